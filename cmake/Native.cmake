@@ -1,0 +1,14 @@
+# Native build: the core's unit tests and benchmarks.
+enable_testing()
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(pellow_fakes INTERFACE)
+target_include_directories(pellow_fakes INTERFACE tests)
+
+file(GLOB PELLOW_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(unit_tests ${PELLOW_UNIT_TESTS})
+target_link_libraries(unit_tests PRIVATE pellow_core pellow_fakes GTest::gtest GTest::gtest_main Threads::Threads)
+target_compile_options(unit_tests PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion)
+include(GoogleTest)
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)

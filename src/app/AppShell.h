@@ -1,0 +1,22 @@
+// What the application object needs of the system: the single-instance
+// marker and the hidden main window.
+#pragma once
+
+class CTrayWnd;
+
+class IAppShell {
+public:
+    virtual ~IAppShell() = default;
+    // True when another copy holds the named marker; the probe handle is closed.
+    virtual bool OtherInstanceRunning(const char* name) = 0;
+    // Creates the marker and keeps it for this copy. False only when another
+    // copy created it first (two copies started at the same moment); any
+    // other failure is not fatal.
+    virtual bool CreateInstanceMarker(const char* name) = 0;
+    virtual void ReleaseInstanceMarker() = 0;
+    // Creates the hidden tool window that routes its messages to wnd;
+    // wnd.OnCreate runs inside. False when the window could not be made.
+    virtual bool CreateMainWindow(CTrayWnd& wnd) = 0;
+    // Hides the main window (it is never shown).
+    virtual void HideMainWindow() = 0;
+};

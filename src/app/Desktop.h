@@ -1,0 +1,64 @@
+// What the hidden main window needs of the desktop: timers with ids, the
+// notification-area icon, notices, foreground activation and posted messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Icon groups in the program's resources.
+enum class IconId : std::uint32_t {
+    None = 0,
+    Online = 128,   // IDI_ONLINE: a connection is up; also the window class icon
+    Offline = 133,  // IDI_OFFLINE: no connection
+};
+
+// The tray icon's data in the first, 88-byte form of the system's record:
+// the platform copies it field by field. The tip holds at most 63 bytes of
+// Shift-JIS text and a terminating zero.
+struct TrayIconData {
+    static constexpr std::uint32_t kSize = 88;
+    static constexpr std::uint32_t kFlags = 7;  // message, icon and tip are valid
+    static constexpr std::uint32_t kCallbackMessage = 0x464;
+    static constexpr std::size_t kTipBytes = 64;
+
+    std::uint32_t cbSize = 0;
+    std::uintptr_t hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    IconId hIcon = IconId::None;
+    char szTip[kTipBytes] = {};
+};
+
+enum class TrayOp { Add, Modify, Delete };
+
+namespace notice {
+inline constexpr unsigned kOk = 0x0;        // MB_OK
+inline constexpr unsigned kOkCancel = 0x1;  // MB_OKCANCEL
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+}  // namespace notice
+
+class IDesktop {
+public:
+    virtual ~IDesktop() = default;
+
+    // The main window's handle value, the base of the three timer ids.
+    virtual std::uintptr_t WindowHandle() = 0;
+
+    // Starts (or restarts) the window's timer id; returns id, or 0 on failure.
+    virtual std::uint32_t SetTimer(std::uint32_t id, std::uint32_t intervalMs) = 0;
+    virtual void KillTimer(std::uint32_t id) = 0;
+
+    virtual bool NotifyIcon(TrayOp op, const TrayIconData& data) = 0;
+
+    // Foreground and active window, so a box or menu of ours gets the focus.
+    virtual void Activate() = 0;
+
+    // A modal box with the application name as caption and the exclamation
+    // icon; returns the button pressed. Runs a nested message loop.
+    virtual int ShowMessageBox(const std::string& text, unsigned type) = 0;
+
+    virtual void PostCommand(std::uint32_t id) = 0;
+    virtual void PostClose() = 0;
+};

@@ -1,0 +1,122 @@
+#include "app/TrayWnd.h"
+
+#include <cstring>
+
+#include "text/Literals.h"
+#include "text/Sjis.h"
+
+ras::ConnHandle g_hRasConn = 0;
+
+CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports) {}
+
+std::uint32_t CTrayWnd::MonitorTimerId() const {
+    return static_cast<std::uint32_t>(m_ports.desktop.WindowHandle());
+}
+
+int CTrayWnd::OnCreate() {
+    CheckSettingsVersion();
+    LoadSettings();
+    g_hRasConn = 0;
+    m_nMonitorTimer = 0;
+    m_nStatusTimer = 0;
+    m_bNoticeShown = 0;
+    settings::WriteCurrentVersion(m_ports.profile);
+    AddTrayIcon();
+    if (m_settings.TimerFlag == 1) m_nMonitorTimer = m_ports.desktop.SetTimer(MonitorTimerId(), kTickMs);
+    AdoptConnection();
+    m_ports.power.EnableShutdownPrivilege();
+    return 0;
+}
+
+void CTrayWnd::OnClose() {
+    RemoveTrayIcon();
+    HangUpAtClose();
+}
+
+TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch) {
+    if (id == 0) return TimerKind::None;
+    if (id == monitor) return TimerKind::Monitor;
+    if (id == status) return TimerKind::Status;
+    if (id == launch) return TimerKind::Launch;
+    return TimerKind::None;
+}
+
+void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
+    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer)) {
+        case TimerKind::Monitor:
+            MonitorTick();
+            break;
+        case TimerKind::Status:
+            StatusTick();
+            break;
+        case TimerKind::Launch:
+            LaunchNext();
+            break;
+        case TimerKind::None:
+            break;
+    }
+}
+
+std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t) {
+    // Mouse events on the icon are not handled yet.
+    return 0;
+}
+
+bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
+    switch (wParam) {
+        case IDM_EXIT:
+            m_ports.desktop.PostClose();
+            break;
+        default:
+            // The other menu commands are not built yet.
+            break;
+    }
+    return false;
+}
+
+void CTrayWnd::OnTaskbarCreated() {
+    // The notification area forgets every icon when it restarts (Explorer
+    // crashed or was restarted). Without the icon a program with no window
+    // cannot be reached at all, so add it back with its current tip and image.
+    if (m_nid.cbSize == 0) return;
+    m_ports.desktop.NotifyIcon(TrayOp::Add, m_nid);
+}
+
+int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
+    m_ports.desktop.Activate();
+    return m_ports.desktop.ShowMessageBox(text, type);
+}
+
+void CTrayWnd::AddTrayIcon() {
+    m_nid = TrayIconData{};
+    m_nid.cbSize = TrayIconData::kSize;
+    m_nid.hWnd = m_ports.desktop.WindowHandle();
+    m_nid.uID = 0;
+    m_nid.uFlags = TrayIconData::kFlags;
+    m_nid.uCallbackMessage = TrayIconData::kCallbackMessage;
+    m_nid.hIcon = IconId::Offline;
+    std::memcpy(m_nid.szTip, text::kNotConnected, sizeof text::kNotConnected);
+    m_ports.desktop.NotifyIcon(TrayOp::Add, m_nid);
+}
+
+void CTrayWnd::UpdateTrayIcon(const std::string& text, IconId icon) {
+    // The whole field is cleared first, so a shorter tip never shows the end
+    // of a longer one; the text is cut on a character boundary to 63 bytes.
+    std::memset(m_nid.szTip, 0, sizeof m_nid.szTip);
+    const std::size_t n = sjis::FitLength(text, TrayIconData::kTipBytes - 1);
+    std::memcpy(m_nid.szTip, text.data(), n);
+    if (icon != IconId::None) m_nid.hIcon = icon;
+    m_ports.desktop.NotifyIcon(TrayOp::Modify, m_nid);
+}
+
+void CTrayWnd::RemoveTrayIcon() { m_ports.desktop.NotifyIcon(TrayOp::Delete, m_nid); }
+
+void CTrayWnd::CheckSettingsVersion() { settings::CheckSettingsVersion(m_settings, m_ports.profile); }
+void CTrayWnd::LoadSettings() { settings::LoadSettings(m_settings, m_ports.profile); }
+void CTrayWnd::WriteAllSettings() { settings::WriteAllSettings(m_settings, m_ports.profile); }
+
+void CTrayWnd::MonitorTick() {}
+void CTrayWnd::StatusTick() {}
+void CTrayWnd::LaunchNext() {}
+void CTrayWnd::AdoptConnection() {}
+void CTrayWnd::HangUpAtClose() {}

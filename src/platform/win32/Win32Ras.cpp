@@ -1,0 +1,65 @@
+#include "platform/win32/Win32Ras.h"
+
+#include <windows.h>
+
+// The toolchain's ras.h only has the newer, larger records, so the calls are
+// declared here over the program's own ones. The stack sizes, and so the
+// import names, are those of the system's functions.
+extern "C" {
+DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR phonebook, ras::EntryName* entries, LPDWORD bytes,
+                             LPDWORD count);
+DWORD WINAPI RasEnumConnectionsA(ras::Conn* conns, LPDWORD bytes, LPDWORD count);
+DWORD WINAPI RasGetEntryDialParamsA(LPCSTR phonebook, ras::DialParams* params, LPBOOL passwordStored);
+DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry, ras::Entry* props, LPDWORD bytes,
+                                    LPBYTE deviceInfo, LPDWORD deviceInfoSize);
+DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType,
+                      void* notifier, ras::ConnHandle* conn);
+DWORD WINAPI RasHangUpA(ras::ConnHandle conn);
+DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnStatus* status);
+DWORD WINAPI RasGetErrorStringA(UINT code, LPSTR buffer, DWORD size);
+}
+
+static_assert(sizeof(ras::EntryName) == 264);
+static_assert(sizeof(ras::Conn) == 412);
+static_assert(sizeof(ras::DialParams) == 1052);
+static_assert(sizeof(ras::Entry) == 1768);
+static_assert(sizeof(ras::ConnStatus) == 160);
+static_assert(sizeof(ras::ConnHandle) == sizeof(HANDLE));
+static_assert(sizeof(DWORD) == sizeof(std::uint32_t));
+
+namespace {
+LPDWORD Dw(std::uint32_t* p) { return reinterpret_cast<LPDWORD>(p); }
+}  // namespace
+
+std::uint32_t Win32Ras::EnumEntries(ras::EntryName* entries, std::uint32_t* bytes, std::uint32_t* count) {
+    return RasEnumEntriesA(nullptr, nullptr, entries, Dw(bytes), Dw(count));
+}
+
+std::uint32_t Win32Ras::EnumConnections(ras::Conn* conns, std::uint32_t* bytes, std::uint32_t* count) {
+    return RasEnumConnectionsA(conns, Dw(bytes), Dw(count));
+}
+
+std::uint32_t Win32Ras::GetEntryDialParams(ras::DialParams* params, std::int32_t* passwordStored) {
+    BOOL stored = FALSE;
+    const DWORD r = RasGetEntryDialParamsA(nullptr, params, &stored);
+    if (passwordStored) *passwordStored = stored;
+    return r;
+}
+
+std::uint32_t Win32Ras::GetEntryProperties(const char* entryName, ras::Entry* entry, std::uint32_t* bytes) {
+    return RasGetEntryPropertiesA(nullptr, entryName, entry, Dw(bytes), nullptr, nullptr);
+}
+
+std::uint32_t Win32Ras::Dial(ras::DialParams* params, ras::ConnHandle* conn) {
+    return RasDialA(nullptr, nullptr, params, 0, nullptr, conn);
+}
+
+std::uint32_t Win32Ras::HangUp(ras::ConnHandle conn) { return RasHangUpA(conn); }
+
+std::uint32_t Win32Ras::GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) {
+    return RasGetConnectStatusA(conn, status);
+}
+
+std::uint32_t Win32Ras::GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) {
+    return RasGetErrorStringA(code, buffer, size);
+}

@@ -1,0 +1,17 @@
+// The dial-up port over the system's rasapi32, with the program's own
+// first-version records.
+#pragma once
+
+#include "connection/RasApi.h"
+
+class Win32Ras final : public IRasApi {
+public:
+    std::uint32_t EnumEntries(ras::EntryName* entries, std::uint32_t* bytes, std::uint32_t* count) override;
+    std::uint32_t EnumConnections(ras::Conn* conns, std::uint32_t* bytes, std::uint32_t* count) override;
+    std::uint32_t GetEntryDialParams(ras::DialParams* params, std::int32_t* passwordStored) override;
+    std::uint32_t GetEntryProperties(const char* entryName, ras::Entry* entry, std::uint32_t* bytes) override;
+    std::uint32_t Dial(ras::DialParams* params, ras::ConnHandle* conn) override;
+    std::uint32_t HangUp(ras::ConnHandle conn) override;
+    std::uint32_t GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) override;
+    std::uint32_t GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) override;
+};

@@ -1,0 +1,44 @@
+// Program entry: the real ports, the core's main window and application
+// object, and the message loop.
+#include <windows.h>
+
+#include <string>
+
+#include "app/DialerApp.h"
+#include "app/TrayWnd.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Profile.h"
+#include "platform/win32/Win32Ras.h"
+#include "platform/win32/Win32System.h"
+
+namespace {
+
+// The program file's name without folder and extension: the window title
+// and the caption of every box.
+std::wstring ApplicationName() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos) name.erase(dot);
+    return name.empty() ? std::wstring(L"Pellowdraxim") : name;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    Win32Desktop desktop(instance, ApplicationName());
+    Win32Profile profile;
+    Win32Clock clock;
+    Win32Ras ras;
+    Win32Power power;
+    CTrayWnd wnd(TrayPorts{desktop, profile, clock, ras, power});
+    Win32AppShell shell(instance, desktop);
+    CDialerApp app(shell, wnd);
+
+    int code = 0;
+    if (app.InitInstance()) code = RunMessageLoop();
+    return app.ExitInstance(code);
+}

@@ -1,0 +1,32 @@
+// The settings file is reached only through this port: on Windows the
+// system's private-profile functions, elsewhere the portable ProfileStore.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class IProfile {
+public:
+    virtual ~IProfile() = default;
+
+    // The key's value cut to bufferSize - 1 bytes, or def when the file, the
+    // section or the key is missing. bufferSize 0 yields the empty string.
+    virtual std::string GetString(const char* section, const char* key, const char* def,
+                                  std::size_t bufferSize, const char* file) = 0;
+
+    // The key's value as a signed decimal integer ("-1" reads back as -1), or
+    // def when the file, the section or the key is missing.
+    virtual int GetInt(const char* section, const char* key, int def, const char* file) = 0;
+
+    // Afterwards the key holds value: changed in place, added at the end of its
+    // section, the section added at the end of the file, the file created.
+    // Returns false when the file could not be written.
+    virtual bool WriteString(const char* section, const char* key, const char* value,
+                             const char* file) = 0;
+
+    enum class MoveResult { Moved, NoSource, Failed };
+
+    // Renames from to to, never over an existing file. NoSource when from does
+    // not exist; Failed for every other failure (to taken, no access).
+    virtual MoveResult MoveFile(const char* from, const char* to) = 0;
+};

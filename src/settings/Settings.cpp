@@ -1,0 +1,82 @@
+#include "settings/Settings.h"
+
+namespace settings {
+namespace {
+
+std::string Digit(int value) { return std::string(1, static_cast<char>('0' + value)); }
+
+void Write(IProfile& p, const char* section, const char* key, const std::string& value) {
+    p.WriteString(section, key, value.c_str(), kFile);
+}
+
+std::string SlotKey(std::size_t slot) { return std::to_string(slot); }
+
+}  // namespace
+
+void CheckSettingsVersion(Settings& s, IProfile& profile) {
+    const std::string version = profile.GetString(kAppSection, kVersionKey, "", kVersionBuffer, kFile);
+    if (!version.empty()) return;
+
+    const IProfile::MoveResult moved = profile.MoveFile(kFile, kBackupFile);
+    profile.WriteString(kAppSection, kVersionKey, kMigratedVersion, kFile);
+    // A file that could not be moved aside (the backup name is already taken)
+    // is still the user's only copy of those settings: it keeps its values and
+    // only gains a Version, instead of being reset key by key.
+    if (moved == IProfile::MoveResult::Failed) return;
+    s.TimerFlag = 0;
+    s.CloseFlag = 0;
+    s.ProgFlag = 0;
+    s.Time = 0;
+    WriteAllSettings(s, profile);
+}
+
+void LoadSettings(Settings& s, IProfile& profile) {
+    auto integer = [&](const char* key, int def) { return profile.GetInt(kTimeSection, key, def, kFile); };
+    auto text = [&](const char* section, const char* key, std::size_t size) {
+        return profile.GetString(section, key, "", size, kFile);
+    };
+
+    s.TimerFlag = integer("TimerFlag", 0);
+    s.CloseFlag = integer("CloseFlag", 0);
+    s.ProgFlag = integer("ProgFlag", 0);
+    s.StartHour = integer("StartHour", 99);
+    s.StartMin = integer("StartMin", 99);
+    s.EndHour = integer("EndHour", 99);
+    s.EndMin = integer("EndMin", 99);
+    s.SelectHost = integer("SelectHost", 0);
+    s.ReDial = integer("ReDial", 0);
+    s.ReCount = integer("ReCount", 0);
+    s.PhoneNumber = text(kTimeSection, "PhoneNumber", kPhoneBuffer);
+    s.ShutDown = integer("ShutDown", 0);
+    s.Parusu = integer("Parusu", 0);
+    s.Sound = text(kTimeSection, "Sound", kPathBuffer);
+    s.SoundEnd = text(kTimeSection, "SoundEnd", kPathBuffer);
+    for (std::size_t slot = 1; slot <= kProgSlots; ++slot)
+        s.Prog[slot - 1] = text(kProgSection, SlotKey(slot).c_str(), kPathBuffer);
+    s.Time = profile.GetInt(kProgSection, "Time", 0, kFile);
+}
+
+void WriteAllSettings(const Settings& s, IProfile& profile) {
+    const char* t = kTimeSection;
+    Write(profile, t, "StartHour", std::to_string(s.StartHour));
+    Write(profile, t, "StartMin", std::to_string(s.StartMin));
+    Write(profile, t, "EndHour", std::to_string(s.EndHour));
+    Write(profile, t, "EndMin", std::to_string(s.EndMin));
+    Write(profile, t, "TimerFlag", Digit(s.TimerFlag));
+    Write(profile, t, "ShutDown", Digit(s.ShutDown));
+    Write(profile, t, "CloseFlag", Digit(s.CloseFlag));
+    Write(profile, t, "ProgFlag", Digit(s.ProgFlag));
+    Write(profile, t, "ReDial", Digit(s.ReDial));
+    Write(profile, t, "ReCount", std::to_string(s.ReCount));
+    Write(profile, t, "PhoneNumber", s.PhoneNumber);
+    Write(profile, t, "Parusu", Digit(s.Parusu));
+    for (std::size_t slot = 1; slot <= kProgSlots; ++slot)
+        Write(profile, kProgSection, SlotKey(slot).c_str(), s.Prog[slot - 1]);
+    Write(profile, kProgSection, "Time", std::to_string(s.Time));
+}
+
+void WriteCurrentVersion(IProfile& profile) {
+    profile.WriteString(kAppSection, kVersionKey, kCurrentVersion, kFile);
+}
+
+}  // namespace settings

@@ -1,0 +1,74 @@
+// The in-memory copy of the settings file and the three routines that move it
+// to and from the file.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "settings/Profile.h"
+
+namespace settings {
+
+inline constexpr char kFile[] = ".\\Pellowdraxim.ini";
+inline constexpr char kBackupFile[] = ".\\Pellowdraxim.10x";
+
+inline constexpr char kAppSection[] = "Pellowdraxim";
+inline constexpr char kTimeSection[] = "TimeSet";
+inline constexpr char kProgSection[] = "ProgSet";
+inline constexpr char kVersionKey[] = "Version";
+
+// Version written by a first start, and the one written on every start.
+inline constexpr char kMigratedVersion[] = "3.00";
+inline constexpr char kCurrentVersion[] = "3.07";
+
+inline constexpr std::size_t kProgSlots = 10;
+
+// Buffer sizes of the reads; a value is cut to one byte less.
+inline constexpr std::size_t kVersionBuffer = 5;
+inline constexpr std::size_t kPhoneBuffer = 24;
+inline constexpr std::size_t kPathBuffer = 65535;
+
+}  // namespace settings
+
+// One field per key, named after it. Integers are read without validation, so
+// every on-off field counts as on only when it is exactly 1.
+struct Settings {
+    int TimerFlag = 0;
+    int CloseFlag = 0;
+    int ProgFlag = 0;
+    int EndHour = 0;
+    int EndMin = 0;
+    int StartHour = 0;
+    int StartMin = 0;
+    std::string Sound;
+    int ShutDown = 0;
+    std::string PhoneNumber;
+    int ReDial = 0;
+    int ReCount = 0;
+    std::string SoundEnd;
+    int Parusu = 0;
+    int SelectHost = 0;
+    std::array<std::string, settings::kProgSlots> Prog;  // slot 1 is Prog[0]
+    int Time = 0;
+
+    bool operator==(const Settings&) const = default;
+};
+
+namespace settings {
+
+// A first start, or a file of an older format, has no Version: the old file is
+// moved aside to the backup name and a fresh file is written from s with the
+// watch, the pop-up closer, the launch list and the interval off. A file that
+// cannot be moved aside keeps its values and only gains a Version.
+void CheckSettingsVersion(Settings& s, IProfile& profile);
+
+// Every field from the file, or the key's default.
+void LoadSettings(Settings& s, IProfile& profile);
+
+// Every key except Sound, SoundEnd and SelectHost, in file order.
+void WriteAllSettings(const Settings& s, IProfile& profile);
+
+// The Version write of every start.
+void WriteCurrentVersion(IProfile& profile);
+
+}  // namespace settings

@@ -1,0 +1,24 @@
+#include "text/Sjis.h"
+
+#include <algorithm>
+
+namespace sjis {
+
+std::size_t FitLength(std::string_view text, std::size_t maxBytes) {
+    const std::size_t limit = std::min(maxBytes, text.size());
+    std::size_t i = 0;
+    while (i < limit) {
+        // A lead byte with no trail byte after it (a text already cut badly) is
+        // dropped too, so the result never ends in half a character.
+        const std::size_t step = IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + step > limit) break;
+        i += step;
+    }
+    return i;
+}
+
+std::string Fit(std::string_view text, std::size_t maxBytes) {
+    return std::string(text.substr(0, FitLength(text, maxBytes)));
+}
+
+}  // namespace sjis

@@ -1,0 +1,92 @@
+// A scripted desktop: timers that tests fire by hand, the tray icon as the
+// notification area would hold it, notices answered from a queue, and posted
+// messages kept in order.
+#pragma once
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Desktop.h"
+#include "fakes/Journal.h"
+
+class FakeDesktop final : public IDesktop {
+public:
+    explicit FakeDesktop(Journal& journal, std::uintptr_t hwnd = 0x1230) : m_journal(journal), m_hwnd(hwnd) {}
+
+    // What the notification area shows now; nullopt when no icon is there.
+    struct ShownIcon {
+        IconId icon;
+        std::string tip;
+    };
+    std::optional<ShownIcon> shown;
+    std::vector<TrayIconData> iconCalls;  // every record passed, in order
+
+    std::map<std::uint32_t, std::uint32_t> runningTimers;  // id -> interval
+    bool failSetTimer = false;
+
+    std::deque<int> noticeAnswers;  // buttons pressed; IDOK when empty
+    std::vector<std::string> notices;
+
+    std::vector<std::string> posted;  // "WM_COMMAND 102", "WM_CLOSE"
+
+    std::uintptr_t WindowHandle() override { return m_hwnd; }
+
+    std::uint32_t SetTimer(std::uint32_t id, std::uint32_t intervalMs) override {
+        m_journal.Add("SetTimer " + std::to_string(id) + " " + std::to_string(intervalMs));
+        if (failSetTimer) return 0;
+        runningTimers[id] = intervalMs;
+        return id;
+    }
+    void KillTimer(std::uint32_t id) override {
+        m_journal.Add("KillTimer " + std::to_string(id));
+        runningTimers.erase(id);
+    }
+
+    bool NotifyIcon(TrayOp op, const TrayIconData& data) override {
+        iconCalls.push_back(data);
+        const std::string tip(data.szTip, strnlen(data.szTip, sizeof data.szTip));
+        switch (op) {
+            case TrayOp::Add:
+                m_journal.Add("NotifyIcon Add");
+                if (shown) return false;  // the area refuses a second icon with the same id
+                shown = ShownIcon{data.hIcon, tip};
+                return true;
+            case TrayOp::Modify:
+                m_journal.Add("NotifyIcon Modify");
+                if (!shown) return false;
+                shown = ShownIcon{data.hIcon, tip};
+                return true;
+            case TrayOp::Delete:
+                m_journal.Add("NotifyIcon Delete");
+                if (!shown) return false;
+                shown.reset();
+                return true;
+        }
+        return false;
+    }
+
+    // The notification area restarted and forgot its icons.
+    void RestartNotificationArea() { shown.reset(); }
+
+    void Activate() override { m_journal.Add("Activate"); }
+
+    int ShowMessageBox(const std::string& text, unsigned type) override {
+        m_journal.Add("ShowMessageBox " + std::to_string(type) + " " + text);
+        notices.push_back(text);
+        if (noticeAnswers.empty()) return notice::kIdOk;
+        const int answer = noticeAnswers.front();
+        noticeAnswers.pop_front();
+        return answer;
+    }
+
+    void PostCommand(std::uint32_t id) override { posted.push_back("WM_COMMAND " + std::to_string(id)); }
+    void PostClose() override { posted.push_back("WM_CLOSE"); }
+
+private:
+    Journal& m_journal;
+    std::uintptr_t m_hwnd;
+};

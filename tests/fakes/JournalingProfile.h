@@ -1,0 +1,31 @@
+// Passes every call to a real profile and journals the writes and moves, so
+// a test sees both the order of the calls and the file they leave.
+#pragma once
+
+#include "fakes/Journal.h"
+#include "settings/Profile.h"
+
+class JournalingProfile final : public IProfile {
+public:
+    JournalingProfile(IProfile& inner, Journal& journal) : m_inner(inner), m_journal(journal) {}
+
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
+                          const char* file) override {
+        return m_inner.GetString(section, key, def, size, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
+        m_journal.Add(std::string("WriteProfile ") + section + " " + key + "=" + value);
+        return m_inner.WriteString(section, key, value, file);
+    }
+    MoveResult MoveFile(const char* from, const char* to) override {
+        m_journal.Add(std::string("MoveFile ") + from + " " + to);
+        return m_inner.MoveFile(from, to);
+    }
+
+private:
+    IProfile& m_inner;
+    Journal& m_journal;
+};

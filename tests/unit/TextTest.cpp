@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/Literals.h"
+#include "text/Sjis.h"
+
+TEST(Literals, HaveTheirShiftJisByteLengths) {
+    struct Case {
+        const char* text;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {text::kNotConnected, 6},       {text::kConnectedSuffix, 9}, {text::kDiallingSuffix, 13},
+        {text::kRedialWaitSuffix, 20},  {text::kRedialSuffix, 16},   {text::kAttemptCounter, 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
+}
+
+TEST(Literals, RedialSuffixesHaveASpaceAtBothEnds) {
+    for (const std::string s : {text::kRedialWaitSuffix, text::kRedialSuffix}) {
+        EXPECT_EQ(s.front(), ' ');
+        EXPECT_EQ(s.back(), ' ');
+    }
+}
+
+TEST(SjisFit, NeverEndsInTheFirstHalfOfACharacter) {
+    const std::string kaisha = "\x89\xEF\x8E\xD0";  // two double-byte characters
+    const std::string kana = "\xB1\xB2";            // two half-width katakana, one byte each
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"abc", 0, ""},
+        {kaisha, 4, kaisha},
+        {kaisha, 3, "\x89\xEF"},
+        {kaisha, 1, ""},
+        {"a" + kaisha, 2, "a"},
+        {kana + "x", 2, kana},
+        // 0x81 is a trail byte here, although it is in the lead range too:
+        // the whole character fits and stays.
+        {"\x89\x81" "a", 2, "\x89\x81"},
+        {"\x89\x81\x89\x81", 3, "\x89\x81"},
+        // A dangling lead byte at the end of a badly cut text is dropped too.
+        {"ab\x89", 10, "ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sjis::Fit(c.text, c.max), c.expected) << "max " << c.max;
+    }
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/Literals.h"
+#include "unit/TrayFixture.h"
+
+namespace {
+
+const std::string kKaisha = "\x89\xEF\x8E\xD0";  // 会社
+
+using Tray = TrayFixture;
+
+}  // namespace
+
+TEST_F(Tray, CreateRunsItsStepsInOrder) {
+    g_hRasConn = 77;  // left over from nowhere: creation starts without a connection
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.00\r\n[TimeSet]\r\nTimerFlag=1\r\n");
+    EXPECT_EQ(wnd.OnCreate(), 0);
+
+    const std::vector<std::string> expected = {
+        "WriteProfile Pellowdraxim Version=3.07",
+        "NotifyIcon Add",
+        "SetTimer 4656 1000",
+        "EnableShutdownPrivilege",
+    };
+    EXPECT_EQ(journal.lines(), expected);
+    EXPECT_EQ(g_hRasConn, 0u);
+    EXPECT_EQ(wnd.monitorTimer(), kHwnd);
+    EXPECT_EQ(wnd.settings().TimerFlag, 1);
+}
+
+TEST_F(Tray, CreateWithoutAFileMigratesBeforeLoading) {
+    wnd.OnCreate();
+    const auto& lines = journal.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "MoveFile .\\Pellowdraxim.ini .\\Pellowdraxim.10x");
+    EXPECT_EQ(lines[1], "WriteProfile Pellowdraxim Version=3.00");
+    EXPECT_EQ(lines[2], "WriteProfile TimeSet StartHour=0");
+    EXPECT_LT(journal.IndexOf("WriteProfile ProgSet Time=0"), journal.IndexOf("WriteProfile Pellowdraxim Version=3.07"));
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(wnd.settings().StartHour, 0);
+}
+
+TEST_F(Tray, OnlyTimerFlagOneStartsTheWatch) {
+    struct Case {
+        const char* value;
+        bool runs;
+    };
+    for (const Case c : {Case{"1", true}, Case{"2", false}, Case{"0", false}, Case{"-1", false}}) {
+        SCOPED_TRACE(c.value);
+        TempDir d;
+        d.Write("Pellowdraxim.ini", std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=") +
+                                        c.value + "\r\n");
+        ProfileStore s{d.path()};
+        FakeDesktop desk{journal, kHwnd};
+        CTrayWnd w{TrayPorts{desk, s, clock, ras, power}};
+        w.OnCreate();
+        EXPECT_EQ(w.monitorTimer() != 0, c.runs);
+        EXPECT_EQ(desk.runningTimers.count(static_cast<std::uint32_t>(kHwnd)), c.runs ? 1u : 0u);
+    }
+}
+
+TEST_F(Tray, FailedTimerStartLeavesTheWatchStopped) {
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
+    desktop.failSetTimer = true;
+    wnd.OnCreate();
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+}
+
+TEST_F(Tray, IconStartsOfflineWithTheNotConnectedTip) {
+    wnd.OnCreate();
+    ASSERT_TRUE(desktop.shown);
+    EXPECT_EQ(desktop.shown->icon, IconId::Offline);
+    EXPECT_EQ(desktop.shown->tip, text::kNotConnected);
+
+    const TrayIconData& nid = desktop.iconCalls.front();
+    EXPECT_EQ(nid.cbSize, 88u);
+    EXPECT_EQ(nid.hWnd, kHwnd);
+    EXPECT_EQ(nid.uID, 0u);
+    EXPECT_EQ(nid.uFlags, 7u);
+    EXPECT_EQ(nid.uCallbackMessage, 0x464u);
+    for (std::size_t i = 6; i < sizeof nid.szTip; ++i) EXPECT_EQ(nid.szTip[i], '\0') << i;
+}
+
+TEST_F(Tray, EveryTipUpdateReplacesTheWholeTip) {
+    wnd.OnCreate();
+    const std::string longer = kKaisha + text::kRedialSuffix + "3" + text::kAttemptCounter;
+    const std::string shorter = kKaisha + text::kDiallingSuffix;
+    wnd.UpdateTrayIcon(longer, IconId::None);
+    wnd.UpdateTrayIcon(shorter, IconId::None);
+
+    const TrayIconData& nid = desktop.iconCalls.back();
+    EXPECT_EQ(std::string(nid.szTip), shorter);
+    for (std::size_t i = shorter.size(); i < sizeof nid.szTip; ++i) EXPECT_EQ(nid.szTip[i], '\0') << i;
+    EXPECT_EQ(desktop.shown->icon, IconId::Offline) << "no icon given keeps the icon";
+
+    wnd.UpdateTrayIcon(kKaisha + text::kConnectedSuffix, IconId::Online);
+    EXPECT_EQ(desktop.shown->icon, IconId::Online);
+    wnd.UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    EXPECT_EQ(desktop.shown->icon, IconId::Offline);
+    EXPECT_EQ(desktop.shown->tip, text::kNotConnected);
+}
+
+TEST_F(Tray, LongTipsAreCutToSixtyThreeBytesOnACharacterBoundary) {
+    wnd.OnCreate();
+    const std::string ascii63(63, 'a');
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {ascii63, ascii63},                                 // exactly 63 bytes: whole
+        {ascii63 + "b", ascii63},                           // 64: cut
+        {std::string(62, 'a') + kKaisha, std::string(62, 'a')},  // would end in half of 会
+        {std::string(61, 'a') + kKaisha, std::string(61, 'a') + "\x89\xEF"},
+        {std::string(300, 'x') + text::kConnectedSuffix, std::string(63, 'x')},
+    };
+    for (const Case& c : cases) {
+        wnd.UpdateTrayIcon(c.text, IconId::None);
+        const TrayIconData& nid = desktop.iconCalls.back();
+        EXPECT_EQ(nid.szTip[63], '\0');
+        EXPECT_EQ(std::string(nid.szTip), c.shown) << c.text.size() << " bytes";
+    }
+}
+
+TEST_F(Tray, IconComesBackWhenTheNotificationAreaRestarts) {
+    wnd.OnCreate();
+    wnd.UpdateTrayIcon(kKaisha + text::kConnectedSuffix, IconId::Online);
+    desktop.RestartNotificationArea();
+    wnd.OnTaskbarCreated();
+    ASSERT_TRUE(desktop.shown);
+    EXPECT_EQ(desktop.shown->tip, kKaisha + text::kConnectedSuffix);
+    EXPECT_EQ(desktop.shown->icon, IconId::Online);
+}
+
+TEST_F(Tray, NotificationAreaStartingBeforeTheIconExistsAddsNothing) {
+    wnd.OnTaskbarCreated();
+    EXPECT_FALSE(desktop.shown);
+    EXPECT_TRUE(desktop.iconCalls.empty());
+}
+
+TEST_F(Tray, CloseRemovesTheIcon) {
+    wnd.OnCreate();
+    journal.Clear();
+    wnd.OnClose();
+    EXPECT_FALSE(desktop.shown);
+    EXPECT_EQ(journal.lines().front(), "NotifyIcon Delete");
+}
+
+TEST_F(Tray, ExitCommandPostsCloseAndEveryCommandReturnsFalse) {
+    wnd.OnCreate();
+    EXPECT_FALSE(wnd.OnCommand(IDM_EXIT, 0));
+    EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+    EXPECT_FALSE(wnd.OnCommand(0x10064, 0)) << "the whole wParam is compared";
+    EXPECT_EQ(desktop.posted.size(), 1u);
+}
+
+TEST_F(Tray, NoticeBringsTheWindowForwardFirst) {
+    desktop.noticeAnswers = {notice::kIdCancel};
+    EXPECT_EQ(wnd.ShowNotice("text", notice::kOkCancel), notice::kIdCancel);
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"Activate", "ShowMessageBox 1 text"}));
+}
+
+TEST(TimerDispatch, ByIdAndNeverForAStoppedTimer) {
+    constexpr std::uint32_t M = 0x1230, S = 0x1231, L = 0x1232;
+    struct Case {
+        std::uint32_t id, monitor, status, launch;
+        TimerKind kind;
+    };
+    const Case cases[] = {
+        {M, M, S, L, TimerKind::Monitor},
+        {S, M, S, L, TimerKind::Status},
+        {L, M, S, L, TimerKind::Launch},
+        {M, 0, S, L, TimerKind::None},  // late event after the watch was switched off
+        {S, M, 0, 0, TimerKind::None},
+        {0, 0, 0, 0, TimerKind::None},  // id 0 must not reach the launch list whose member is 0
+        {0, M, 0, 0, TimerKind::None},
+        {0x9999, M, S, L, TimerKind::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyTimer(c.id, c.monitor, c.status, c.launch), c.kind)
+            << c.id << " " << c.monitor << " " << c.status << " " << c.launch;
+}

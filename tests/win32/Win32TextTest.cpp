@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/Win32Text.h"
+#include "text/Literals.h"
+
+TEST(Win32Text, ShiftJisBecomesTheRightCharactersOnScreen) {
+    struct Case {
+        std::string cp932;
+        std::wstring wide;
+    };
+    const Case cases[] = {
+        {text::kNotConnected, L"\u672A\u63A5\u7D9A"},                                  // 未接続
+        {text::kConnectedSuffix, L" \u306B\u63A5\u7D9A\u4E2D"},                          // " に接続中"
+        {text::kDiallingSuffix, L" \u306B\u30C0\u30A4\u30E4\u30EB\u4E2D"},               // " にダイヤル中"
+        {"\x89\xEF\x8E\xD0", L"\u4F1A\u793E"},                                          // 会社
+        {"\xB1\xB2", L"\uFF71\uFF72"},                                                  // half-width ｱｲ
+        {"c:\\\x83\x5C\x83\x74\x83\x67", L"c:\\\u30BD\u30D5\u30C8"},  // ソフト: 0x5C as a trail byte
+        {"", L""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(win32::Widen(c.cp932), c.wide);
+        EXPECT_EQ(win32::Narrow(c.wide), c.cp932);
+    }
+}
