@@ -12,3 +12,10 @@ target_link_libraries(unit_tests PRIVATE pellow_core pellow_fakes GTest::gtest G
 target_compile_options(unit_tests PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+# Benchmarks: built with the tests, run by hand (scripts/bench.sh).
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(settings_bench bench/SettingsBench.cpp)
+  target_link_libraries(settings_bench PRIVATE pellow_core benchmark::benchmark Threads::Threads)
+endif()

@@ -18,6 +18,7 @@ target_compile_options(pellow_win32 PRIVATE ${PELLOW_WARNINGS})
 target_compile_definitions(pellow_core PUBLIC ${PELLOW_WIN_DEFS})
 
 include(cmake/Resources.cmake)
+target_include_directories(pellow_win32 PRIVATE ${PELLOW_RES_DIR})
 
 add_executable(Pellowdraxim WIN32 src/platform/win32/WinMain.cpp ${PELLOW_RESOURCES})
 target_link_libraries(Pellowdraxim PRIVATE pellow_win32)

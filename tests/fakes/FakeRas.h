@@ -37,7 +37,7 @@ public:
     // Results to give, call by call, before the normal behaviour resumes:
     // failNext["EnumEntries"] = {0, 5} lets the first call through and fails the second.
     std::map<std::string, std::deque<std::uint32_t>> failNext;
-    // Entries added to the phonebook right after the next counting call.
+    // Entries added to the phonebook right after the next enumeration call.
     std::vector<PhonebookEntry> addAfterCount;
     std::deque<std::uint32_t> dialResults;
     ras::ConnHandle nextHandle = 0x5000;
@@ -47,7 +47,7 @@ public:
                                           [&](std::size_t i, ras::EntryName& rec) {
                                               Copy(rec.szEntryName, entries[i].name);
                                           });
-        if (!addAfterCount.empty() && r == kBufferTooSmall) {
+        if (!addAfterCount.empty()) {
             entries.insert(entries.end(), addAfterCount.begin(), addAfterCount.end());
             addAfterCount.clear();
         }

@@ -45,7 +45,7 @@ TEST_F(Enumeration, CountingCallFailureIsIgnored) {
     const auto listing = ras::EnumerateEntries(ras);
     EXPECT_EQ(listing.count, 0u);
     EXPECT_EQ(listing.result, ras::kSuccess);
-    EXPECT_EQ(journal.lines().size(), 1u);
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"EnumEntries 264", "EnumEntries fails 5"}));
 }
 
 TEST_F(Enumeration, EntryAddedBetweenTheTwoCallsFailsTheReadingCall) {

@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "platform/win32/Win32Text.h"
+#include "resource.h"
+
+static_assert(static_cast<int>(IconId::Online) == IDI_ONLINE);
+static_assert(static_cast<int>(IconId::Offline) == IDI_OFFLINE);
 
 // The core keeps the icon data in the first, 88-byte form of the ANSI record;
 // on screen it goes through the wide record of the same first version.
