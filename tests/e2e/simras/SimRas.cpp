@@ -1,0 +1,888 @@
+// A simulated dial-up service: rasapi32.dll for the end-to-end runs under
+// Wine, whose own rasapi32 knows no entries and fails every dial. It answers
+// the eight ANSI calls the program makes, with the first-version records, from
+// a scenario file; it keeps the line's state in a file so that a restarted
+// program finds a connection that is still up, and journals every call.
+// README.md beside this file describes the files and their formats.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "SimIni.h"
+#include "connection/RasRecords.h"
+
+namespace {
+
+using simras::ListAt;
+
+// Results as the real service gives them.
+constexpr DWORD kOk = 0;
+constexpr DWORD kErrInvalidHandle = 6;
+constexpr DWORD kErrNotSupported = 50;
+constexpr DWORD kErrInvalidParameter = 87;
+constexpr DWORD kErrInsufficientBuffer = 122;
+constexpr DWORD kErrBufferTooSmall = 603;
+constexpr DWORD kErrInvalidBuffer = 610;
+constexpr DWORD kErrCannotOpenPhonebook = 621;
+constexpr DWORD kErrCannotFindEntry = 623;
+constexpr DWORD kErrUserDisconnection = 631;
+constexpr DWORD kErrInvalidSize = 632;
+constexpr DWORD kErrAuthenticationFailure = 691;
+
+constexpr std::uint32_t kStateOpenPort = 0;
+constexpr std::uint32_t kFirstHandle = 0x00510001;
+
+HMODULE g_module = nullptr;
+
+// ---------------------------------------------------------------- files
+
+struct Paths {
+    std::string scenario;
+    std::string state;
+    std::string journal;
+};
+
+Paths ResolvePaths() {
+    Paths p;
+    char buf[1024];
+    const DWORD n = GetEnvironmentVariableA("SIMRAS_SCENARIO", buf, sizeof buf);
+    if (n > 0 && n < sizeof buf) {
+        p.scenario.assign(buf, n);
+        // A Unix path, as a shell script naturally passes it, is reached
+        // through Wine's drive Z:, which maps the Unix root.
+        if (p.scenario.front() == '/') {
+            for (char& c : p.scenario) {
+                if (c == '/') c = '\\';
+            }
+            p.scenario.insert(0, "Z:");
+        }
+    } else {
+        const DWORD len = GetModuleFileNameA(g_module, buf, sizeof buf);
+        p.scenario.assign(buf, len < sizeof buf ? len : 0);
+        const std::size_t slash = p.scenario.find_last_of("\\/");
+        p.scenario.erase(slash == std::string::npos ? 0 : slash + 1);
+        p.scenario += "simras.ini";
+    }
+    const std::size_t slash = p.scenario.find_last_of("\\/");
+    const std::string dir = slash == std::string::npos ? std::string() : p.scenario.substr(0, slash + 1);
+    p.state = dir + "simras.state";
+    p.journal = dir + "simras.journal";
+    return p;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+    CloseHandle(f);
+    return true;
+}
+
+// Written beside and moved over, so that a process ended in the middle of a
+// write (the runs end Wine with wineserver -k) never leaves half a state.
+void WriteWholeFile(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".tmp";
+    HANDLE f = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    DWORD put = 0;
+    const BOOL ok = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+    CloseHandle(f);
+    if (ok && put == text.size()) {
+        MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    } else {
+        DeleteFileA(tmp.c_str());
+    }
+}
+
+void AppendToFile(const std::string& path, const std::string& text) {
+    HANDLE f = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    DWORD put = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+    CloseHandle(f);
+}
+
+// Milliseconds of the performance counter: monotonic, and the same clock in
+// every process of the machine, so journal lines of two processes compare.
+std::uint64_t NowMs() {
+    LARGE_INTEGER freq;
+    LARGE_INTEGER count;
+    if (!QueryPerformanceFrequency(&freq) || freq.QuadPart <= 0 || !QueryPerformanceCounter(&count)) {
+        return GetTickCount();
+    }
+    const auto f = static_cast<std::uint64_t>(freq.QuadPart);
+    const auto c = static_cast<std::uint64_t>(count.QuadPart);
+    return c / f * 1000 + c % f * 1000 / f;
+}
+
+// A scenario written in UTF-8 (with its byte order mark) is turned into the
+// Shift-JIS bytes the program handles; a plain file is taken byte for byte.
+std::string Utf8ToCp932(std::string_view utf8) {
+    const int wlen = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (wlen <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(wlen), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), wlen);
+    const int len = WideCharToMultiByte(932, 0, wide.data(), wlen, nullptr, 0, nullptr, nullptr);
+    if (len <= 0) return {};
+    std::string out(static_cast<std::size_t>(len), '\0');
+    WideCharToMultiByte(932, 0, wide.data(), wlen, out.data(), len, nullptr, nullptr);
+    return out;
+}
+
+// ---------------------------------------------------------------- scenario
+
+struct EntryDef {
+    std::string name;
+    std::string phone;
+    std::string areaCode;
+    std::string user;
+    std::string password;
+    std::string domain;
+    std::string device;
+};
+
+struct StartConn {
+    std::string entry;
+    std::uint32_t state = ras::kStateConnected;
+};
+
+struct FailRule {
+    std::uint64_t callNumber = 0;  // 0: every call
+    DWORD code = 0;
+};
+
+struct Scenario {
+    bool found = false;
+    std::vector<EntryDef> entries;
+    std::vector<StartConn> connections;
+    std::vector<std::int64_t> dialResults;
+    std::vector<std::int64_t> dialDelays;
+    bool authenticate = true;
+    std::vector<std::int64_t> dropAfterPolls;
+    std::vector<std::int64_t> dropAfterMs;
+    std::vector<std::int64_t> dropResult;
+    std::map<std::string, std::vector<FailRule>> fails;  // by lower-case call name
+    std::map<std::uint32_t, std::string> errorTexts;
+    std::string defaultErrorText = "RAS error %d";
+    std::vector<std::string> problems;
+};
+
+void NumberList(const simras::IniText& ini, std::string_view section, std::string_view key,
+                std::vector<std::int64_t>& out, Scenario& sc) {
+    if (!simras::ParseNumberList(ini.Get(section, key), out)) {
+        sc.problems.push_back("[" + std::string(section) + "] " + std::string(key) + " is not a list of numbers");
+    }
+}
+
+Scenario LoadScenario(const std::string& path) {
+    Scenario sc;
+    std::string text;
+    sc.found = ReadWholeFile(path, text);
+    if (!sc.found) {
+        sc.problems.push_back("no scenario file " + path + ": empty phonebook, every dial connects");
+        return sc;
+    }
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text = Utf8ToCp932(std::string_view(text).substr(3));
+    const simras::IniText ini = simras::IniText::Parse(text);
+
+    for (int i = 1;; ++i) {
+        const std::string section = "Entry" + std::to_string(i);
+        if (!ini.HasSection(section)) break;
+        EntryDef e;
+        e.name = ini.Get(section, "Name");
+        e.phone = ini.Get(section, "Phone");
+        e.areaCode = ini.Get(section, "AreaCode");
+        e.user = ini.Get(section, "User");
+        e.password = ini.Get(section, "Password");
+        e.domain = ini.Get(section, "Domain");
+        e.device = ini.Get(section, "Device", "SimRas Modem");
+        sc.entries.push_back(std::move(e));
+    }
+    for (int i = 1;; ++i) {
+        const std::string section = "Connection" + std::to_string(i);
+        if (!ini.HasSection(section)) break;
+        StartConn c;
+        c.entry = ini.Get(section, "Entry");
+        std::int64_t state = ras::kStateConnected;
+        if (const std::string* s = ini.Find(section, "State"); s && !simras::ParseNumber(*s, state)) {
+            sc.problems.push_back("[" + section + "] State is not a number");
+        }
+        c.state = static_cast<std::uint32_t>(state);
+        sc.connections.push_back(std::move(c));
+    }
+
+    NumberList(ini, "Dial", "Results", sc.dialResults, sc);
+    NumberList(ini, "Dial", "DelayMs", sc.dialDelays, sc);
+    std::int64_t auth = 1;
+    if (const std::string* s = ini.Find("Dial", "Authenticate"); s && !simras::ParseNumber(*s, auth)) {
+        sc.problems.push_back("[Dial] Authenticate is not a number");
+    }
+    sc.authenticate = auth != 0;
+    NumberList(ini, "Line", "DropAfterPolls", sc.dropAfterPolls, sc);
+    NumberList(ini, "Line", "DropAfterMs", sc.dropAfterMs, sc);
+    NumberList(ini, "Line", "DropResult", sc.dropResult, sc);
+
+    for (const auto& [key, value] : ini.Items("Fail")) {
+        std::vector<FailRule>& rules = sc.fails[simras::Lower(key)];
+        std::size_t pos = 0;
+        while (pos <= value.size()) {
+            std::size_t comma = value.find(',', pos);
+            if (comma == std::string::npos) comma = value.size();
+            const std::string item = value.substr(pos, comma - pos);
+            pos = comma + 1;
+            const std::size_t colon = item.find(':');
+            FailRule rule;
+            std::int64_t n = 0;
+            std::int64_t code = 0;
+            bool ok = false;
+            if (colon == std::string::npos) {
+                ok = simras::ParseNumber(item, code);
+            } else {
+                const std::string which = item.substr(0, colon);
+                const bool every = which.find('*') != std::string::npos;
+                ok = (every || (simras::ParseNumber(which, n) && n > 0)) &&
+                     simras::ParseNumber(item.substr(colon + 1), code);
+                rule.callNumber = every ? 0 : static_cast<std::uint64_t>(n);
+            }
+            if (!ok) {
+                sc.problems.push_back("[Fail] " + key + ": cannot read \"" + item + "\"");
+                continue;
+            }
+            rule.code = static_cast<DWORD>(code);
+            rules.push_back(rule);
+        }
+    }
+
+    for (const auto& [key, value] : ini.Items("Errors")) {
+        if (simras::Lower(key) == "default") {
+            sc.defaultErrorText = value;
+            continue;
+        }
+        std::int64_t code = 0;
+        if (simras::ParseNumber(key, code)) {
+            sc.errorTexts[static_cast<std::uint32_t>(code)] = value;
+        } else {
+            sc.problems.push_back("[Errors] " + key + " is not an error code");
+        }
+    }
+    return sc;
+}
+
+const EntryDef* FindEntry(const Scenario& sc, const std::string& name) {
+    for (const EntryDef& e : sc.entries) {
+        if (e.name == name) return &e;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- line state
+
+enum class ConnStatus { Dialling, Failed, Up };
+
+struct Conn {
+    std::uint32_t handle = 0;
+    ConnStatus status = ConnStatus::Dialling;
+    std::uint64_t number = 0;  // 1, 2, ... in the order the lines came up
+    std::string entry;
+    DWORD code = 0;  // the dial's result, for a failed one
+    std::uint32_t state = ras::kStateConnected;
+    std::uint64_t connectMs = 0;
+    std::uint64_t polls = 0;
+    bool dropped = false;
+};
+
+struct LineState {
+    std::uint64_t attempts = 0;
+    std::uint32_t nextHandle = kFirstHandle;
+    std::uint64_t linesUp = 0;
+    std::map<std::string, std::uint64_t> calls;
+    std::vector<Conn> conns;
+};
+
+const char* StatusName(ConnStatus s) {
+    switch (s) {
+    case ConnStatus::Dialling: return "dialling";
+    case ConnStatus::Failed: return "failed";
+    case ConnStatus::Up: return "up";
+    }
+    return "up";
+}
+
+std::uint64_t U64(const simras::IniText& ini, std::string_view section, std::string_view key) {
+    std::int64_t v = 0;
+    return simras::ParseNumber(ini.Get(section, key), v) && v > 0 ? static_cast<std::uint64_t>(v) : 0;
+}
+
+std::string Hex(std::uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%08llX", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+LineState ParseState(const std::string& text) {
+    const simras::IniText ini = simras::IniText::Parse(text);
+    LineState st;
+    st.attempts = U64(ini, "Line", "Attempts");
+    st.nextHandle = static_cast<std::uint32_t>(U64(ini, "Line", "NextHandle"));
+    if (st.nextHandle == 0) st.nextHandle = kFirstHandle;
+    st.linesUp = U64(ini, "Line", "LinesUp");
+    for (const auto& [key, value] : ini.Items("Calls")) {
+        std::int64_t n = 0;
+        if (simras::ParseNumber(value, n) && n > 0) st.calls[key] = static_cast<std::uint64_t>(n);
+    }
+    for (int i = 1;; ++i) {
+        const std::string section = "Handle" + std::to_string(i);
+        if (!ini.HasSection(section)) break;
+        Conn c;
+        c.handle = static_cast<std::uint32_t>(U64(ini, section, "Handle"));
+        const std::string status = ini.Get(section, "Status");
+        c.status = status == "failed" ? ConnStatus::Failed : status == "dialling" ? ConnStatus::Dialling : ConnStatus::Up;
+        c.number = U64(ini, section, "Number");
+        c.entry = ini.Get(section, "Entry");
+        c.code = static_cast<DWORD>(U64(ini, section, "Code"));
+        c.state = static_cast<std::uint32_t>(U64(ini, section, "State"));
+        c.connectMs = U64(ini, section, "ConnectMs");
+        c.polls = U64(ini, section, "Polls");
+        c.dropped = U64(ini, section, "Dropped") != 0;
+        if (c.handle != 0) st.conns.push_back(std::move(c));
+    }
+    return st;
+}
+
+std::string FormatState(const LineState& st) {
+    simras::IniWriter w;
+    w.Section("Line");
+    w.Key("Attempts", st.attempts);
+    w.Key("NextHandle", Hex(st.nextHandle));
+    w.Key("LinesUp", st.linesUp);
+    w.Section("Calls");
+    for (const auto& [name, n] : st.calls) w.Key(name, n);
+    int i = 0;
+    for (const Conn& c : st.conns) {
+        w.Section("Handle" + std::to_string(++i));
+        w.Key("Handle", Hex(c.handle));
+        w.Key("Status", StatusName(c.status));
+        w.Key("Number", c.number);
+        w.Key("Entry", c.entry);
+        w.Key("Code", c.code);
+        w.Key("State", Hex(c.state));
+        w.Key("ConnectMs", c.connectMs);
+        w.Key("Polls", c.polls);
+        w.Key("Dropped", c.dropped ? 1 : 0);
+    }
+    return w.Text();
+}
+
+// ---------------------------------------------------------------- one call
+
+// Text as the journal shows it: the bytes received (Shift-JIS stays
+// Shift-JIS), control bytes as \xNN, in double quotes when it holds a blank.
+std::string JournalText(std::string_view s) {
+    std::string out;
+    const bool quote = s.find_first_of(" \t") != std::string_view::npos;
+    if (quote) out += '"';
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", b);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    if (quote) out += '"';
+    return out;
+}
+
+std::string Bounded(const char* s, std::size_t max) {
+    if (!s) return {};
+    std::size_t n = 0;
+    while (n < max && s[n] != '\0') ++n;
+    return std::string(s, n);
+}
+
+void CopyField(char* dst, std::size_t capacity, const std::string& s) {
+    const std::size_t n = s.size() < capacity - 1 ? s.size() : capacity - 1;
+    std::memcpy(dst, s.data(), n);
+    dst[n] = '\0';
+}
+
+// One call into the service: holds the lock on the line's files, the
+// scenario as it reads now, the state, and the journal line being built.
+class Call {
+public:
+    explicit Call(const char* name) : name_(name), paths_(ResolvePaths()) {
+        startMs_ = NowMs();
+        mutex_ = CreateMutexA(nullptr, FALSE, "PellowSimRasLine");
+        Lock();
+        scenario = LoadScenario(paths_.scenario);
+        LoadState();
+        number = ++state.calls[name_];
+    }
+    ~Call() {
+        Unlock();
+        if (mutex_) CloseHandle(mutex_);
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    void In(std::string_view key, std::string_view value) { Field(ins_, key, value); }
+    void Out(std::string_view key, std::string_view value) { Field(outs_, key, value); }
+    void OutNum(std::string_view key, std::uint64_t value) { Out(key, std::to_string(value)); }
+
+    // The code a [Fail] rule gives this call, if one matches.
+    std::optional<DWORD> Forced() const {
+        const auto it = scenario.fails.find(simras::Lower(name_));
+        if (it == scenario.fails.end()) return std::nullopt;
+        for (const FailRule& r : it->second) {
+            if (r.callNumber == 0 || r.callNumber == number) return r.code;
+        }
+        return std::nullopt;
+    }
+
+    // Lets other processes use the line while this one waits in a dial.
+    void Suspend() {
+        WriteWholeFile(paths_.state, FormatState(state));
+        Unlock();
+    }
+    void Resume() {
+        Lock();
+        LoadState();
+    }
+
+    DWORD Finish(DWORD result) {
+        WriteWholeFile(paths_.state, FormatState(state));
+        std::string line = std::to_string(startMs_) + " " + std::to_string(GetCurrentProcessId()) + " " + name_;
+        line += ins_;
+        line += " -> " + std::to_string(result);
+        line += outs_;
+        line += " call=" + std::to_string(number) + "\n";
+        AppendToFile(paths_.journal, line);
+        return result;
+    }
+
+    Conn* FindConn(ras::ConnHandle h) {
+        for (Conn& c : state.conns) {
+            if (c.handle == h && h != 0) return &c;
+        }
+        return nullptr;
+    }
+    void RemoveConn(ras::ConnHandle h) {
+        for (auto it = state.conns.begin(); it != state.conns.end(); ++it) {
+            if (it->handle == h) {
+                state.conns.erase(it);
+                return;
+            }
+        }
+    }
+    const EntryDef* DeviceOf(const std::string& entry) const { return FindEntry(scenario, entry); }
+    std::string DeviceName(const std::string& entry) const {
+        const EntryDef* e = DeviceOf(entry);
+        return e ? e->device : std::string("SimRas Modem");
+    }
+
+    Scenario scenario;
+    LineState state;
+    std::uint64_t number = 0;
+
+private:
+    static void Field(std::string& to, std::string_view key, std::string_view value) {
+        to += ' ';
+        to += key;
+        to += '=';
+        to += JournalText(value);
+    }
+    void Lock() {
+        if (mutex_) WaitForSingleObject(mutex_, INFINITE);  // an abandoned lock is ours as well
+    }
+    void Unlock() {
+        if (mutex_) ReleaseMutex(mutex_);
+    }
+    // A missing state file starts the line afresh from the scenario: its
+    // connections are up from this moment.
+    void LoadState() {
+        std::string text;
+        if (ReadWholeFile(paths_.state, text)) {
+            state = ParseState(text);
+            return;
+        }
+        state = LineState{};
+        const std::uint64_t now = NowMs();
+        std::string note = "# " + std::to_string(startMs_) + " " + std::to_string(GetCurrentProcessId()) +
+                           " line started from " + paths_.scenario + ": " +
+                           std::to_string(scenario.entries.size()) + " entries, " +
+                           std::to_string(scenario.connections.size()) + " connections up\n";
+        for (const std::string& p : scenario.problems) note += "# scenario: " + p + "\n";
+        AppendToFile(paths_.journal, note);
+        for (const StartConn& sc : scenario.connections) {
+            Conn c;
+            c.handle = state.nextHandle++;
+            c.status = ConnStatus::Up;
+            c.number = ++state.linesUp;
+            c.entry = sc.entry;
+            c.state = sc.state;
+            c.connectMs = now;
+            state.conns.push_back(std::move(c));
+        }
+        WriteWholeFile(paths_.state, FormatState(state));
+    }
+
+    std::string name_;
+    Paths paths_;
+    HANDLE mutex_ = nullptr;
+    std::uint64_t startMs_ = 0;
+    std::string ins_;
+    std::string outs_;
+};
+
+std::string PasswordNote(bool set, bool matches) {
+    return std::string("<") + (set ? "set" : "empty") + "," + (matches ? "ok" : "wrong") + ">";
+}
+
+// Both enumerations: the caller learns the count and the byte count needed
+// from a first call with one record, then passes a buffer for them all; only
+// the first record's dwSize is looked at, as the real service does.
+template <typename Record>
+DWORD Enumerate(Call& call, Record* buffer, LPDWORD bytes, LPDWORD count, const std::vector<Record>& records,
+                const std::string& listing) {
+    constexpr auto kRecordSize = static_cast<DWORD>(sizeof(Record));
+    if (!bytes || !count) return call.Finish(kErrInvalidParameter);
+    call.In("bytes", std::to_string(*bytes));
+    if (buffer) {
+        call.In("dwSize", std::to_string(buffer->dwSize));
+        if (buffer->dwSize != kRecordSize) return call.Finish(kErrInvalidSize);
+    } else if (*bytes != 0) {
+        return call.Finish(kErrInvalidBuffer);
+    }
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    const auto needed = static_cast<DWORD>(records.size() * kRecordSize);
+    const DWORD given = *bytes;
+    *bytes = needed;
+    *count = static_cast<DWORD>(records.size());
+    call.OutNum("bytes", needed);
+    call.OutNum("count", records.size());
+    if (!listing.empty()) call.Out("list", listing);
+    if (given < needed) return call.Finish(kErrBufferTooSmall);
+    for (std::size_t i = 0; i < records.size(); ++i) std::memcpy(&buffer[i], &records[i], kRecordSize);
+    return call.Finish(kOk);
+}
+
+// True when the field holds exactly the expected bytes; compares in place so
+// that no copy of a password is made.
+bool FieldEquals(const char* field, std::size_t capacity, const std::string& expected) {
+    std::size_t n = 0;
+    while (n < capacity && field[n] != '\0') ++n;
+    return n == expected.size() && std::memcmp(field, expected.data(), n) == 0;
+}
+
+void FillDevice(char* type, std::size_t typeCapacity, char* name, std::size_t nameCapacity, const std::string& device) {
+    CopyField(type, typeCapacity, "modem");
+    CopyField(name, nameCapacity, device);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- exports
+
+#define SIMRAS_EXPORT extern "C" __declspec(dllexport)
+
+SIMRAS_EXPORT DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR phonebook, ras::EntryName* entries, LPDWORD bytes,
+                                           LPDWORD count) {
+    Call call("RasEnumEntriesA");
+    if (reserved) {
+        call.In("reserved", "set");
+        return call.Finish(kErrInvalidParameter);
+    }
+    if (phonebook) {
+        call.In("phonebook", Bounded(phonebook, MAX_PATH));
+        return call.Finish(kErrCannotOpenPhonebook);
+    }
+    std::vector<ras::EntryName> records;
+    std::string listing;
+    for (const EntryDef& e : call.scenario.entries) {
+        ras::EntryName r{};
+        r.dwSize = ras::kEntryNameSize;
+        CopyField(r.szEntryName, sizeof r.szEntryName, e.name);
+        records.push_back(r);
+        listing += (listing.empty() ? "" : ",") + e.name;
+    }
+    return Enumerate(call, entries, bytes, count, records, listing);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasEnumConnectionsA(ras::Conn* conns, LPDWORD bytes, LPDWORD count) {
+    Call call("RasEnumConnectionsA");
+    std::vector<ras::Conn> records;
+    std::string listing;
+    // A line stays listed from its connect until it is hung up, also after
+    // it has dropped (its status then reads Disconnected).
+    for (const Conn& c : call.state.conns) {
+        if (c.status != ConnStatus::Up) continue;
+        ras::Conn r{};
+        r.dwSize = ras::kConnSize;
+        r.hrasconn = c.handle;
+        CopyField(r.szEntryName, sizeof r.szEntryName, c.entry);
+        FillDevice(r.szDeviceType, sizeof r.szDeviceType, r.szDeviceName, sizeof r.szDeviceName,
+                   call.DeviceName(c.entry));
+        records.push_back(r);
+        listing += (listing.empty() ? "" : ",") + Hex(c.handle) + ":" + c.entry;
+    }
+    return Enumerate(call, conns, bytes, count, records, listing);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasGetEntryDialParamsA(LPCSTR phonebook, ras::DialParams* params, LPBOOL passwordStored) {
+    Call call("RasGetEntryDialParamsA");
+    if (!params) return call.Finish(kErrInvalidParameter);
+    if (params->dwSize != ras::kDialParamsSize) {
+        call.In("dwSize", std::to_string(params->dwSize));
+        return call.Finish(kErrInvalidSize);
+    }
+    const std::string name = Bounded(params->szEntryName, sizeof params->szEntryName);
+    call.In("entry", name);
+    if (phonebook) {
+        call.In("phonebook", Bounded(phonebook, MAX_PATH));
+        return call.Finish(kErrCannotOpenPhonebook);
+    }
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    const EntryDef* e = FindEntry(call.scenario, name);
+    if (!e) return call.Finish(kErrCannotFindEntry);
+    // The phone number is left as the caller set it: the stored credentials
+    // are what this call hands out.
+    CopyField(params->szCallbackNumber, sizeof params->szCallbackNumber, "");
+    CopyField(params->szUserName, sizeof params->szUserName, e->user);
+    CopyField(params->szPassword, sizeof params->szPassword, e->password);
+    CopyField(params->szDomain, sizeof params->szDomain, e->domain);
+    if (passwordStored) *passwordStored = e->password.empty() ? FALSE : TRUE;
+    call.Out("user", e->user);
+    call.Out("password", e->password.empty() ? "<empty>" : "<set>");
+    call.Out("domain", e->domain);
+    return call.Finish(kOk);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry, ras::Entry* props, LPDWORD bytes,
+                                                  LPBYTE deviceInfo, LPDWORD deviceInfoSize) {
+    (void)deviceInfo;
+    Call call("RasGetEntryPropertiesA");
+    const std::string name = Bounded(entry, ras::kMaxEntryName);
+    call.In("entry", name);
+    if (!bytes) return call.Finish(kErrInvalidParameter);
+    call.In("bytes", std::to_string(*bytes));
+    if (phonebook) {
+        call.In("phonebook", Bounded(phonebook, MAX_PATH));
+        return call.Finish(kErrCannotOpenPhonebook);
+    }
+    if (props && props->dwSize != ras::kEntrySize) {
+        call.In("dwSize", std::to_string(props->dwSize));
+        return call.Finish(kErrInvalidSize);
+    }
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    if (!props || *bytes < ras::kEntrySize) {
+        *bytes = ras::kEntrySize;
+        call.OutNum("bytes", ras::kEntrySize);
+        return call.Finish(kErrBufferTooSmall);
+    }
+    const EntryDef* e = FindEntry(call.scenario, name);
+    if (!e) return call.Finish(kErrCannotFindEntry);
+    std::memset(reinterpret_cast<char*>(props) + sizeof props->dwSize, 0, sizeof *props - sizeof props->dwSize);
+    props->dwCountryID = 81;
+    props->dwCountryCode = 81;
+    CopyField(props->szAreaCode, sizeof props->szAreaCode, e->areaCode);
+    CopyField(props->szLocalPhoneNumber, sizeof props->szLocalPhoneNumber, e->phone);
+    props->dwfNetProtocols = 0x4;    // IP
+    props->dwFramingProtocol = 0x1;  // PPP
+    FillDevice(props->szDeviceType, sizeof props->szDeviceType, props->szDeviceName, sizeof props->szDeviceName,
+               e->device);
+    if (deviceInfoSize) *deviceInfoSize = 0;
+    call.Out("phone", e->phone);
+    return call.Finish(kOk);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType,
+                                    void* notifier, ras::ConnHandle* conn) {
+    Call call("RasDialA");
+    if (!params || !conn) return call.Finish(kErrInvalidParameter);
+    if (params->dwSize != ras::kDialParamsSize) {
+        call.In("dwSize", std::to_string(params->dwSize));
+        return call.Finish(kErrInvalidSize);
+    }
+    const std::string name = Bounded(params->szEntryName, sizeof params->szEntryName);
+    const EntryDef* e = FindEntry(call.scenario, name);
+    const std::string user = Bounded(params->szUserName, sizeof params->szUserName);
+    const std::string domain = Bounded(params->szDomain, sizeof params->szDomain);
+    const bool passwordSet = params->szPassword[0] != '\0';
+    const bool passwordOk = e && FieldEquals(params->szPassword, sizeof params->szPassword, e->password);
+    call.In("entry", name);
+    call.In("phone", Bounded(params->szPhoneNumber, sizeof params->szPhoneNumber));
+    call.In("user", user);
+    call.In("password", PasswordNote(passwordSet, passwordOk));
+    call.In("domain", domain);
+    if (extensions) call.In("extensions", "set");
+    if (phonebook) {
+        call.In("phonebook", Bounded(phonebook, MAX_PATH));
+        return call.Finish(kErrCannotOpenPhonebook);
+    }
+    if (notifier) {
+        // Only the synchronous form is simulated.
+        call.In("notifier", std::to_string(notifierType));
+        return call.Finish(kErrNotSupported);
+    }
+    if (*conn != 0) {
+        call.In("hconn-in", Hex(*conn));
+        return call.Finish(kErrInvalidHandle);
+    }
+
+    // From here on the dial has a handle, whether it connects or not, and
+    // the caller has to hang it up, as with the real service.
+    Conn c;
+    c.handle = call.state.nextHandle++;
+    c.entry = name;
+    *conn = c.handle;
+    call.Out("hconn", Hex(c.handle));
+    DWORD result = kOk;
+    std::int64_t delay = 0;
+    if (const auto forced = call.Forced()) {
+        result = *forced;
+    } else if (!e) {
+        result = kErrCannotFindEntry;
+    } else {
+        const std::uint64_t attempt = ++call.state.attempts;
+        call.OutNum("attempt", attempt);
+        result = static_cast<DWORD>(ListAt(call.scenario.dialResults, attempt - 1, 0));
+        delay = ListAt(call.scenario.dialDelays, attempt - 1, 0);
+        // A line that answers still checks the credentials, as a provider does.
+        if (result == kOk && call.scenario.authenticate &&
+            !(user == e->user && passwordOk && domain == e->domain)) {
+            result = kErrAuthenticationFailure;
+        }
+    }
+    const ras::ConnHandle handle = c.handle;
+    call.state.conns.push_back(std::move(c));
+    if (delay > 0) {
+        const std::uint64_t began = NowMs();
+        call.Suspend();
+        Sleep(static_cast<DWORD>(delay));
+        call.Resume();
+        call.OutNum("took", NowMs() - began);
+    }
+    Conn* mine = call.FindConn(handle);
+    if (!mine) return call.Finish(kErrUserDisconnection);  // hung up by another process meanwhile
+    if (result == kOk) {
+        mine->status = ConnStatus::Up;
+        mine->number = ++call.state.linesUp;
+        mine->state = ras::kStateConnected;
+        mine->connectMs = NowMs();
+    } else {
+        mine->status = ConnStatus::Failed;
+        mine->code = result;
+    }
+    return call.Finish(result);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasHangUpA(ras::ConnHandle conn) {
+    Call call("RasHangUpA");
+    call.In("hconn", Hex(conn));
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    if (!call.FindConn(conn)) return call.Finish(kErrInvalidHandle);
+    call.RemoveConn(conn);
+    return call.Finish(kOk);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnStatus* status) {
+    Call call("RasGetConnectStatusA");
+    call.In("hconn", Hex(conn));
+    if (!status) return call.Finish(kErrInvalidParameter);
+    if (status->dwSize != ras::kConnStatusSize) {
+        call.In("dwSize", std::to_string(status->dwSize));
+        return call.Finish(kErrInvalidSize);
+    }
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    Conn* c = call.FindConn(conn);
+    if (!c) return call.Finish(kErrInvalidHandle);
+
+    std::uint32_t state = kStateOpenPort;
+    DWORD error = 0;
+    const std::string device = call.DeviceName(c->entry);
+    switch (c->status) {
+    case ConnStatus::Dialling:
+        break;
+    case ConnStatus::Failed:
+        state = ras::kStateDisconnected;
+        error = c->code;
+        break;
+    case ConnStatus::Up: {
+        ++c->polls;
+        call.OutNum("polls", c->polls);
+        const std::uint64_t index = c->number > 0 ? c->number - 1 : 0;
+        const std::int64_t pollLimit = ListAt(call.scenario.dropAfterPolls, index, -1);
+        const std::int64_t msLimit = ListAt(call.scenario.dropAfterMs, index, -1);
+        if (!c->dropped &&
+            ((pollLimit >= 0 && c->polls > static_cast<std::uint64_t>(pollLimit)) ||
+             (msLimit >= 0 && NowMs() - c->connectMs >= static_cast<std::uint64_t>(msLimit)))) {
+            c->dropped = true;
+        }
+        state = c->state;
+        if (c->dropped) {
+            const auto code = static_cast<DWORD>(ListAt(call.scenario.dropResult, index, 0));
+            if (code != kOk) {
+                // With 6 the handle itself is gone, as when the service has
+                // already cleaned up the dropped line; other codes leave it.
+                if (code == kErrInvalidHandle) call.RemoveConn(conn);
+                return call.Finish(code);
+            }
+            state = ras::kStateDisconnected;
+        }
+        break;
+    }
+    }
+    std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0, sizeof *status - sizeof status->dwSize);
+    status->rasconnstate = state;
+    status->dwError = error;
+    FillDevice(status->szDeviceType, sizeof status->szDeviceType, status->szDeviceName, sizeof status->szDeviceName,
+               device);
+    call.Out("state", Hex(state));
+    if (error != 0) call.OutNum("error", error);
+    return call.Finish(kOk);
+}
+
+SIMRAS_EXPORT DWORD WINAPI RasGetErrorStringA(UINT code, LPSTR buffer, DWORD size) {
+    Call call("RasGetErrorStringA");
+    call.In("code", std::to_string(code));
+    call.In("size", std::to_string(size));
+    if (!buffer) return call.Finish(kErrInvalidParameter);
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    std::string text;
+    if (const auto it = call.scenario.errorTexts.find(code); it != call.scenario.errorTexts.end()) {
+        text = it->second;
+    } else {
+        text = call.scenario.defaultErrorText;
+        const std::string number = std::to_string(code);
+        for (std::size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + number.size())) {
+            text.replace(at, 2, number);
+        }
+    }
+    if (text.size() + 1 > size) return call.Finish(kErrInsufficientBuffer);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    call.Out("text", text);
+    return call.Finish(kOk);
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        g_module = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
