@@ -9,7 +9,8 @@ class IProfile {
 public:
     virtual ~IProfile() = default;
 
-    // The key's value cut to bufferSize - 1 bytes, or def when the file, the
+    // The key's value cut to at most bufferSize - 1 bytes (one less when the
+    // cut would end in half a two-byte character), or def when the file, the
     // section or the key is missing. bufferSize 0 yields the empty string.
     virtual std::string GetString(const char* section, const char* key, const char* def,
                                   std::size_t bufferSize, const char* file) = 0;
@@ -20,13 +21,15 @@ public:
 
     // Afterwards the key holds value: changed in place, added at the end of its
     // section, the section added at the end of the file, the file created.
-    // Returns false when the file could not be written.
+    // Returns false when the file could not be written, and refuses a null
+    // argument or a value with a line break (it would become a second line).
     virtual bool WriteString(const char* section, const char* key, const char* value,
                              const char* file) = 0;
 
     enum class MoveResult { Moved, NoSource, Failed };
 
     // Renames from to to, never over an existing file. NoSource when from does
-    // not exist; Failed for every other failure (to taken, no access).
-    virtual MoveResult MoveFile(const char* from, const char* to) = 0;
+    // not exist; Failed for every other failure (to taken, no access). Not
+    // named MoveFile, which <windows.h> turns into a macro.
+    virtual MoveResult RenameFile(const char* from, const char* to) = 0;
 };

@@ -17,7 +17,7 @@ void CheckSettingsVersion(Settings& s, IProfile& profile) {
     const std::string version = profile.GetString(kAppSection, kVersionKey, "", kVersionBuffer, kFile);
     if (!version.empty()) return;
 
-    const IProfile::MoveResult moved = profile.MoveFile(kFile, kBackupFile);
+    const IProfile::MoveResult moved = profile.RenameFile(kFile, kBackupFile);
     profile.WriteString(kAppSection, kVersionKey, kMigratedVersion, kFile);
     // A file that could not be moved aside (the backup name is already taken)
     // is still the user's only copy of those settings: it keeps its values and

@@ -20,9 +20,9 @@ public:
         m_journal.Add(std::string("WriteProfile ") + section + " " + key + "=" + value);
         return m_inner.WriteString(section, key, value, file);
     }
-    MoveResult MoveFile(const char* from, const char* to) override {
-        m_journal.Add(std::string("MoveFile ") + from + " " + to);
-        return m_inner.MoveFile(from, to);
+    MoveResult RenameFile(const char* from, const char* to) override {
+        m_journal.Add(std::string("RenameFile ") + from + " " + to);
+        return m_inner.RenameFile(from, to);
     }
 
 private:

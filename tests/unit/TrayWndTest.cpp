@@ -34,7 +34,7 @@ TEST_F(Tray, CreateWithoutAFileMigratesBeforeLoading) {
     wnd.OnCreate();
     const auto& lines = journal.lines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "MoveFile .\\Pellowdraxim.ini .\\Pellowdraxim.10x");
+    EXPECT_EQ(lines[0], "RenameFile .\\Pellowdraxim.ini .\\Pellowdraxim.10x");
     EXPECT_EQ(lines[1], "WriteProfile Pellowdraxim Version=3.00");
     EXPECT_EQ(lines[2], "WriteProfile TimeSet StartHour=0");
     EXPECT_LT(journal.IndexOf("WriteProfile ProgSet Time=0"), journal.IndexOf("WriteProfile Pellowdraxim Version=3.07"));

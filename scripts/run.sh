@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the program and starts it under Wine: on the display there is, or
+# on a virtual one (Xvfb) when there is none. On Linux there is no real
+# dial-up service, so the program gets the simulated line of the tests, with
+# the phonebook of tests/e2e/simras/demo.ini.
+#
+# The program runs in build/run/ (its settings file and log are written
+# there) until it is ended from its menu, or with Ctrl+C here.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${PELLOW_BUILD:-$root/build}
+
+bash "$root/scripts/deps.sh"
+bash "$root/scripts/build.sh"
+
+# shellcheck source=../tests/e2e/lib.sh
+. "$root/tests/e2e/lib.sh"
+run=$out/run
+mkdir -p "$run"
+pellow_ensure_locale
+export PELLOW_DLLOVERRIDES="rasapi32=n"
+pellow_wine_env
+pellow_home "$run/home"
+pellow_use_prefix "$run/prefix"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making a Wine prefix in $WINEPREFIX (once, about half a minute)"
+  pellow_make_prefix "$WINEPREFIX"
+fi
+
+cp "$out/win32/Pellowdraxim.exe" "$run/"
+cp "$out/win32/tests/e2e/simras/rasapi32.dll" "$run/"
+[ -f "$run/simras.ini" ] || cp "$root/tests/e2e/simras/demo.ini" "$run/simras.ini"
+
+pellow_start_display "$run"
+trap 'pellow_kill_prefix "$WINEPREFIX"; pellow_stop_display' EXIT
+trap 'exit 130' INT TERM
+cd "$run"
+echo "Pellowdraxim runs in $run on display $DISPLAY; its icon is in the notification area (with no desktop tray, in the \"Wine System Tray\" window)."
+echo "End it from the icon's menu, or press Ctrl+C here."
+wine ./Pellowdraxim.exe

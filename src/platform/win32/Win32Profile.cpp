@@ -1,0 +1,40 @@
+#include "platform/win32/Win32Profile.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "text/Sjis.h"
+
+std::string Win32Profile::GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                                    const char* file) {
+    if (bufferSize == 0) return {};
+    const DWORD size = bufferSize > MAXDWORD ? MAXDWORD : static_cast<DWORD>(bufferSize);
+    std::vector<char> buffer(size, '\0');
+    GetPrivateProfileStringA(section, key, def ? def : "", buffer.data(), size, file);
+    // The zero byte, not the returned count, ends the text: some versions count
+    // a two-byte character that did not fit.
+    buffer.back() = '\0';
+    return sjis::Fit(std::string_view(buffer.data(), std::strlen(buffer.data())), size - 1);
+}
+
+int Win32Profile::GetInt(const char* section, const char* key, int def, const char* file) {
+    return static_cast<int>(GetPrivateProfileIntA(section, key, def, file));
+}
+
+bool Win32Profile::WriteString(const char* section, const char* key, const char* value, const char* file) {
+    // A null value would delete the key; a line break would be written as is
+    // and read back as another key or section.
+    if (!section || !key || !value || !file) return false;
+    if (std::string_view(value).find_first_of("\r\n") != std::string_view::npos) return false;
+    return WritePrivateProfileStringA(section, key, value, file) != FALSE;
+}
+
+IProfile::MoveResult Win32Profile::RenameFile(const char* from, const char* to) {
+    if (MoveFileA(from, to)) return MoveResult::Moved;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return MoveResult::NoSource;
+    return MoveResult::Failed;
+}

@@ -1,0 +1,16 @@
+// The settings file through the system's own private-profile functions.
+#pragma once
+
+#include "settings/Profile.h"
+
+// Values are cut so that they never end in the first half of a two-byte
+// character, and values holding a line break are refused, exactly as the
+// portable store does, so the program sees the same on every platform.
+class Win32Profile final : public IProfile {
+public:
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                          const char* file) override;
+    int GetInt(const char* section, const char* key, int def, const char* file) override;
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
+    MoveResult RenameFile(const char* from, const char* to) override;
+};

@@ -1,0 +1,398 @@
+#include "settings/ProfileStore.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "text/Sjis.h"
+
+// Renaming a file that is still in the page cache over the old one can leave
+// an empty file after a power cut; the data is forced to disk first. Only the
+// POSIX call does that, the standard streams cannot.
+#if !defined(_WIN32) && __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define PELLOW_HAVE_FSYNC 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t npos = std::string_view::npos;
+
+// The system's integer read goes through a 30-character buffer, so only the
+// first 29 characters of a value count; matched so that both agree.
+constexpr std::size_t kIntegerChars = 29;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII letters match without regard to case. Both bytes of a two-byte
+// character compare exactly, since a trail byte can look like a letter.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        if (sjis::IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            i += 2;
+        } else {
+            if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+struct Line {
+    std::size_t begin = 0;  // first byte
+    std::size_t end = 0;    // one past the last byte before the line end
+    std::size_t next = 0;   // first byte after the line end
+    bool HasLineEnd() const { return next != end; }
+};
+
+// Lines end at CR LF, LF or a lone CR. A UTF-8 byte order mark is not part of
+// the first line, so a section header right after it is still found.
+class LineReader {
+public:
+    explicit LineReader(std::string_view data)
+        : m_data(data), m_pos(data.substr(0, kBom.size()) == kBom ? kBom.size() : 0) {}
+
+    std::size_t Start() const { return m_data.substr(0, kBom.size()) == kBom ? kBom.size() : 0; }
+
+    bool Next(Line& line) {
+        if (m_pos >= m_data.size()) return false;
+        const std::size_t eol = m_data.find_first_of("\r\n", m_pos);
+        line.begin = m_pos;
+        if (eol == npos) {
+            line.end = line.next = m_data.size();
+        } else {
+            line.end = eol;
+            const bool crlf = m_data[eol] == '\r' && eol + 1 < m_data.size() && m_data[eol + 1] == '\n';
+            line.next = eol + (crlf ? 2 : 1);
+        }
+        m_pos = line.next;
+        return true;
+    }
+
+private:
+    std::string_view m_data;
+    std::size_t m_pos;
+};
+
+enum class LineKind { Other, Section, Key };
+
+struct Parsed {
+    LineKind kind = LineKind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+// "[name]" (up to the last bracket) is a section header, "name=value" (split at
+// the first equals sign) a key; anything else is kept but means nothing.
+Parsed Classify(std::string_view text) {
+    const std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '[') {
+        const std::size_t close = t.rfind(']');
+        if (close != npos && close > 0) return {LineKind::Section, Trim(t.substr(1, close - 1)), {}};
+    }
+    const std::size_t eq = t.find('=');
+    if (eq != npos) return {LineKind::Key, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    return {};
+}
+
+struct Location {
+    bool sectionFound = false;
+    std::size_t insertAt = 0;     // after the section's header or its last key line
+    bool insertNeedsLineEnd = false;  // that line is the file's last and has no line end
+    bool keyFound = false;
+    Line keyLine;
+    std::string_view keyName;  // as the file spells it
+    std::string_view value;
+};
+
+// Only the first section of a name counts, and in it the first key of a name,
+// so a read and the write after it always meet the same line.
+Location Locate(std::string_view data, std::string_view section, std::string_view key) {
+    Location loc;
+    LineReader lines(data);
+    // Lines before the first header form the section with the empty name.
+    bool inSection = section.empty();
+    loc.sectionFound = inSection;
+    loc.insertAt = lines.Start();
+    Line line;
+    while (lines.Next(line)) {
+        const Parsed p = Classify(data.substr(line.begin, line.end - line.begin));
+        if (p.kind == LineKind::Section) {
+            if (inSection) break;
+            if (SameName(p.name, section)) {
+                inSection = loc.sectionFound = true;
+                loc.insertAt = line.next;
+                loc.insertNeedsLineEnd = !line.HasLineEnd();
+            }
+            continue;
+        }
+        if (!inSection || p.kind != LineKind::Key) continue;
+        if (SameName(p.name, key)) {
+            loc.keyFound = true;
+            loc.keyLine = line;
+            loc.keyName = p.name;
+            loc.value = p.value;
+            return loc;
+        }
+        loc.insertAt = line.next;
+        loc.insertNeedsLineEnd = !line.HasLineEnd();
+    }
+    return loc;
+}
+
+// The value as the system's read returns it: a pair of matching quotes around
+// it is removed, and a zero byte ends it as it would end a C string.
+std::string_view ReadValue(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v.substr(0, v.find('\0'));
+}
+
+// The system's integer read: blanks and control characters skipped, one sign,
+// a "0b", "0o" or "0x" prefix choosing the base, then digits up to the first
+// that does not belong to it. Values past 32 bits wrap around modulo 2^32, as
+// there: a hand-edited value then reads the same on every platform.
+int ParseInteger(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::uint32_t base = 10;
+    if (i + 1 < s.size() && s[i] == '0') {
+        if (s[i + 1] == 'b') base = 2;
+        else if (s[i + 1] == 'o') base = 8;
+        else if (s[i + 1] == 'x') base = 16;
+        if (base != 10) i += 2;
+    }
+    std::uint32_t total = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'z') digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'Z') digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else break;
+        if (digit >= base) break;
+        total = total * base + digit;
+    }
+    if (negative) total = 0u - total;
+    return static_cast<int>(total);
+}
+
+enum class FileState { Missing, Present, Unusable };
+
+// A folder, a device or an unreadable file of that name is Unusable: reads
+// treat it as missing, writes leave it alone.
+FileState ReadWholeFile(const fs::path& path, std::string& out) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) return FileState::Missing;
+    if (ec || st.type() != fs::file_type::regular) return FileState::Unusable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FileState::Unusable;
+    out.clear();
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec) out.reserve(static_cast<std::size_t>(size));
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return FileState::Unusable;
+    return FileState::Present;
+}
+
+// New lines take the file's own line end: that of its first line, CR LF for a
+// file that has none yet.
+std::string_view LineEndOf(std::string_view data) {
+    const std::size_t eol = data.find_first_of("\r\n");
+    if (eol == npos) return "\r\n";
+    if (data[eol] == '\n') return "\n";
+    return (eol + 1 < data.size() && data[eol + 1] == '\n') ? "\r\n" : "\r";
+}
+
+std::string Updated(std::string_view data, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view eol = LineEndOf(data);
+    const Location loc = Locate(data, section, key);
+    if (loc.keyFound && loc.value == value) return std::string(data);  // nothing to change: leave the line as it is
+    std::string out;
+    out.reserve(data.size() + section.size() + key.size() + value.size() + 8);
+    if (loc.keyFound) {
+        out.append(data.substr(0, loc.keyLine.begin));
+        out.append(loc.keyName).append("=").append(value);
+        out.append(data.substr(loc.keyLine.end));
+    } else if (loc.sectionFound) {
+        out.append(data.substr(0, loc.insertAt));
+        if (loc.insertNeedsLineEnd) out.append(eol);
+        out.append(key).append("=").append(value).append(eol);
+        out.append(data.substr(loc.insertAt));
+    } else {
+        out.append(data);
+        const std::size_t start = LineReader(data).Start();
+        if (out.size() > start && out.back() != '\n' && out.back() != '\r') out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(key).append("=").append(value).append(eol);
+    }
+    return out;
+}
+
+#ifdef PELLOW_HAVE_FSYNC
+bool SyncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+#endif
+
+// Writes bytes to a new file beside path and renames it over path, so that
+// path holds either the old or the new content at every moment.
+bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<fs::perms> keepPerms) {
+    static unsigned counter = 0;
+    std::minstd_rand rng(static_cast<std::uint_fast32_t>(
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter));
+    fs::path temp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(rng()));
+        temp = path;
+        temp += suffix;
+        f = std::fopen(temp.string().c_str(), "wbx");  // never reuses a name that exists
+    }
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+#ifdef PELLOW_HAVE_FSYNC
+    ok = ok && SyncPath(temp, O_RDONLY);
+#endif
+    std::error_code ec;
+    if (ok && keepPerms) {
+        fs::permissions(temp, *keepPerms, fs::perm_options::replace, ec);
+        ok = !ec;
+    }
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        return false;
+    }
+#ifdef PELLOW_HAVE_FSYNC
+    // Makes the rename itself durable; the new content is complete either way.
+    SyncPath(path.parent_path().empty() ? fs::path(".") : path.parent_path(), O_RDONLY | O_DIRECTORY);
+#endif
+    return true;
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore(std::filesystem::path baseDir) : m_baseDir(std::move(baseDir)) {}
+
+fs::path ProfileStore::Resolve(const char* file) const {
+    // Backslashes separate folders as on Windows, but not the 0x5C trail byte
+    // of a two-byte character such as "\x83\x5C".
+    std::string name(file);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (sjis::IsLeadByte(static_cast<unsigned char>(name[i]))) ++i;
+        else if (name[i] == '\\') name[i] = '/';
+    }
+    return m_baseDir / fs::path(name);
+}
+
+std::string ProfileStore::GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                                    const char* file) {
+    if (bufferSize == 0) return {};
+    const std::size_t limit = bufferSize - 1;
+    std::string data;
+    if (section && key && file && ReadWholeFile(Resolve(file), data) == FileState::Present) {
+        const Location loc = Locate(data, Trim(section), Trim(key));
+        if (loc.keyFound) return sjis::Fit(ReadValue(loc.value), limit);
+    }
+    return sjis::Fit(def ? def : "", limit);
+}
+
+int ProfileStore::GetInt(const char* section, const char* key, int def, const char* file) {
+    std::string data;
+    if (!section || !key || !file || ReadWholeFile(Resolve(file), data) != FileState::Present) return def;
+    const Location loc = Locate(data, Trim(section), Trim(key));
+    if (!loc.keyFound) return def;
+    const std::string_view value = ReadValue(loc.value);
+    if (value.empty()) return def;
+    return ParseInteger(value.substr(0, kIntegerChars));
+}
+
+bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
+    if (!section || !key || !value || !file) return false;
+    const std::string_view text(value);
+    if (text.find_first_of("\r\n") != npos) return false;
+
+    fs::path path = Resolve(file);
+    std::error_code ec;
+    // A link to the settings file stays a link: the file it names is replaced.
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        path = fs::weakly_canonical(path, ec);
+        if (ec) return false;
+    }
+    const fs::file_status st = fs::status(path, ec);
+    const bool exists = st.type() != fs::file_type::not_found;
+    std::string data;
+    std::optional<fs::perms> perms;
+    if (exists) {
+        if (ec || st.type() != fs::file_type::regular) return false;
+        // Mode bits rather than an access check: a process with every right
+        // must still honour a file the user made read-only.
+        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((st.permissions() & anyWrite) == fs::perms::none) return false;
+        if (ReadWholeFile(path, data) != FileState::Present) return false;
+        perms = st.permissions();
+    }
+    const std::string updated = Updated(data, Trim(section), Trim(key), text);
+    if (exists && updated == data) return true;
+    return ReplaceFile(path, updated, perms);
+}
+
+IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) {
+    if (!from || !to) return MoveResult::Failed;
+    const fs::path source = Resolve(from);
+    const fs::path target = Resolve(to);
+    std::error_code ec;
+    const fs::file_type sourceType = fs::symlink_status(source, ec).type();
+    if (sourceType == fs::file_type::not_found) return MoveResult::NoSource;
+    if (sourceType == fs::file_type::none) return MoveResult::Failed;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
+    // A hard link is created only where no name exists yet, so a target that
+    // appears meanwhile is still never replaced.
+    fs::create_hard_link(source, target, ec);
+    if (!ec) {
+        fs::remove(source, ec);
+        if (!ec) return MoveResult::Moved;
+        fs::remove(target, ec);
+        return MoveResult::Failed;
+    }
+    if (ec == std::errc::file_exists) return MoveResult::Failed;
+    // Folders and file systems without hard links: a plain rename.
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
+    fs::rename(source, target, ec);
+    return ec ? MoveResult::Failed : MoveResult::Moved;
+}

@@ -1,0 +1,39 @@
+// The settings file on platforms without the system's private-profile
+// functions: the same reads and writes, on an INI file kept byte for byte.
+#pragma once
+
+#include <filesystem>
+
+#include "settings/Profile.h"
+
+// Reads the file afresh on every call, since dialogs and other programs edit
+// it between two calls. Section and key names match without regard to ASCII
+// letter case; blanks around names and values are ignored on read; the first
+// occurrence of a duplicate section or key is the one read and written.
+//
+// A write touches only the line of its key (or adds one line, or a section at
+// the end of the file); every other byte of the file stays as it was, line ends
+// included, and new lines follow the file's own line ends (CR LF for a new
+// file). The file is replaced whole through a temporary file in the same
+// folder, so an interrupted write leaves the old file. A file without write
+// permission bits, or a folder of that name, is never written.
+//
+// Null section, key or value, and a value holding a line break (which would
+// turn into a second line, read back as another key or section), are refused:
+// WriteString returns false and the file is left alone.
+class ProfileStore final : public IProfile {
+public:
+    // File names are resolved against baseDir; '\\' and '/' both separate.
+    explicit ProfileStore(std::filesystem::path baseDir = ".");
+
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                          const char* file) override;
+    int GetInt(const char* section, const char* key, int def, const char* file) override;
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
+    MoveResult RenameFile(const char* from, const char* to) override;
+
+private:
+    std::filesystem::path Resolve(const char* file) const;
+
+    std::filesystem::path m_baseDir;
+};

@@ -1,0 +1,24 @@
+// The shared table of settings-file cases against the system's profile
+// functions. Those name files relative to the current directory, which the
+// harness sets to each case's fresh folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "contract/ProfileContract.h"
+#include "platform/win32/Win32Profile.h"
+
+namespace {
+
+class Win32ProfileContract : public ::testing::TestWithParam<profile_contract::Case> {};
+
+TEST_P(Win32ProfileContract, Holds) {
+    profile_contract::RunCase(GetParam(), [](const std::filesystem::path&) -> std::unique_ptr<IProfile> {
+        return std::make_unique<Win32Profile>();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32ProfileContract, ::testing::ValuesIn(profile_contract::Cases()),
+                         profile_contract::CaseName);
+
+}  // namespace
