@@ -1,0 +1,441 @@
+// driver: a small console program that the end-to-end scenarios run under
+// Wine, in the same prefix as the program under test, to look at and poke
+// its windows from the outside the way a user would.
+//
+//   driver wait-window CLASS TITLE TIMEOUT_MS     exit 0 once such a window exists
+//   driver wait-gone CLASS TITLE TIMEOUT_MS       exit 0 once none exists
+//   driver count-windows CLASS TITLE              print how many top-level windows match
+//   driver post CLASS TITLE MSG WPARAM LPARAM     PostMessage to the first match
+//   driver window-rect CLASS TITLE                print the client area on screen: X Y W H
+//   driver mutex-exists NAME                      exit 0 (and print "yes") when it exists
+//   driver proc-count EXE                         print the number of processes with that image name
+//   driver tray-icons                             print the number of icons in Wine's own tray
+//   driver wait-tray-icons N TIMEOUT_MS           exit 0 once the tray holds exactly N icons
+//   driver icon-rect INDEX                        print where that tray icon is on screen: X Y W H
+//   driver tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon, print its tip
+//   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
+//   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
+//   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
+//   driver window-list                            every top-level window, for debugging
+//
+// CLASS or TITLE "*" matches any. Numbers take C syntax (0x464, 100).
+// Text goes to stdout as UTF-8, CR LF as LF. Exit codes: 0 met, 1 not met or timed
+// out, 2 wrong use. Every wait has a deadline.
+#include <windows.h>
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kTrayClass[] = L"__winex11_standalone_tray";
+constexpr DWORD kPollMs = 20;
+
+// Line ends are written as a bare LF, so that scenarios compare box texts
+// without caring how the program broke its lines.
+void Out(std::wstring text) {
+    for (std::size_t at = 0; (at = text.find(L"\r\n", at)) != std::wstring::npos;) text.erase(at, 1);
+    if (text.empty()) return;
+    const int wideLen = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), wideLen, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), wideLen, utf8.data(), n, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+void OutLine(const std::wstring& text) { Out(text + L"\n"); }
+
+void Err(const std::wstring& text) {
+    const std::wstring line = L"driver: " + text + L"\n";
+    const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return;
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), utf8.data(), n, nullptr, nullptr);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+}
+
+bool ParseNumber(const wchar_t* text, unsigned long long& value) {
+    if (text == nullptr || *text == L'\0') return false;
+    wchar_t* end = nullptr;
+    value = std::wcstoull(text, &end, 0);
+    return end != nullptr && *end == L'\0';
+}
+
+class Deadline {
+public:
+    explicit Deadline(DWORD ms) : m_start(GetTickCount()), m_ms(ms) {}
+    bool Passed() const { return GetTickCount() - m_start >= m_ms; }
+
+private:
+    DWORD m_start;
+    DWORD m_ms;
+};
+
+std::wstring ClassOf(HWND wnd) {
+    wchar_t buf[256] = {};
+    GetClassNameW(wnd, buf, 256);
+    return buf;
+}
+
+// WM_GETTEXT works across processes (the system copies the text), and for
+// controls such as tooltips it returns their own text rather than a caption.
+std::wstring TextOf(HWND wnd) {
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return {};
+    std::vector<wchar_t> buf(len + 1 + 64, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(wnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_ABORTIFHUNG, 2000,
+                        &got);
+    return std::wstring(buf.data());
+}
+
+struct Filter {
+    const wchar_t* cls;
+    const wchar_t* title;
+    bool visibleOnly = false;
+};
+
+bool Any(const wchar_t* pattern) { return pattern == nullptr || std::wcscmp(pattern, L"*") == 0; }
+
+bool Matches(HWND wnd, const Filter& f) {
+    if (f.visibleOnly && !IsWindowVisible(wnd)) return false;
+    if (!Any(f.cls) && ClassOf(wnd) != f.cls) return false;
+    if (!Any(f.title)) {
+        wchar_t buf[512] = {};
+        GetWindowTextW(wnd, buf, 512);
+        if (std::wcscmp(buf, f.title) != 0) return false;
+    }
+    return true;
+}
+
+struct EnumCtx {
+    const Filter* f;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectMatching(HWND wnd, LPARAM lp) {
+    auto* c = reinterpret_cast<EnumCtx*>(lp);
+    if (c->f == nullptr || Matches(wnd, *c->f)) c->found.push_back(wnd);
+    return TRUE;
+}
+
+std::vector<HWND> TopLevel(const Filter& f) {
+    EnumCtx ctx{&f, {}};
+    EnumWindows(CollectMatching, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+std::vector<HWND> Children(HWND parent) {
+    EnumCtx ctx{nullptr, {}};
+    EnumChildWindows(parent, CollectMatching, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+// Icons of Wine's stand-alone tray are visible child windows of it; an
+// icon being removed is hidden before it goes.
+std::vector<HWND> TrayIcons() {
+    std::vector<HWND> icons;
+    for (HWND tray : TopLevel({kTrayClass, L"*"}))
+        for (HWND child : Children(tray))
+            if (GetParent(child) == tray && IsWindowVisible(child)) icons.push_back(child);
+    return icons;
+}
+
+int WaitWindow(const wchar_t* cls, const wchar_t* title, DWORD ms, bool present) {
+    Deadline deadline(ms);
+    for (;;) {
+        const bool found = !TopLevel({cls, title}).empty();
+        if (found == present) return 0;
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+}
+
+int Post(const wchar_t* cls, const wchar_t* title, UINT msg, WPARAM wp, LPARAM lp) {
+    const auto found = TopLevel({cls, title});
+    if (found.empty()) {
+        Err(L"no such window");
+        return 1;
+    }
+    return PostMessageW(found.front(), msg, wp, lp) ? 0 : 1;
+}
+
+// The client area, which is what Wine puts on the X screen when no window
+// manager draws frames.
+void PrintClientRect(HWND wnd) {
+    RECT rc{};
+    GetClientRect(wnd, &rc);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    OutLine(std::to_wstring(origin.x) + L" " + std::to_wstring(origin.y) + L" " + std::to_wstring(rc.right - rc.left) +
+            L" " + std::to_wstring(rc.bottom - rc.top));
+}
+
+int WindowRect(const wchar_t* cls, const wchar_t* title) {
+    const auto found = TopLevel({cls, title});
+    if (found.empty()) return 1;
+    PrintClientRect(found.front());
+    return 0;
+}
+
+int MutexExists(const wchar_t* name) {
+    HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, name);
+    if (h == nullptr) {
+        OutLine(L"no");
+        return 1;
+    }
+    CloseHandle(h);
+    OutLine(L"yes");
+    return 0;
+}
+
+int ProcCount(const wchar_t* exe) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return 2;
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    int count = 0;
+    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+        if (_wcsicmp(pe.szExeFile, exe) == 0) ++count;
+    CloseHandle(snap);
+    OutLine(std::to_wstring(count));
+    return 0;
+}
+
+int IconRect(std::size_t index) {
+    const auto icons = TrayIcons();
+    if (icons.size() <= index) return 1;
+    PrintClientRect(icons[index]);
+    return 0;
+}
+
+int WaitTrayIcons(std::size_t want, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        if (TrayIcons().size() == want) return 0;
+        if (deadline.Passed()) {
+            Err(L"tray holds " + std::to_wstring(TrayIcons().size()) + L" icons");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+// A move through the input queue, as a real mouse makes it: the window
+// under the pointer gets WM_MOUSEMOVE, which SetCursorPos alone does not
+// give it.
+void MoveMouse(int x, int y) {
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    if (w <= 1 || h <= 1) return;
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = (x * 65535 + (w - 1) / 2) / (w - 1);
+    in.mi.dy = (y * 65535 + (h - 1) / 2) / (h - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+// The tip shows only once the pointer has rested on the icon and moved
+// over it; a warp alone may not count as a move, so wiggle by a pixel.
+int TrayTip(std::size_t index, DWORD ms) {
+    Deadline deadline(ms);
+    std::vector<HWND> icons;
+    while ((icons = TrayIcons()).size() <= index) {
+        if (deadline.Passed()) {
+            Err(L"no icon " + std::to_wstring(index));
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+    RECT rc{};
+    GetWindowRect(icons[index], &rc);
+    const int x = (rc.left + rc.right) / 2;
+    const int y = (rc.top + rc.bottom) / 2;
+    // Every move restarts the tip's initial delay, so move, then keep
+    // still for a while before trying again.
+    for (;;) {
+        MoveMouse(x - 1, y);
+        MoveMouse(x, y);
+        Deadline still(1500);
+        while (!still.Passed()) {
+            for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+                const std::wstring text = TextOf(tip);
+                if (!text.empty()) {
+                    OutLine(text);
+                    MoveMouse(x + 400, y + 400);
+                    return 0;
+                }
+            }
+            if (deadline.Passed()) {
+                Err(L"no tip shown");
+                return 1;
+            }
+            Sleep(50);
+        }
+    }
+}
+
+std::vector<HWND> MessageBoxes() { return TopLevel({L"#32770", L"*", true}); }
+
+int MsgBoxText(DWORD ms) {
+    Deadline deadline(ms);
+    std::vector<HWND> boxes;
+    while ((boxes = MessageBoxes()).empty()) {
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+    HWND box = boxes.front();
+    OutLine(TextOf(box));
+    for (HWND child : Children(box))
+        if (ClassOf(child) == L"Static") {
+            const std::wstring text = TextOf(child);
+            if (!text.empty()) OutLine(text);
+        }
+    return 0;
+}
+
+int MsgBoxPress(int id, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        for (HWND box : MessageBoxes()) {
+            HWND button = GetDlgItem(box, id);
+            if (button != nullptr) {
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                return 0;
+            }
+        }
+        if (deadline.Passed()) {
+            Err(L"no box with button " + std::to_wstring(id));
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+// Start-up time as a user sees it: from asking for the process to the
+// icon appearing in the tray. Each program is started RUNS times, in turn,
+// so that a slow phase of the machine hits all of them alike. After each
+// run the program is told to quit (menu command 100) and waited for.
+int TimeIcon(int runs, const std::vector<std::wstring>& exes) {
+    LARGE_INTEGER freq{};
+    QueryPerformanceFrequency(&freq);
+    for (int run = 0; run < runs; ++run) {
+        for (const std::wstring& exe : exes) {
+            if (WaitTrayIcons(0, 10000) != 0) return 1;
+            std::wstring cmd = L"\"" + exe + L"\"";
+            STARTUPINFOW si{};
+            si.cb = sizeof si;
+            PROCESS_INFORMATION pi{};
+            LARGE_INTEGER t0{};
+            QueryPerformanceCounter(&t0);
+            if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+                Err(L"cannot start " + exe);
+                return 1;
+            }
+            Deadline deadline(30000);
+            while (TrayIcons().empty()) {
+                if (deadline.Passed()) {
+                    Err(L"no icon from " + exe);
+                    TerminateProcess(pi.hProcess, 1);
+                    return 1;
+                }
+                Sleep(1);
+            }
+            LARGE_INTEGER t1{};
+            QueryPerformanceCounter(&t1);
+            const double ms = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+            wchar_t line[600];
+            std::swprintf(line, 600, L"%d\t%ls\t%.1f", run + 1, exe.c_str(), ms);
+            OutLine(line);
+            // Menu command 100 ends the programs measured here.
+            for (HWND wnd : TopLevel({L"*", L"*"})) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(wnd, &pid);
+                if (pid == pi.dwProcessId) PostMessageW(wnd, WM_COMMAND, 100, 0);
+            }
+            if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) {
+                Err(L"did not end: " + exe);
+                TerminateProcess(pi.hProcess, 1);
+            }
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    }
+    return 0;
+}
+
+int WindowList() {
+    for (HWND wnd : TopLevel({L"*", L"*"})) {
+        RECT rc{};
+        GetWindowRect(wnd, &rc);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(wnd, &pid);
+        wchar_t title[512] = {};
+        GetWindowTextW(wnd, title, 512);
+        wchar_t line[1200];
+        std::swprintf(line, 1200, L"%p pid=%lu vis=%d (%ld,%ld)-(%ld,%ld) children=%u class=\"%ls\" title=\"%ls\"",
+                      static_cast<void*>(wnd), pid, IsWindowVisible(wnd) ? 1 : 0, rc.left, rc.top, rc.right, rc.bottom,
+                      static_cast<unsigned>(Children(wnd).size()), ClassOf(wnd).c_str(), title);
+        OutLine(line);
+    }
+    return 0;
+}
+
+int Usage() {
+    Err(L"usage: driver wait-window|wait-gone|count-windows|post|window-rect|mutex-exists|proc-count|"
+        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|time-icon|window-list ...");
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return Usage();
+    const std::wstring cmd = argv[1];
+    std::vector<unsigned long long> n(static_cast<std::size_t>(argc), 0);
+    auto num = [&](int i) -> bool { return i < argc && ParseNumber(argv[i], n[static_cast<std::size_t>(i)]); };
+    auto at = [&](int i) { return n[static_cast<std::size_t>(i)]; };
+    auto ms = [&](int i) { return static_cast<DWORD>(at(i)); };
+
+    if ((cmd == L"wait-window" || cmd == L"wait-gone") && argc == 5 && num(4))
+        return WaitWindow(argv[2], argv[3], ms(4), cmd == L"wait-window");
+    if (cmd == L"count-windows" && argc == 4) {
+        OutLine(std::to_wstring(TopLevel({argv[2], argv[3]}).size()));
+        return 0;
+    }
+    if (cmd == L"post" && argc == 7 && num(4) && num(5) && num(6))
+        return Post(argv[2], argv[3], static_cast<UINT>(at(4)), static_cast<WPARAM>(at(5)), static_cast<LPARAM>(at(6)));
+    if (cmd == L"window-rect" && argc == 4) return WindowRect(argv[2], argv[3]);
+    if (cmd == L"mutex-exists" && argc == 3) return MutexExists(argv[2]);
+    if (cmd == L"proc-count" && argc == 3) return ProcCount(argv[2]);
+    if (cmd == L"tray-icons" && argc == 2) {
+        OutLine(std::to_wstring(TrayIcons().size()));
+        return 0;
+    }
+    if (cmd == L"wait-tray-icons" && argc == 4 && num(2) && num(3)) return WaitTrayIcons(static_cast<std::size_t>(at(2)), ms(3));
+    if (cmd == L"icon-rect" && argc == 3 && num(2)) return IconRect(static_cast<std::size_t>(at(2)));
+    if (cmd == L"tray-tip" && argc <= 4) {
+        const std::size_t index = argc >= 3 && num(2) ? static_cast<std::size_t>(at(2)) : 0;
+        const DWORD wait = argc >= 4 && num(3) ? ms(3) : 10000;
+        return TrayTip(index, wait);
+    }
+    if (cmd == L"msgbox-text" && argc == 3 && num(2)) return MsgBoxText(ms(2));
+    if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
+        return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
+    if (cmd == L"time-icon" && argc >= 4 && num(2)) {
+        std::vector<std::wstring> exes(argv + 3, argv + argc);
+        return TimeIcon(static_cast<int>(at(2)), exes);
+    }
+    if (cmd == L"window-list" && argc == 2) return WindowList();
+    return Usage();
+}
