@@ -15,20 +15,25 @@ echo "== 1. unit tests (native)"
 ctest --test-dir "$out/native" --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
 
 echo "== 2. Windows tests under Wine"
+# The simulated dial-up DLL sits beside the test programs and is chosen over
+# Wine's own stub, so the dial-up port is tested over its real imports.
 # shellcheck source=../tests/e2e/lib.sh
 . "$root/tests/e2e/lib.sh"
+tier2=$out/wine-tests
+rm -rf "$tier2"
+mkdir -p "$tier2/bin"
+cp "$out/win32/win32_tests.exe" "$out/win32/tests/e2e/simras/rasapi32.dll" "$tier2/bin/"
 pellow_ensure_locale
+export PELLOW_DLLOVERRIDES="rasapi32=n"
 pellow_wine_env
-pellow_home "$out/wine-tests/home"
-rm -rf "$out/wine-tests/prefix"
-pellow_use_prefix "$out/wine-tests/prefix"
-trap 'pellow_kill_prefix "$out/wine-tests/prefix"' EXIT
-( cd "$out/wine-tests" && timeout 600 wine "$out/win32/win32_tests.exe" )
-if [ -f "$out/win32/tests/e2e/simras/simras_test.exe" ]; then
-  ( cd "$out/wine-tests" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
-fi
-pellow_kill_prefix "$out/wine-tests/prefix"
+pellow_home "$tier2/home"
+pellow_use_prefix "$tier2/prefix"
+trap 'pellow_kill_prefix "$tier2/prefix"' EXIT
+( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
+( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
+pellow_kill_prefix "$tier2/prefix"
 trap - EXIT
+unset PELLOW_DLLOVERRIDES
 
 echo "== 3. end to end under Wine"
 rm -rf "$out/e2e"

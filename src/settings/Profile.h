@@ -28,8 +28,9 @@ public:
 
     enum class MoveResult { Moved, NoSource, Failed };
 
-    // Renames from to to, never over an existing file. NoSource when from does
-    // not exist; Failed for every other failure (to taken, no access). Not
-    // named MoveFile, which <windows.h> turns into a macro.
+    // Renames the file from to to, never over an existing file, and never
+    // moves a folder. NoSource when from does not exist; Failed for every
+    // other failure (to taken, from a folder, no access). Not named MoveFile,
+    // which <windows.h> turns into a macro.
     virtual MoveResult RenameFile(const char* from, const char* to) = 0;
 };

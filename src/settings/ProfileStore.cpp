@@ -379,7 +379,8 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
     std::error_code ec;
     const fs::file_type sourceType = fs::symlink_status(source, ec).type();
     if (sourceType == fs::file_type::not_found) return MoveResult::NoSource;
-    if (sourceType == fs::file_type::none) return MoveResult::Failed;
+    // Only a settings file is moved aside; a folder of that name is not ours.
+    if (sourceType == fs::file_type::none || sourceType == fs::file_type::directory) return MoveResult::Failed;
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
     // A hard link is created only where no name exists yet, so a target that
     // appears meanwhile is still never replaced.
@@ -391,7 +392,7 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
         return MoveResult::Failed;
     }
     if (ec == std::errc::file_exists) return MoveResult::Failed;
-    // Folders and file systems without hard links: a plain rename.
+    // File systems without hard links: a plain rename.
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
     fs::rename(source, target, ec);
     return ec ? MoveResult::Failed : MoveResult::Moved;

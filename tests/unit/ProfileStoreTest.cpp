@@ -267,7 +267,7 @@ TEST(ProfileStorePaths, ResolvesWindowsNamesAgainstTheBaseFolder) {
     EXPECT_EQ(dir.Read("\x83\x5C.ini"), "[A]\r\nK=3\r\n");
 }
 
-TEST(ProfileStoreMove, MovesAFolderButNeverOntoOne) {
+TEST(ProfileStoreMove, NeverMovesAFolderNorOntoOne) {
     TempDir dir;
     fs::create_directory(dir / "from");
     fs::create_directory(dir / "taken");
@@ -275,8 +275,8 @@ TEST(ProfileStoreMove, MovesAFolderButNeverOntoOne) {
     ProfileStore store(dir.path());
     EXPECT_EQ(store.RenameFile(".\\file", ".\\taken"), IProfile::MoveResult::Failed);
     EXPECT_EQ(store.RenameFile(".\\from", ".\\taken"), IProfile::MoveResult::Failed);
-    EXPECT_EQ(store.RenameFile(".\\from", ".\\moved"), IProfile::MoveResult::Moved);
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"file", "moved", "taken"}));
+    EXPECT_EQ(store.RenameFile(".\\from", ".\\moved"), IProfile::MoveResult::Failed);
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"file", "from", "taken"}));
     EXPECT_EQ(dir.Read("file"), "x");
 }
 

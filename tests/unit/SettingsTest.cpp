@@ -149,3 +149,14 @@ TEST_F(SettingsFile, WriteAllLeavesSoundsAndSelectedEntryAlone) {
     EXPECT_EQ(back.Time, 180);
     EXPECT_NE(File().find("[ProgSet]\r\n1=\r\n"), std::string::npos) << "an empty slot keeps its key line";
 }
+
+TEST_F(SettingsFile, FolderOfTheFilesNameGivesDefaultsAndStaysAsItIs) {
+    std::filesystem::create_directory(dir / "Pellowdraxim.ini");
+    dir.Write("Pellowdraxim.ini/note.txt", "keep");
+    const Settings s = Start();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Pellowdraxim.ini"));
+    EXPECT_EQ(dir.Read("Pellowdraxim.ini/note.txt"), "keep");
+    EXPECT_FALSE(dir.Exists("Pellowdraxim.10x"));
+    EXPECT_EQ(s.StartHour, 99);
+    EXPECT_EQ(s.TimerFlag, 0);
+}

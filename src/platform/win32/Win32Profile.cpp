@@ -33,6 +33,9 @@ bool Win32Profile::WriteString(const char* section, const char* key, const char*
 }
 
 IProfile::MoveResult Win32Profile::RenameFile(const char* from, const char* to) {
+    // MoveFileA would move a folder too; only a settings file is moved aside.
+    const DWORD attributes = GetFileAttributesA(from);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return MoveResult::Failed;
     if (MoveFileA(from, to)) return MoveResult::Moved;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return MoveResult::NoSource;

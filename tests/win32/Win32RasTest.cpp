@@ -1,0 +1,138 @@
+// The dial-up port over the real rasapi32 imports, with the program's own
+// records, against the simulated line of the end-to-end tests. The test
+// command puts that rasapi32.dll beside this program and selects it with
+// WINEDLLOVERRIDES=rasapi32=n; with any other rasapi32 these tests skip.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "connection/RasEnum.h"
+#include "platform/win32/Win32Ras.h"
+
+namespace {
+
+std::filesystem::path ModuleFolder(HMODULE module) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path();
+}
+
+// Wine's own DLLs carry this text right after their DOS header; Wine even
+// reports its stub under the path of a rasapi32.dll it found and did not use.
+bool IsWineBuiltin(HMODULE module) {
+    static constexpr char kSignature[] = "Wine builtin DLL";
+    return std::memcmp(reinterpret_cast<const char*>(module) + sizeof(IMAGE_DOS_HEADER), kSignature,
+                       sizeof kSignature - 1) == 0;
+}
+
+// Folders are compared by name without regard to case, as Windows does; the
+// file system gives no inode numbers to compare here.
+bool SimulatedLineLoaded() {
+    HMODULE ras = GetModuleHandleW(L"rasapi32.dll");
+    return ras && !IsWineBuiltin(ras) && lstrcmpiW(ModuleFolder(ras).c_str(), ModuleFolder(nullptr).c_str()) == 0;
+}
+
+class Win32RasLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!SimulatedLineLoaded()) GTEST_SKIP() << "the simulated rasapi32.dll is not loaded";
+        wchar_t tmp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, tmp);
+        m_dir = std::filesystem::path(tmp) / ("pellow-ras-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(m_dir / "simras.ini", std::ios::binary)
+            << "[Entry1]\r\nName=\x89\xEF\x8E\xD0\r\nPhone=0312345670\r\nUser=taro\r\nPassword=pw1\r\nDomain=dom\r\n"
+               "[Entry2]\r\nName=home\r\nPhone=\r\nUser=hanako\r\nPassword=\r\n"
+               "[Dial]\r\nResults=676,0\r\nAuthenticate=0\r\n"
+               "[Line]\r\nDropAfterPolls=1\r\n"
+               "[Errors]\r\n676=busy line\r\n";
+        SetEnvironmentVariableW(L"SIMRAS_SCENARIO", (m_dir / "simras.ini").wstring().c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"SIMRAS_SCENARIO", nullptr);
+        std::error_code ec;
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
+    }
+
+    std::string Journal() const {
+        std::ifstream in(m_dir / "simras.journal", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    Win32Ras ras;
+    std::filesystem::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(Win32RasLine, EnumeratesThePhonebookInItsOrder) {
+    const auto listing = ras::EnumerateEntries(ras);
+    EXPECT_EQ(listing.count, 2u);
+    EXPECT_EQ(listing.result, ras::kSuccess);
+    EXPECT_EQ(ras::EntryNames(listing), (std::vector<std::string>{"\x89\xEF\x8E\xD0", "home"}));
+}
+
+TEST_F(Win32RasLine, ReadsCredentialsAndTheLocalNumberIntoTheOwnRecords) {
+    ras::DialParams params;
+    std::memset(&params, 0, sizeof params);
+    params.dwSize = ras::kDialParamsSize;
+    std::strcpy(params.szEntryName, "\x89\xEF\x8E\xD0");
+    std::int32_t stored = 0;
+    ASSERT_EQ(ras.GetEntryDialParams(&params, &stored), ras::kSuccess);
+    EXPECT_STREQ(params.szUserName, "taro");
+    EXPECT_STREQ(params.szPassword, "pw1");
+    EXPECT_STREQ(params.szDomain, "dom");
+    EXPECT_EQ(stored, 1);
+
+    ras::Entry entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.dwSize = ras::kEntrySize;
+    std::uint32_t bytes = ras::kEntrySize;
+    ASSERT_EQ(ras.GetEntryProperties("\x89\xEF\x8E\xD0", &entry, &bytes), ras::kSuccess);
+    EXPECT_STREQ(entry.szLocalPhoneNumber, "0312345670");
+    SecureZeroMemory(params.szPassword, sizeof params.szPassword);
+    EXPECT_EQ(Journal().find("pw1"), std::string::npos);
+}
+
+TEST_F(Win32RasLine, DialsHangsUpAndPollsThroughTheHandle) {
+    ras::DialParams params;
+    std::memset(&params, 0, sizeof params);
+    params.dwSize = ras::kDialParamsSize;
+    std::strcpy(params.szEntryName, "\x89\xEF\x8E\xD0");
+    std::strcpy(params.szPhoneNumber, "P03123456700");
+
+    ras::ConnHandle busy = 0;
+    EXPECT_EQ(ras.Dial(&params, &busy), ras::kErrorLineBusy);
+    EXPECT_NE(busy, 0u) << "a failed dial still hands out a handle to hang up";
+    EXPECT_EQ(ras.HangUp(busy), ras::kSuccess);
+
+    char text[512] = {};
+    ras.GetErrorString(ras::kErrorLineBusy, text, sizeof text);
+    EXPECT_STREQ(text, "busy line");
+
+    ras::ConnHandle up = 0;
+    ASSERT_EQ(ras.Dial(&params, &up), ras::kSuccess);
+    const auto conns = ras::EnumerateConnections(ras);
+    ASSERT_EQ(conns.records.size(), 1u);
+    EXPECT_EQ(conns.records[0].hrasconn, up);
+    EXPECT_STREQ(conns.records[0].szEntryName, "\x89\xEF\x8E\xD0");
+
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    ASSERT_EQ(ras.GetConnectStatus(up, &status), ras::kSuccess);
+    EXPECT_EQ(status.rasconnstate, ras::kStateConnected);
+    ASSERT_EQ(ras.GetConnectStatus(up, &status), ras::kSuccess);
+    EXPECT_EQ(status.rasconnstate, ras::kStateDisconnected) << "the line drops after one poll";
+    EXPECT_EQ(ras.HangUp(up), ras::kSuccess);
+    EXPECT_EQ(ras.GetConnectStatus(up, &status), ras::kErrorInvalidHandle);
+
+    EXPECT_NE(Journal().find("phone=P03123456700"), std::string::npos);
+}
