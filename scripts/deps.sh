@@ -31,7 +31,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_i386 -eq 1 ]; then
   echo "Installing: ${missing[*]}"
   [ $need_i386 -eq 1 ] && dpkg --add-architecture i386
   apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 # Wine takes its ANSI code page from the locale: without ja_JP the program's
