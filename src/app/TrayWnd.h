@@ -100,11 +100,6 @@ private:
     std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nLaunchTimer = 0;
-    std::uint32_t m_dwStartTick = 0;
-    std::string m_strStatus;
-    int m_nYen = 0;
-    int m_nUnits = 0;
-    int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
     Settings m_settings;
     TrayIconData m_nid;
