@@ -30,6 +30,9 @@ struct TrayIconData {
     char szTip[kTipBytes] = {};
 };
 
+// In the 32-bit program the record has exactly the system's first layout.
+static_assert(sizeof(void*) != 4 || sizeof(TrayIconData) == TrayIconData::kSize);
+
 enum class TrayOp { Add, Modify, Delete };
 
 namespace notice {
