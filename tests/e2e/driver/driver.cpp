@@ -6,6 +6,9 @@
 //   driver wait-gone CLASS TITLE TIMEOUT_MS       exit 0 once none exists
 //   driver count-windows CLASS TITLE              print how many top-level windows match
 //   driver post CLASS TITLE MSG WPARAM LPARAM     PostMessage to the first match
+//   driver post-named CLASS TITLE NAME            post the registered message NAME (no parameters)
+//   driver icon-forget CLASS TITLE UID            remove that window's tray icon, as a restarted
+//                                                 notification area forgets every icon
 //   driver window-rect CLASS TITLE                print the client area on screen: X Y W H
 //   driver mutex-exists NAME                      exit 0 (and print "yes") when it exists
 //   driver proc-count EXE                         print the number of processes with that image name
@@ -23,6 +26,7 @@
 // out, 2 wrong use. Every wait has a deadline.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -167,6 +171,20 @@ int Post(const wchar_t* cls, const wchar_t* title, UINT msg, WPARAM wp, LPARAM l
         return 1;
     }
     return PostMessageW(found.front(), msg, wp, lp) ? 0 : 1;
+}
+
+// Shell_NotifyIcon finds an icon by its window and id alone, whoever asks.
+int IconForget(const wchar_t* cls, const wchar_t* title, UINT uid) {
+    const auto found = TopLevel({cls, title});
+    if (found.empty()) {
+        Err(L"no such window");
+        return 1;
+    }
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    nid.hWnd = found.front();
+    nid.uID = uid;
+    return Shell_NotifyIconW(NIM_DELETE, &nid) ? 0 : 1;
 }
 
 // The client area, which is what Wine puts on the X screen when no window
@@ -392,7 +410,7 @@ int WindowList() {
 }
 
 int Usage() {
-    Err(L"usage: driver wait-window|wait-gone|count-windows|post|window-rect|mutex-exists|proc-count|"
+    Err(L"usage: driver wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
         L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|time-icon|window-list ...");
     return 2;
 }
@@ -415,6 +433,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"post" && argc == 7 && num(4) && num(5) && num(6))
         return Post(argv[2], argv[3], static_cast<UINT>(at(4)), static_cast<WPARAM>(at(5)), static_cast<LPARAM>(at(6)));
+    if (cmd == L"post-named" && argc == 5) return Post(argv[2], argv[3], RegisterWindowMessageW(argv[4]), 0, 0);
+    if (cmd == L"icon-forget" && argc == 5 && num(4)) return IconForget(argv[2], argv[3], static_cast<UINT>(at(4)));
     if (cmd == L"window-rect" && argc == 4) return WindowRect(argv[2], argv[3]);
     if (cmd == L"mutex-exists" && argc == 3) return MutexExists(argv[2]);
     if (cmd == L"proc-count" && argc == 3) return ProcCount(argv[2]);
