@@ -5,7 +5,7 @@
 # the phonebook of tests/e2e/simras/demo.ini.
 #
 # The program runs in build/run/ (its settings file and log are written
-# there) until it is ended from its menu, or with Ctrl+C here.
+# there) until it ends, or until Ctrl+C here ends its Wine processes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
@@ -36,5 +36,5 @@ trap 'pellow_kill_prefix "$WINEPREFIX"; pellow_stop_display' EXIT
 trap 'exit 130' INT TERM
 cd "$run"
 echo "Pellowdraxim runs in $run on display $DISPLAY; its icon is in the notification area (with no desktop tray, in the \"Wine System Tray\" window)."
-echo "End it from the icon's menu, or press Ctrl+C here."
+echo "Press Ctrl+C here to end it."
 wine ./Pellowdraxim.exe
