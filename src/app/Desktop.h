@@ -35,6 +35,20 @@ static_assert(sizeof(void*) != 4 || sizeof(TrayIconData) == TrayIconData::kSize)
 
 enum class TrayOp { Add, Modify, Delete };
 
+// The tray menu, built afresh at each right-button press.
+using MenuHandle = std::uintptr_t;
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+namespace menu {
+inline constexpr std::uint32_t kString = 0x0;       // MF_STRING, unchecked, enabled
+inline constexpr std::uint32_t kChecked = 0x8;      // MF_CHECKED
+inline constexpr std::uint32_t kSeparator = 0x800;  // MF_SEPARATOR
+}  // namespace menu
+
 namespace notice {
 inline constexpr unsigned kOk = 0x0;        // MB_OK
 inline constexpr unsigned kOkCancel = 0x1;  // MB_OKCANCEL
@@ -64,4 +78,15 @@ public:
 
     virtual void PostCommand(std::uint32_t id) = 0;
     virtual void PostClose() = 0;
+
+    // An empty pop-up menu; 0 when none could be made.
+    virtual MenuHandle CreatePopupMenu() = 0;
+    // Adds an item at the end: text (Shift-JIS) and id, or a separator.
+    virtual void AppendMenuItem(MenuHandle menu, std::uint32_t flags, std::uint32_t id, const std::string& text) = 0;
+    virtual ScreenPoint CursorPos() = 0;
+    // Shows the menu with its top-left corner at the point, owned by the main
+    // window; the chosen item arrives there as WM_COMMAND with its id. Runs a
+    // nested message loop until the menu closes.
+    virtual void TrackPopupMenu(MenuHandle menu, ScreenPoint at) = 0;
+    virtual void DestroyMenu(MenuHandle menu) = 0;
 };

@@ -33,6 +33,18 @@ public:
 
     std::vector<std::string> posted;  // "WM_COMMAND 102", "WM_CLOSE"
 
+    struct MenuItem {
+        std::uint32_t flags;
+        std::uint32_t id;
+        std::string text;
+    };
+    std::map<MenuHandle, std::vector<MenuItem>> menus;  // menus that exist now
+    ScreenPoint cursor{600, 740};
+    // The item the user picks when a menu is tracked: its id is posted as
+    // WM_COMMAND, as the system does; 0 picks nothing.
+    std::uint32_t menuChoice = 0;
+    std::vector<std::vector<MenuItem>> trackedMenus;
+
     std::uintptr_t WindowHandle() override { return m_hwnd; }
 
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t intervalMs) override {
@@ -86,7 +98,28 @@ public:
     void PostCommand(std::uint32_t id) override { posted.push_back("WM_COMMAND " + std::to_string(id)); }
     void PostClose() override { posted.push_back("WM_CLOSE"); }
 
+    MenuHandle CreatePopupMenu() override {
+        m_journal.Add("CreatePopupMenu");
+        const MenuHandle m = m_nextMenu++;
+        menus[m];
+        return m;
+    }
+    void AppendMenuItem(MenuHandle m, std::uint32_t flags, std::uint32_t id, const std::string& text) override {
+        menus.at(m).push_back({flags, id, text});
+    }
+    ScreenPoint CursorPos() override { return cursor; }
+    void TrackPopupMenu(MenuHandle m, ScreenPoint at) override {
+        m_journal.Add("TrackPopupMenu " + std::to_string(at.x) + "," + std::to_string(at.y));
+        trackedMenus.push_back(menus.at(m));
+        if (menuChoice != 0) posted.push_back("WM_COMMAND " + std::to_string(menuChoice));
+    }
+    void DestroyMenu(MenuHandle m) override {
+        m_journal.Add("DestroyMenu");
+        menus.erase(m);
+    }
+
 private:
     Journal& m_journal;
     std::uintptr_t m_hwnd;
+    MenuHandle m_nextMenu = 0x700;
 };

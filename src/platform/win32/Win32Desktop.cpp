@@ -65,3 +65,33 @@ int Win32Desktop::ShowMessageBox(const std::string& text, unsigned type) {
 void Win32Desktop::PostCommand(std::uint32_t id) { PostMessageW(m_hwnd, WM_COMMAND, id, 0); }
 
 void Win32Desktop::PostClose() { PostMessageW(m_hwnd, WM_CLOSE, 0, 0); }
+
+namespace {
+HMENU Menu(MenuHandle m) { return reinterpret_cast<HMENU>(m); }
+}  // namespace
+
+MenuHandle Win32Desktop::CreatePopupMenu() { return reinterpret_cast<MenuHandle>(::CreatePopupMenu()); }
+
+void Win32Desktop::AppendMenuItem(MenuHandle menu, std::uint32_t flags, std::uint32_t id, const std::string& text) {
+    if (flags & menu::kSeparator) {
+        AppendMenuW(Menu(menu), flags, 0, nullptr);
+        return;
+    }
+    const std::wstring wide = win32::Widen(text);
+    AppendMenuW(Menu(menu), flags, id, wide.c_str());
+}
+
+ScreenPoint Win32Desktop::CursorPos() {
+    POINT pt{};
+    GetCursorPos(&pt);
+    return ScreenPoint{pt.x, pt.y};
+}
+
+void Win32Desktop::TrackPopupMenu(MenuHandle menu, ScreenPoint at) {
+    ::TrackPopupMenu(Menu(menu), 0, at.x, at.y, 0, m_hwnd, nullptr);
+    // Without a message after it, a menu of a window in the background does
+    // not close on the next click elsewhere.
+    PostMessageW(m_hwnd, WM_NULL, 0, 0);
+}
+
+void Win32Desktop::DestroyMenu(MenuHandle menu) { ::DestroyMenu(Menu(menu)); }

@@ -26,6 +26,11 @@ public:
     int ShowMessageBox(const std::string& text, unsigned type) override;
     void PostCommand(std::uint32_t id) override;
     void PostClose() override;
+    MenuHandle CreatePopupMenu() override;
+    void AppendMenuItem(MenuHandle menu, std::uint32_t flags, std::uint32_t id, const std::string& text) override;
+    ScreenPoint CursorPos() override;
+    void TrackPopupMenu(MenuHandle menu, ScreenPoint at) override;
+    void DestroyMenu(MenuHandle menu) override;
 
 private:
     HINSTANCE m_instance;
