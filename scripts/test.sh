@@ -28,12 +28,16 @@ export PELLOW_DLLOVERRIDES="rasapi32=n"
 pellow_wine_env
 pellow_home "$tier2/home"
 pellow_use_prefix "$tier2/prefix"
-trap 'pellow_kill_prefix "$tier2/prefix"' EXIT
+outer_display=${DISPLAY:-}
+pellow_start_display "$tier2"  # the window tests need one
+trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
 ( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
 ( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
 pellow_kill_prefix "$tier2/prefix"
+pellow_stop_display
 trap - EXIT
 unset PELLOW_DLLOVERRIDES
+if [ -n "$outer_display" ]; then export DISPLAY=$outer_display; else unset DISPLAY; fi
 
 echo "== 3. end to end under Wine"
 rm -rf "$out/e2e"
