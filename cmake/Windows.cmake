@@ -11,8 +11,9 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Ras.cpp
   src/platform/win32/Win32Desktop.cpp
   src/platform/win32/Win32System.cpp
+  src/platform/win32/Win32Ports.cpp
 )
-target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 winmm comdlg32)
+target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 winmm comdlg32 ole32)
 target_compile_definitions(pellow_win32 PUBLIC ${PELLOW_WIN_DEFS})
 target_compile_options(pellow_win32 PRIVATE ${PELLOW_WARNINGS})
 target_compile_definitions(pellow_core PUBLIC ${PELLOW_WIN_DEFS})

@@ -1,6 +1,7 @@
 // Program entry: the real ports, the core's main window and application
 // object, and the message loop.
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -38,7 +39,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32AppShell shell(instance, desktop);
     CDialerApp app(shell, wnd);
 
+    // The shell's "open" of an address or document may need COM on this
+    // thread; a failure here only affects such opens.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
     int code = 0;
     if (app.InitInstance()) code = RunMessageLoop();
-    return app.ExitInstance(code);
+    code = app.ExitInstance(code);
+    CoUninitialize();
+    return code;
 }

@@ -1,0 +1,151 @@
+#include "platform/win32/Win32Ports.h"
+
+#include <windows.h>
+// Left out by WIN32_LEAN_AND_MEAN; after <windows.h>, which they build on.
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/Win32Text.h"
+#include "text/Sjis.h"
+
+namespace {
+
+// The byte limits the program has always had for these texts, so that the
+// pop-up closer compares exactly what it compared through 80- and 1024-byte
+// buffers.
+constexpr std::size_t kClassNameBytes = 79;
+constexpr std::size_t kTitleBytes = 1023;
+
+// A class name has at most 256 characters, so this buffer holds every one in
+// full before the cut to bytes.
+constexpr int kClassNameChars = 257;
+// Enough characters for 1023 bytes even when every character is a surrogate
+// pair, which code page 932 turns into a single '?'.
+constexpr int kTitleChars = 2 * static_cast<int>(kTitleBytes) + 2;
+
+// Large enough for the longest path the chooser can give back.
+constexpr DWORD kFileBufferChars = 65535;
+
+HWND ToHwnd(WindowRef w) { return reinterpret_cast<HWND>(w); }
+WindowRef ToRef(HWND h) { return reinterpret_cast<WindowRef>(h); }
+
+}  // namespace
+
+bool Win32Shell::Open(const std::string& path) {
+    const std::wstring wide = win32::Widen(path);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
+    // Values above 32 mean success; the result only pretends to be a handle.
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+WindowRef Win32WindowTree::FirstTopLevel() { return ToRef(GetWindow(GetDesktopWindow(), GW_CHILD)); }
+
+WindowRef Win32WindowTree::Next(WindowRef w) { return ToRef(GetWindow(ToHwnd(w), GW_HWNDNEXT)); }
+
+WindowRef Win32WindowTree::FirstChild(WindowRef w) { return ToRef(GetWindow(ToHwnd(w), GW_CHILD)); }
+
+std::string Win32WindowTree::ClassName(WindowRef w) {
+    wchar_t buffer[kClassNameChars] = {};
+    const int n = GetClassNameW(ToHwnd(w), buffer, kClassNameChars);
+    if (n <= 0) return {};
+    return sjis::Fit(win32::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))), kClassNameBytes);
+}
+
+std::string Win32WindowTree::Title(WindowRef w) {
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(kTitleChars), L'\0');
+    const int n = GetWindowTextW(ToHwnd(w), buffer.data(), kTitleChars);
+    if (n <= 0) return {};
+    return sjis::Fit(win32::Narrow(std::wstring_view(buffer.data(), static_cast<std::size_t>(n))), kTitleBytes);
+}
+
+bool Win32WindowTree::IsVisible(WindowRef w) { return IsWindowVisible(ToHwnd(w)) != FALSE; }
+
+std::uint32_t Win32WindowTree::Style(WindowRef w) {
+    return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(w), GWL_STYLE));
+}
+
+int Win32WindowTree::ClientHeight(WindowRef w) {
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(ToHwnd(w), &rc);
+    return static_cast<int>(rc.bottom);
+}
+
+void Win32WindowTree::PostClose(WindowRef w) { PostMessageW(ToHwnd(w), WM_CLOSE, 0, 0); }
+
+void Win32Sound::PlaySync(const std::string& path) {
+    // An empty path stays an empty string (not a null pointer, which would
+    // only stop a sound): the system then plays its default sound.
+    const std::wstring wide = win32::Widen(path);
+    sndPlaySoundW(wide.c_str(), SND_SYNC);
+}
+
+bool Win32LogFile::Append(const char* file, const std::string& bytes) {
+    if (!file) return false;
+    // Append access alone: every write lands at the end, and the bytes go out
+    // unchanged (no line-end translation), so the caller's CR LF stays as is.
+    HANDLE h = CreateFileW(win32::Widen(file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1u << 20);
+        DWORD written = 0;
+        ok = WriteFile(h, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr) != FALSE && written > 0;
+        done += written;
+    }
+    // Closed at once, so what was written survives whatever comes next.
+    if (!CloseHandle(h)) ok = false;
+    return ok;
+}
+
+std::optional<std::string> Win32FileChooser::ChooseFile(const std::string& filterDescription,
+                                                        const std::string& pattern, const std::string& initialDir,
+                                                        const std::string& title) {
+    // One filter: description, pattern, and the empty string that ends the list.
+    std::wstring filter = win32::Widen(filterDescription);
+    filter.push_back(L'\0');
+    filter += win32::Widen(pattern);
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    const std::wstring dir = win32::Widen(initialDir);
+    const std::wstring caption = win32::Widen(title);
+    std::vector<wchar_t> file(kFileBufferChars, L'\0');
+
+    OPENFILENAMEW ofn;
+    ZeroMemory(&ofn, sizeof ofn);
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = kFileBufferChars;
+    ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+    ofn.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
+    ofn.Flags = OFN_HIDEREADONLY;
+
+    if (!GetOpenFileNameW(&ofn)) {
+        // Cancelled or failed: the reason is not shown to anyone, but it is
+        // taken so that it does not linger for a later call.
+        static_cast<void>(CommDlgExtendedError());
+        return std::nullopt;
+    }
+    return win32::Narrow(std::wstring_view(file.data()));
+}
+
+std::string Win32CurrentDirectory::Get() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return {};
+    std::vector<wchar_t> buffer(needed + 1, L'\0');
+    const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0 || n >= buffer.size()) return {};
+    return win32::Narrow(std::wstring_view(buffer.data(), n));
+}
+
+bool Win32CurrentDirectory::Set(const std::string& dir) {
+    return SetCurrentDirectoryW(win32::Widen(dir).c_str()) != FALSE;
+}
