@@ -113,7 +113,6 @@ void CTrayWnd::RemoveTrayIcon() { m_ports.desktop.NotifyIcon(TrayOp::Delete, m_n
 
 void CTrayWnd::CheckSettingsVersion() { settings::CheckSettingsVersion(m_settings, m_ports.profile); }
 void CTrayWnd::LoadSettings() { settings::LoadSettings(m_settings, m_ports.profile); }
-void CTrayWnd::WriteAllSettings() { settings::WriteAllSettings(m_settings, m_ports.profile); }
 
 void CTrayWnd::MonitorTick() {}
 void CTrayWnd::StatusTick() {}

@@ -72,15 +72,10 @@ public:
 
     void CheckSettingsVersion();
     void LoadSettings();
-    void WriteAllSettings();
 
-    // Read-only views for the platform layer and tests.
+    // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
-    const TrayIconData& trayIcon() const { return m_nid; }
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
-    std::uint32_t statusTimer() const { return m_nStatusTimer; }
-    std::uint32_t launchTimer() const { return m_nLaunchTimer; }
-    bool noticeShown() const { return m_bNoticeShown != 0; }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
