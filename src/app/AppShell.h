@@ -2,7 +2,7 @@
 // marker and the hidden main window.
 #pragma once
 
-class CTrayWnd;
+class ITrayEvents;
 
 class IAppShell {
 public:
@@ -16,7 +16,7 @@ public:
     virtual void ReleaseInstanceMarker() = 0;
     // Creates the hidden tool window that routes its messages to wnd;
     // wnd.OnCreate runs inside. False when the window could not be made.
-    virtual bool CreateMainWindow(CTrayWnd& wnd) = 0;
+    virtual bool CreateMainWindow(ITrayEvents& wnd) = 0;
     // Hides the main window (it is never shown).
     virtual void HideMainWindow() = 0;
 };

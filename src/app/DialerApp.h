@@ -2,12 +2,13 @@
 #pragma once
 
 #include "app/AppShell.h"
+#include "app/TrayEvents.h"
 
 inline constexpr char kInstanceMutexName[] = "Pellowdraxim";
 
 class CDialerApp {
 public:
-    CDialerApp(IAppShell& shell, CTrayWnd& wnd) : m_shell(shell), m_wnd(wnd) {}
+    CDialerApp(IAppShell& shell, ITrayEvents& wnd) : m_shell(shell), m_wnd(wnd) {}
 
     // True lets the message loop run; false ends the program at once, without
     // a word, when another copy is running.
@@ -17,6 +18,6 @@ public:
 
 private:
     IAppShell& m_shell;
-    CTrayWnd& m_wnd;
+    ITrayEvents& m_wnd;
     bool m_bOwnsMarker = false;
 };

@@ -1,5 +1,6 @@
 #include "app/TrayWnd.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "text/Literals.h"
@@ -7,10 +8,26 @@
 
 ras::ConnHandle g_hRasConn = 0;
 
-CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports) {}
+CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports), m_menu(ports.desktop) {
+    // A port left out is a fault of the program itself: better no start at
+    // all than a crash in the middle of a dial.
+    if (!m_ports.Complete()) std::abort();
+}
 
 std::uint32_t CTrayWnd::MonitorTimerId() const {
-    return static_cast<std::uint32_t>(m_ports.desktop.WindowHandle());
+    return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle());
+}
+std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
+
+void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
+void CTrayWnd::StopMonitorTimer() {
+    m_ports.desktop->KillTimer(m_nMonitorTimer);
+    m_nMonitorTimer = 0;
+}
+void CTrayWnd::StartStatusTimer() { m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs); }
+void CTrayWnd::StopStatusTimer() {
+    m_ports.desktop->KillTimer(m_nStatusTimer);
+    m_nStatusTimer = 0;
 }
 
 int CTrayWnd::OnCreate() {
@@ -20,11 +37,11 @@ int CTrayWnd::OnCreate() {
     m_nMonitorTimer = 0;
     m_nStatusTimer = 0;
     m_bNoticeShown = 0;
-    settings::WriteCurrentVersion(m_ports.profile);
+    settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
-    if (m_settings.TimerFlag == 1) m_nMonitorTimer = m_ports.desktop.SetTimer(MonitorTimerId(), kTickMs);
+    if (m_settings.TimerFlag == 1) StartMonitorTimer();
     AdoptConnection();
-    m_ports.power.EnableShutdownPrivilege();
+    m_ports.power->EnableShutdownPrivilege();
     return 0;
 }
 
@@ -57,65 +74,54 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     }
 }
 
-std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t) {
-    // Mouse events on the icon are not handled yet.
-    return 0;
-}
-
-bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
-    switch (wParam) {
-        case IDM_EXIT:
-            m_ports.desktop.PostClose();
-            break;
-        default:
-            // The other menu commands are not built yet.
-            break;
-    }
-    return false;
-}
-
 void CTrayWnd::OnTaskbarCreated() {
     // The notification area forgets every icon when it restarts (Explorer
     // crashed or was restarted). Without the icon a program with no window
     // cannot be reached at all, so add it back with its current tip and image.
     if (m_nid.cbSize == 0) return;
-    m_ports.desktop.NotifyIcon(TrayOp::Add, m_nid);
+    m_ports.desktop->NotifyIcon(TrayOp::Add, m_nid);
 }
 
 int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
-    m_ports.desktop.Activate();
-    return m_ports.desktop.ShowMessageBox(text, type);
+    m_ports.desktop->Activate();
+    return m_ports.desktop->ShowMessageBox(text, type);
 }
 
 void CTrayWnd::AddTrayIcon() {
     m_nid = TrayIconData{};
     m_nid.cbSize = TrayIconData::kSize;
-    m_nid.hWnd = m_ports.desktop.WindowHandle();
+    m_nid.hWnd = m_ports.desktop->WindowHandle();
     m_nid.uID = 0;
     m_nid.uFlags = TrayIconData::kFlags;
     m_nid.uCallbackMessage = TrayIconData::kCallbackMessage;
     m_nid.hIcon = IconId::Offline;
     std::memcpy(m_nid.szTip, text::kNotConnected, sizeof text::kNotConnected);
-    m_ports.desktop.NotifyIcon(TrayOp::Add, m_nid);
+    m_ports.desktop->NotifyIcon(TrayOp::Add, m_nid);
 }
 
-void CTrayWnd::UpdateTrayIcon(const std::string& text, IconId icon) {
+void CTrayWnd::UpdateTrayIcon(std::string_view text, IconId icon) {
     // The whole field is cleared first, so a shorter tip never shows the end
     // of a longer one; the text is cut on a character boundary to 63 bytes.
     std::memset(m_nid.szTip, 0, sizeof m_nid.szTip);
     const std::size_t n = sjis::FitLength(text, TrayIconData::kTipBytes - 1);
     std::memcpy(m_nid.szTip, text.data(), n);
     if (icon != IconId::None) m_nid.hIcon = icon;
-    m_ports.desktop.NotifyIcon(TrayOp::Modify, m_nid);
+    // After the icon was removed at close, the tip and icon are still kept
+    // but nothing is shown.
+    if (m_nid.cbSize != 0) m_ports.desktop->NotifyIcon(TrayOp::Modify, m_nid);
 }
 
-void CTrayWnd::RemoveTrayIcon() { m_ports.desktop.NotifyIcon(TrayOp::Delete, m_nid); }
+void CTrayWnd::RemoveTrayIcon() {
+    m_ports.desktop->NotifyIcon(TrayOp::Delete, m_nid);
+    // Forgotten, so a notification-area restart during a close-time message
+    // puts nothing back.
+    m_nid.cbSize = 0;
+}
 
-void CTrayWnd::CheckSettingsVersion() { settings::CheckSettingsVersion(m_settings, m_ports.profile); }
-void CTrayWnd::LoadSettings() { settings::LoadSettings(m_settings, m_ports.profile); }
+void CTrayWnd::CheckSettingsVersion() { settings::CheckSettingsVersion(m_settings, *m_ports.profile); }
+void CTrayWnd::LoadSettings() { settings::LoadSettings(m_settings, *m_ports.profile); }
 
-void CTrayWnd::MonitorTick() {}
-void CTrayWnd::StatusTick() {}
+// The launch list and the pop-up closer come with the after-connect actions;
+// their callers are in place.
 void CTrayWnd::LaunchNext() {}
-void CTrayWnd::AdoptConnection() {}
-void CTrayWnd::HangUpAtClose() {}
+void CTrayWnd::CloseBrowserPopups() {}

@@ -1,14 +1,28 @@
 // The hidden main window. It owns every piece of run-time state, and every
-// event the program reacts to arrives as one of its handlers. The platform's
-// window procedure only routes messages here.
+// event the program reacts to arrives as one of its handlers. The class is
+// declared here once; each subsystem defines its members in its own folder:
+//   app/TrayWnd.cpp            creation, close, timers, notices, the icon
+//   app/TrayMenu.cpp           tray mouse events, the menu and its commands
+//   schedule/MonitorTick.cpp   the once-a-second schedule check
+//   connection/Dial.cpp        dialling with redial
+//   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
+//   connection/FailureReport.cpp  the failure log and its message
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "actions/Shell.h"
+#include "actions/WindowTree.h"
 #include "app/Desktop.h"
 #include "app/Power.h"
+#include "app/TrayEvents.h"
+#include "connection/FailureText.h"
+#include "connection/LogFile.h"
 #include "connection/RasApi.h"
+#include "connection/Sound.h"
+#include "dialogs/Dialogs.h"
 #include "schedule/Clock.h"
 #include "settings/Profile.h"
 #include "settings/Settings.h"
@@ -23,12 +37,24 @@ enum class TimerKind { None, Monitor, Status, Launch };
 // id 0, runs nothing.
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch);
 
+// Every outside service the window uses. Built with named fields
+// (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
+// window refuses to start with one missing.
 struct TrayPorts {
-    IDesktop& desktop;
-    IProfile& profile;
-    IClock& clock;
-    IRasApi& ras;
-    IPower& power;
+    IDesktop* desktop = nullptr;
+    IProfile* profile = nullptr;
+    IClock* clock = nullptr;
+    IRasApi* ras = nullptr;
+    IPower* power = nullptr;
+    ISound* sound = nullptr;
+    ILogFile* log = nullptr;
+    IShell* shell = nullptr;
+    IDialogs* dialogs = nullptr;
+    IWindowTree* windows = nullptr;
+
+    bool Complete() const {
+        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows;
+    }
 };
 
 // Menu command ids.
@@ -46,56 +72,134 @@ enum : std::uint32_t {
     IDM_SUPPORT = 110,
 };
 
-class CTrayWnd {
+// Mouse messages of the icon's callback that the window reacts to.
+inline constexpr std::intptr_t kLButtonDblClk = 515;
+inline constexpr std::intptr_t kRButtonDown = 516;
+inline constexpr std::intptr_t kRButtonDblClk = 518;
+
+// The pop-up menu held between a right-button press and the command that
+// shows it. Whatever it still holds is destroyed when it is replaced or
+// when the window goes, so no menu is ever leaked.
+class HeldMenu {
+public:
+    explicit HeldMenu(IDesktop* desktop) : m_desktop(desktop) {}
+    HeldMenu(const HeldMenu&) = delete;
+    HeldMenu& operator=(const HeldMenu&) = delete;
+    ~HeldMenu() { Reset(); }
+
+    void Reset(MenuHandle menu = 0) {
+        if (m_menu != 0) m_desktop->DestroyMenu(m_menu);
+        m_menu = menu;
+    }
+    MenuHandle get() const { return m_menu; }
+    // Hands the menu over to the caller, who destroys it.
+    MenuHandle Release() {
+        const MenuHandle menu = m_menu;
+        m_menu = 0;
+        return menu;
+    }
+
+private:
+    IDesktop* m_desktop;
+    MenuHandle m_menu = 0;
+};
+
+class CTrayWnd final : public ITrayEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
     CTrayWnd& operator=(const CTrayWnd&) = delete;
 
-    // Message handlers. Each returns what the window procedure answers before
-    // (or instead of) the default handling.
-    int OnCreate();
-    void OnClose();
-    void OnTimer(std::uint32_t nIDEvent);
-    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam);
-    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam);
-    // The notification area was (re)started: put the icon back as it was.
-    void OnTaskbarCreated();
+    // Message handlers (app/TrayWnd.cpp, app/TrayMenu.cpp).
+    int OnCreate() override;
+    void OnClose() override;
+    void OnTimer(std::uint32_t nIDEvent) override;
+    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override;
+    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) override;
+    void OnTaskbarCreated() override;
 
     // Brings the window forward and shows a modal box; returns the button.
     int ShowNotice(const std::string& text, unsigned type);
 
     void AddTrayIcon();
     // icon None keeps the current icon.
-    void UpdateTrayIcon(const std::string& text, IconId icon);
+    void UpdateTrayIcon(std::string_view text, IconId icon = IconId::None);
     void RemoveTrayIcon();
 
     void CheckSettingsVersion();
     void LoadSettings();
 
+    // The guarded manual disconnect of the left double-click and the menu.
+    void RequestDisconnect();
+
+    // Schedule (schedule/MonitorTick.cpp).
+    void MonitorTick();
+
+    // Connection (connection/*.cpp).
+    void Dial();
+    bool HangUp();
+    void StatusTick();
+    void Reconnect();
+    void AdoptConnection();
+    void ReportRasFailure(std::uint32_t code, FailureKind kind);
+
+    // After-connect actions; they come with the launch list and the pop-up
+    // closer.
+    void LaunchNext();
+    void CloseBrowserPopups();
+
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
+    std::uint32_t statusTimer() const { return m_nStatusTimer; }
+    std::uint32_t launchTimer() const { return m_nLaunchTimer; }
+    const std::string& status() const { return m_strStatus; }
+    int yen() const { return m_nYen; }
+    int units() const { return m_nUnits; }
+    int nextSlot() const { return m_nNextSlot; }
+    bool noticeShown() const { return m_bNoticeShown != 0; }
+    MenuHandle heldMenu() const { return m_menu.get(); }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
 
     std::uint32_t MonitorTimerId() const;
+    std::uint32_t StatusTimerId() const;
+    void StartMonitorTimer();
+    void StopMonitorTimer();
+    void StartStatusTimer();
+    void StopStatusTimer();
+    void StartMeter();
 
-    // Steps that the schedule, the connection and the launch list fill in.
-    // Until they exist, each does nothing.
-    void MonitorTick();
-    void StatusTick();
-    void LaunchNext();
-    void AdoptConnection();
+    // The close-time hang-up: only a connection that is up is hung up.
     void HangUpAtClose();
+
+    // Tray menu pieces (app/TrayMenu.cpp).
+    void BuildMenu();
+    void ShowHeldMenu();
+    void PickEntryAndDial();
+    void ToggleWatch();
+    void ToggleFlag(int& flag, const char* key);
+
+    // A dial that must not go ahead: the watch stops for this run (so the
+    // schedule does not ask again every second) and the user is told why.
+    void RefuseDial(const std::string& text);
+
+    // Tip text of the status tick, built without allocating.
+    void ShowMeter(std::uint32_t seconds);
 
     TrayPorts m_ports;
 
     std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nLaunchTimer = 0;
+    std::uint32_t m_dwStartTick = 0;
+    int m_nYen = 0;
+    int m_nUnits = 0;
+    int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
+    std::string m_strStatus;
     Settings m_settings;
     TrayIconData m_nid;
+    HeldMenu m_menu;
 };

@@ -18,6 +18,10 @@ Listing<Record> Enumerate(std::uint32_t recordSize, Call call) {
     call(&probe, &bytes, &count);  // only learns the count; its result is expected to be "too small"
     out.count = count;
     if (count == 0) return out;
+    if (count > kMaxRecords || bytes / recordSize > kMaxRecords) {
+        out.result = kListRefused;
+        return out;
+    }
 
     // The reading call is passed the byte count the service asked for, so the
     // buffer is made at least that large, whatever count it claimed beside it.

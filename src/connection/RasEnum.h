@@ -10,6 +10,13 @@
 
 namespace ras {
 
+// More records than any phonebook or modem holds: a count or byte count
+// beyond this is taken as a fault of the service and refused, never
+// allocated.
+inline constexpr std::uint32_t kMaxRecords = 4096;
+// The reading call's result when the counting call asked for more than that.
+inline constexpr std::uint32_t kListRefused = 0xFFFFFFFFu;
+
 template <class Record>
 struct Listing {
     std::uint32_t count = 0;          // what the counting call reported

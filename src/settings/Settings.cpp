@@ -3,8 +3,6 @@
 namespace settings {
 namespace {
 
-std::string Digit(int value) { return std::string(1, static_cast<char>('0' + value)); }
-
 void Write(IProfile& p, const char* section, const char* key, const std::string& value) {
     p.WriteString(section, key, value.c_str(), kFile);
 }
@@ -62,17 +60,23 @@ void WriteAllSettings(const Settings& s, IProfile& profile) {
     Write(profile, t, "StartMin", std::to_string(s.StartMin));
     Write(profile, t, "EndHour", std::to_string(s.EndHour));
     Write(profile, t, "EndMin", std::to_string(s.EndMin));
-    Write(profile, t, "TimerFlag", Digit(s.TimerFlag));
-    Write(profile, t, "ShutDown", Digit(s.ShutDown));
-    Write(profile, t, "CloseFlag", Digit(s.CloseFlag));
-    Write(profile, t, "ProgFlag", Digit(s.ProgFlag));
-    Write(profile, t, "ReDial", Digit(s.ReDial));
+    Write(profile, t, "TimerFlag", DigitText(s.TimerFlag));
+    Write(profile, t, "ShutDown", DigitText(s.ShutDown));
+    Write(profile, t, "CloseFlag", DigitText(s.CloseFlag));
+    Write(profile, t, "ProgFlag", DigitText(s.ProgFlag));
+    Write(profile, t, "ReDial", DigitText(s.ReDial));
     Write(profile, t, "ReCount", std::to_string(s.ReCount));
     Write(profile, t, "PhoneNumber", s.PhoneNumber);
-    Write(profile, t, "Parusu", Digit(s.Parusu));
+    Write(profile, t, "Parusu", DigitText(s.Parusu));
     for (std::size_t slot = 1; slot <= kProgSlots; ++slot)
         Write(profile, kProgSection, SlotKey(slot).c_str(), s.Prog[slot - 1]);
     Write(profile, kProgSection, "Time", std::to_string(s.Time));
+}
+
+std::string DigitText(int value) { return std::to_string(value); }
+
+bool WriteDigit(IProfile& profile, const char* key, int value) {
+    return profile.WriteString(kTimeSection, key, DigitText(value).c_str(), kFile);
 }
 
 void WriteCurrentVersion(IProfile& profile) {

@@ -71,4 +71,12 @@ void WriteAllSettings(const Settings& s, IProfile& profile);
 // The Version write of every start.
 void WriteCurrentVersion(IProfile& profile);
 
+// The text written for a one-digit setting: its digit, and for a value a
+// hand-edited file may hold outside 0..9 its decimal number, so what is
+// written is always a number that reads back as the same value.
+std::string DigitText(int value);
+
+// Writes value with DigitText to key of section TimeSet.
+bool WriteDigit(IProfile& profile, const char* key, int value);
+
 }  // namespace settings

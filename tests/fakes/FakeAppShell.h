@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppShell.h"
-#include "app/TrayWnd.h"
+#include "app/TrayEvents.h"
 #include "fakes/Journal.h"
 
 struct FakeMarkerRegistry {
@@ -38,7 +38,7 @@ public:
         m_registry.names.erase(m_owned);
         m_owned.clear();
     }
-    bool CreateMainWindow(CTrayWnd& wnd) override {
+    bool CreateMainWindow(ITrayEvents& wnd) override {
         m_journal.Add("CreateWindow");
         if (failCreateWindow) return false;
         windowCreated = true;

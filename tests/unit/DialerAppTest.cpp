@@ -32,7 +32,9 @@ TEST_F(App, SecondCopyEndsSilentlyWithoutAWindow) {
     Journal second;
     FakeAppShell shell2{second, markers};
     FakeDesktop desktop2{second, 0x4440};
-    CTrayWnd wnd2{TrayPorts{desktop2, profile, clock, ras, power}};
+    TrayPorts ports2 = Ports();
+    ports2.desktop = &desktop2;
+    CTrayWnd wnd2{ports2};
     CDialerApp app2{shell2, wnd2};
     EXPECT_FALSE(app2.InitInstance());
     app2.ExitInstance(0);

@@ -6,8 +6,13 @@
 #include "app/TrayWnd.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeLogFile.h"
 #include "fakes/FakePower.h"
 #include "fakes/FakeRas.h"
+#include "fakes/FakeShell.h"
+#include "fakes/FakeSound.h"
+#include "fakes/FakeWindowTree.h"
 #include "fakes/JournalingProfile.h"
 #include "fakes/TempDir.h"
 #include "settings/ProfileStore.h"
@@ -24,7 +29,27 @@ protected:
     FakeClock clock{journal};
     FakeRas ras{journal};
     FakePower power{journal};
-    CTrayWnd wnd{TrayPorts{desktop, profile, clock, ras, power}};
+    FakeSound sound{journal};
+    FakeLogFile log{journal};
+    FakeShell shell{journal};
+    FakeDialogs dialogs{journal, profile};
+    FakeWindowTree windows{journal};
+    CTrayWnd wnd{Ports()};
+
+    // Every port of this fixture; a test may swap one before building its
+    // own window.
+    TrayPorts Ports() {
+        return TrayPorts{.desktop = &desktop,
+                         .profile = &profile,
+                         .clock = &clock,
+                         .ras = &ras,
+                         .power = &power,
+                         .sound = &sound,
+                         .log = &log,
+                         .shell = &shell,
+                         .dialogs = &dialogs,
+                         .windows = &windows};
+    }
 
     void SetUp() override { g_hRasConn = 0; }
     void TearDown() override { g_hRasConn = 0; }

@@ -22,6 +22,7 @@ TEST_F(Tray, CreateRunsItsStepsInOrder) {
         "WriteProfile Pellowdraxim Version=3.07",
         "NotifyIcon Add",
         "SetTimer 4656 1000",
+        "EnumConnections 412",
         "EnableShutdownPrivilege",
     };
     EXPECT_EQ(journal.lines(), expected);
@@ -54,7 +55,10 @@ TEST_F(Tray, OnlyTimerFlagOneStartsTheWatch) {
                                         c.value + "\r\n");
         ProfileStore s{d.path()};
         FakeDesktop desk{journal, kHwnd};
-        CTrayWnd w{TrayPorts{desk, s, clock, ras, power}};
+        TrayPorts ports = Ports();
+        ports.desktop = &desk;
+        ports.profile = &s;
+        CTrayWnd w{ports};
         w.OnCreate();
         EXPECT_EQ(w.monitorTimer() != 0, c.runs);
         EXPECT_EQ(desk.runningTimers.count(static_cast<std::uint32_t>(kHwnd)), c.runs ? 1u : 0u);

@@ -7,7 +7,7 @@
 namespace {
 
 struct WindowContext {
-    CTrayWnd* wnd;
+    ITrayEvents* wnd;
     Win32Desktop* desktop;
 };
 
@@ -25,7 +25,7 @@ LRESULT CALLBACK TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ctx->wnd));
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-    auto* wnd = reinterpret_cast<CTrayWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* wnd = reinterpret_cast<ITrayEvents*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!wnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
 
     switch (msg) {
@@ -81,7 +81,7 @@ void Win32AppShell::ReleaseInstanceMarker() {
     if (m_hMutex) ReleaseMutex(m_hMutex);
 }
 
-bool Win32AppShell::CreateMainWindow(CTrayWnd& wnd) {
+bool Win32AppShell::CreateMainWindow(ITrayEvents& wnd) {
     WNDCLASSEXW wc;
     ZeroMemory(&wc, sizeof wc);
     wc.cbSize = sizeof wc;

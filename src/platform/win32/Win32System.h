@@ -19,7 +19,7 @@ public:
     bool OtherInstanceRunning(const char* name) override;
     bool CreateInstanceMarker(const char* name) override;
     void ReleaseInstanceMarker() override;
-    bool CreateMainWindow(CTrayWnd& wnd) override;
+    bool CreateMainWindow(ITrayEvents& wnd) override;
     void HideMainWindow() override;
 
 private:

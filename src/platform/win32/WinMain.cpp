@@ -8,6 +8,7 @@
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Ports.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32System.h"
@@ -35,7 +36,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Clock clock;
     Win32Ras ras;
     Win32Power power;
-    CTrayWnd wnd(TrayPorts{desktop, profile, clock, ras, power});
+    Win32Sound sound;
+    Win32LogFile log;
+    Win32Shell shellOpen;
+    Win32Dialogs dialogs;
+    Win32WindowTree windows;
+    CTrayWnd wnd(TrayPorts{.desktop = &desktop,
+                           .profile = &profile,
+                           .clock = &clock,
+                           .ras = &ras,
+                           .power = &power,
+                           .sound = &sound,
+                           .log = &log,
+                           .shell = &shellOpen,
+                           .dialogs = &dialogs,
+                           .windows = &windows});
     Win32AppShell shell(instance, desktop);
     CDialerApp app(shell, wnd);
 

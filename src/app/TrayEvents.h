@@ -1,0 +1,22 @@
+// The six messages the platform routes to the hidden main window. The window
+// procedure sees the window only through this interface, so nothing else of
+// the core leaks into the platform layer.
+#pragma once
+
+#include <cstdint>
+
+class ITrayEvents {
+public:
+    virtual ~ITrayEvents() = default;
+
+    // WM_CREATE: 0 lets the creation go on.
+    virtual int OnCreate() = 0;
+    // WM_CLOSE: the window is destroyed afterwards by the platform.
+    virtual void OnClose() = 0;
+    virtual void OnTimer(std::uint32_t nIDEvent) = 0;
+    // The icon's callback message: lParam is the mouse message.
+    virtual std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // The notification area was (re)started: put the icon back as it was.
+    virtual void OnTaskbarCreated() = 0;
+};

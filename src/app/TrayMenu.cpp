@@ -1,0 +1,187 @@
+// Tray mouse events, the tray menu and its commands, and the guarded manual
+// disconnect.
+#include "app/TrayMenu.h"
+
+#include "app/TrayWnd.h"
+#include "schedule/WatchWindow.h"
+#include "text/Literals.h"
+
+#ifndef PELLOW_SUPPORT_URL
+#error "PELLOW_SUPPORT_URL is set by the build"
+#endif
+
+const char kSupportPageAddress[] = PELLOW_SUPPORT_URL;
+
+const TrayMenuItem kTrayMenu[kTrayMenuItems] = {
+    {IDM_SETTINGS, text::kMenuSettings, TrayMenuItem::Check::None},
+    {IDM_TIMERWATCH, text::kMenuTimerWatch, TrayMenuItem::Check::TimerFlag},
+    {IDM_AUTOCLOSE, text::kMenuAutoClose, TrayMenuItem::Check::CloseFlag},
+    {0, nullptr, TrayMenuItem::Check::None},
+    {IDM_CONNECT, text::kMenuConnect, TrayMenuItem::Check::None},
+    {IDM_DISCONNECT, text::kMenuDisconnect, TrayMenuItem::Check::None},
+    {0, nullptr, TrayMenuItem::Check::None},
+    {IDM_LAUNCHSETTINGS, text::kMenuLaunchSettings, TrayMenuItem::Check::None},
+    {IDM_LAUNCHTOGGLE, text::kMenuLaunchToggle, TrayMenuItem::Check::ProgFlag},
+    {0, nullptr, TrayMenuItem::Check::None},
+    {IDM_SUPPORT, text::kMenuSupport, TrayMenuItem::Check::None},
+    {0, nullptr, TrayMenuItem::Check::None},
+    {IDM_ABOUT, text::kMenuAbout, TrayMenuItem::Check::None},
+    {0, nullptr, TrayMenuItem::Check::None},
+    {IDM_EXIT, text::kMenuExit, TrayMenuItem::Check::None},
+};
+
+std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
+    if (item.id == 0) return menu::kSeparator;
+    int flag = 0;
+    switch (item.check) {
+        case TrayMenuItem::Check::None:
+            return menu::kString;
+        case TrayMenuItem::Check::TimerFlag:
+            flag = s.TimerFlag;
+            break;
+        case TrayMenuItem::Check::CloseFlag:
+            flag = s.CloseFlag;
+            break;
+        case TrayMenuItem::Check::ProgFlag:
+            flag = s.ProgFlag;
+            break;
+    }
+    return flag == 1 ? menu::kChecked : menu::kString;
+}
+
+std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t lParam) {
+    switch (lParam) {
+        case kLButtonDblClk:
+            if (g_hRasConn == 0)
+                Dial();
+            else
+                RequestDisconnect();
+            break;
+        case kRButtonDown:
+            BuildMenu();
+            break;
+        case kRButtonDblClk:
+            if (m_nStatusTimer != 0) {
+                m_ports.desktop->Activate();
+                // The box runs a nested message loop in which more double-clicks
+                // arrive; they show no second box.
+                if (m_bNoticeShown == 0) {
+                    m_bNoticeShown = 1;
+                    if (m_ports.desktop->ShowMessageBox(text::kAlreadyConnected, notice::kOk) == notice::kIdOk)
+                        m_bNoticeShown = 0;
+                }
+            } else {
+                PickEntryAndDial();
+            }
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void CTrayWnd::BuildMenu() {
+    // A menu still held from an earlier press that was never shown is
+    // destroyed by the replacement.
+    const MenuHandle menu = m_ports.desktop->CreatePopupMenu();
+    m_menu.Reset(menu);
+    if (menu != 0) {
+        for (const TrayMenuItem& item : kTrayMenu)
+            m_ports.desktop->AppendMenuItem(menu, TrayMenuFlags(item, m_settings), item.id,
+                                            item.text ? item.text : "");
+    }
+    m_ports.desktop->Activate();
+    // Shown when this command comes back through the queue, not inside the
+    // icon's callback.
+    m_ports.desktop->PostCommand(IDM_SHOWMENU);
+}
+
+void CTrayWnd::ShowHeldMenu() {
+    // Taken out of m_menu before tracking: a right-button press during the
+    // menu's own loop builds the next menu without destroying this one.
+    const MenuHandle menu = m_menu.Release();
+    if (menu == 0) return;
+    m_ports.desktop->TrackPopupMenu(menu, m_ports.desktop->CursorPos());
+    m_ports.desktop->DestroyMenu(menu);
+}
+
+void CTrayWnd::PickEntryAndDial() {
+    // The pick is for this one call: the entry saved before comes back
+    // afterwards, while m_settings keeps the pick until the next reload.
+    const int remembered =
+        m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
+    LoadSettings();
+    Dial();
+    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
+                                 settings::kFile);
+}
+
+bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
+    switch (wParam) {
+        case IDM_EXIT:
+            m_ports.desktop->PostClose();
+            break;
+        case IDM_ABOUT:
+            m_ports.dialogs->RunAbout();
+            break;
+        case IDM_SHOWMENU:
+            ShowHeldMenu();
+            break;
+        case IDM_SETTINGS:
+            m_ports.dialogs->RunSchedule();
+            LoadSettings();
+            break;
+        case IDM_TIMERWATCH:
+            ToggleWatch();
+            break;
+        case IDM_CONNECT:
+            if (g_hRasConn == 0) Dial();
+            break;
+        case IDM_DISCONNECT:
+            if (g_hRasConn != 0) RequestDisconnect();
+            break;
+        case IDM_LAUNCHTOGGLE:
+            ToggleFlag(m_settings.ProgFlag, "ProgFlag");
+            break;
+        case IDM_LAUNCHSETTINGS:
+            m_ports.dialogs->RunLaunchList();
+            LoadSettings();
+            break;
+        case IDM_AUTOCLOSE:
+            ToggleFlag(m_settings.CloseFlag, "CloseFlag");
+            break;
+        case IDM_SUPPORT:
+            m_ports.shell->Open(kSupportPageAddress);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void CTrayWnd::ToggleWatch() {
+    // Only the timer and the flag change: a connection that is up stays up.
+    if (m_settings.TimerFlag == 1) {
+        m_settings.TimerFlag = 0;
+        StopMonitorTimer();
+    } else {
+        m_settings.TimerFlag = 1;
+        StartMonitorTimer();
+    }
+    settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+}
+
+void CTrayWnd::ToggleFlag(int& flag, const char* key) {
+    flag = flag == 1 ? 0 : 1;
+    settings::WriteDigit(*m_ports.profile, key, flag);
+}
+
+void CTrayWnd::RequestDisconnect() {
+    const LocalTime now = m_ports.clock->Now();
+    if (InWatchWindow(m_settings, now.hour, now.minute) && m_settings.TimerFlag == 1) {
+        ShowNotice(text::kDisconnectRefused, notice::kOk);
+        return;
+    }
+    HangUp();
+}

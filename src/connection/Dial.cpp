@@ -1,0 +1,191 @@
+// Dialling the selected phonebook entry, with redial of a busy or
+// unanswered line.
+#include <cstring>
+#include <optional>
+
+#include "app/TrayWnd.h"
+#include "connection/PhoneNumber.h"
+#include "connection/RasEnum.h"
+#include "schedule/WatchWindow.h"
+#include "text/Literals.h"
+
+namespace {
+
+constexpr std::uint32_t kEndTimeWaitMs = 60000;
+constexpr std::uint32_t kRedialWaitMs = 15000;
+
+// Overwrites memory in a way the compiler may not drop as a dead store.
+void Wipe(void* p, std::size_t n) {
+    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
+    while (n-- > 0) *v++ = 0;
+}
+
+// The dial record carries the stored password. It lives only for one dial
+// and is wiped however the dial ends.
+struct DialRecord {
+    ras::DialParams params;
+    DialRecord() {
+        std::memset(&params, 0, sizeof params);
+        params.dwSize = ras::kDialParamsSize;
+    }
+    ~DialRecord() { Wipe(&params, sizeof params); }
+    DialRecord(const DialRecord&) = delete;
+    DialRecord& operator=(const DialRecord&) = delete;
+};
+
+template <std::size_t N>
+std::string_view Field(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+// Callers check that text fits; the terminating zero always stays inside.
+template <std::size_t N>
+void SetField(char (&field)[N], std::string_view text) {
+    const std::size_t n = text.size() < N ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kErrorNoAnswer; }
+
+}  // namespace
+
+void CTrayWnd::RefuseDial(const std::string& text) {
+    // Stopped before the notice: its message loop would otherwise run the
+    // schedule, which would ask the same question again every second.
+    StopMonitorTimer();
+    m_settings.TimerFlag = 0;  // for this run only; the file keeps the user's choice
+    if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    ShowNotice(text, notice::kOk);
+}
+
+void CTrayWnd::Dial() {
+    // A second line is never dialled over one that is held.
+    if (g_hRasConn != 0) return;
+
+    const LocalTime now = m_ports.clock->Now();
+    if (IsEndMinute(m_settings, now.hour, now.minute)) {
+        if (ShowNotice(text::kEndTimeQuestion, notice::kOkCancel) != notice::kIdOk) return;
+        // A minute later the schedule's end-minute hang-up has passed, so the
+        // new connection is not ended at once.
+        m_ports.clock->Sleep(kEndTimeWaitMs);
+    }
+
+    DialRecord record;
+    ras::Entry entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.dwSize = ras::kEntrySize;
+    std::string entryName;
+    {
+        const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(*m_ports.ras);
+        if (listing.count == 0) {
+            StopMonitorTimer();
+            ShowNotice(text::kNoEntries, notice::kOk);
+            m_ports.desktop->PostClose();
+            return;
+        }
+        // Without the list there is no name to dial: nothing undefined is
+        // dialled, the user is told, and the program runs on.
+        if (listing.result != ras::kSuccess) {
+            RefuseDial(text::kEntriesNotRead);
+            return;
+        }
+        // An entry removed since it was chosen: nothing is dialled, and the
+        // user learns which setting to mend.
+        if (m_settings.SelectHost < 0 || static_cast<std::size_t>(m_settings.SelectHost) >= listing.records.size()) {
+            RefuseDial(text::kEntryMissing);
+            return;
+        }
+        entryName = std::string(Field(listing.records[static_cast<std::size_t>(m_settings.SelectHost)].szEntryName));
+    }
+    SetField(record.params.szEntryName, entryName);
+
+    std::int32_t passwordStored = 0;
+    m_ports.ras->GetEntryDialParams(&record.params, &passwordStored);
+    std::uint32_t entryBytes = ras::kEntrySize;
+    m_ports.ras->GetEntryProperties(record.params.szEntryName, &entry, &entryBytes);
+    const std::string entryNumber(Field(entry.szLocalPhoneNumber));
+
+    if (const std::optional<std::string_view> base = dialnum::FirstDialBase(entryNumber, m_settings.PhoneNumber)) {
+        const std::string number = dialnum::Compose(m_settings.Parusu, *base, m_settings.ReDial, 0);
+        if (!dialnum::Fits(number)) {
+            RefuseDial(text::kNumberTooLong);
+            return;
+        }
+        SetField(record.params.szPhoneNumber, number);
+    }
+
+    m_strStatus = entryName + text::kDiallingSuffix;
+    UpdateTrayIcon(m_strStatus);
+    std::uint32_t r = m_ports.ras->Dial(&record.params, &g_hRasConn);
+
+    if (Redials(r) && m_settings.ReDial == 1 && m_settings.ReCount > 0) {
+        int n = 1;
+        int d = 1;
+        for (;;) {
+            if (g_hRasConn != 0) {
+                const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
+                if (h != ras::kSuccess) {
+                    ReportRasFailure(h, FailureKind::HangUpFailed);
+                    m_ports.desktop->PostClose();
+                    return;
+                }
+            }
+            g_hRasConn = 0;
+
+            const std::string attempt = std::to_string(n) + text::kAttemptCounter;
+            m_strStatus = entryName + text::kRedialWaitSuffix + attempt;
+            UpdateTrayIcon(m_strStatus);
+            m_ports.clock->Sleep(kRedialWaitMs);
+            m_strStatus = entryName + text::kRedialSuffix + attempt;
+            UpdateTrayIcon(m_strStatus);
+
+            const std::string number = dialnum::Compose(
+                m_settings.Parusu, dialnum::RedialBase(entryNumber, m_settings.PhoneNumber), m_settings.ReDial, d);
+            if (!dialnum::Fits(number)) {
+                RefuseDial(text::kNumberTooLong);
+                return;
+            }
+            SetField(record.params.szPhoneNumber, number);
+            r = m_ports.ras->Dial(&record.params, &g_hRasConn);
+
+            if (!Redials(r)) break;
+            d = dialnum::NextDigit(d);
+            if (++n > m_settings.ReCount) break;
+        }
+    }
+
+    if (r != ras::kSuccess) {
+        ReportRasFailure(r, FailureKind::DialFailed);
+        // A dial the service refused before it reached the line hands out no
+        // handle: there is nothing to hang up, and a hang-up of nothing would
+        // only add a false report of a port left open.
+        if (g_hRasConn != 0) {
+            const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
+            if (h != ras::kSuccess) {
+                ReportRasFailure(h, FailureKind::HangUpFailed);
+                m_ports.desktop->PostClose();
+                return;
+            }
+        }
+        g_hRasConn = 0;
+        if (m_settings.TimerFlag == 1) {
+            m_settings.TimerFlag = 0;
+            StopMonitorTimer();
+        }
+        // Written whatever the value, so the next start never retries a
+        // scheduled dial that failed.
+        settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+        return;
+    }
+
+    StartStatusTimer();
+    StartMeter();
+    m_strStatus = entryName + text::kConnectedSuffix;
+    UpdateTrayIcon(m_strStatus, IconId::Online);
+    if (!m_settings.Sound.empty()) m_ports.sound->PlaySync(m_settings.Sound);
+    if (m_settings.ProgFlag == 1) {
+        m_nNextSlot = 1;
+        LaunchNext();
+    }
+}

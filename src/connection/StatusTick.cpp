@@ -1,0 +1,137 @@
+// A connection once it is up: hang-up, the once-a-second status poll with
+// the call meter, dialling again when the line drops inside the watch
+// window, and taking over a connection that is up when the program starts.
+#include <cstring>
+
+#include "app/TrayWnd.h"
+#include "connection/Meter.h"
+#include "connection/RasEnum.h"
+#include "schedule/WatchWindow.h"
+#include "text/Literals.h"
+
+void CTrayWnd::StartMeter() {
+    m_dwStartTick = m_ports.clock->TickCount();
+    m_nUnits = 0;
+    m_nYen = meter::Yen(0);
+}
+
+bool CTrayWnd::HangUp() {
+    const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
+    if (h != ras::kSuccess) {
+        ReportRasFailure(h, FailureKind::HangUpFailed);
+        m_ports.desktop->PostClose();
+        return false;
+    }
+    StopStatusTimer();
+    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    g_hRasConn = 0;
+    if (!m_settings.SoundEnd.empty()) m_ports.sound->PlaySync(m_settings.SoundEnd);
+    return true;
+}
+
+void CTrayWnd::ShowMeter(std::uint32_t seconds) {
+    // Fixed buffers: this runs every second for months and allocates nothing.
+    char meterText[meter::kTextBuffer];
+    const std::size_t meterLen = meter::Format(meterText, sizeof meterText, seconds, m_nYen);
+
+    // The tip shows 63 bytes; whatever of a long entry name lies beyond the
+    // first 255 bytes cannot reach it.
+    char tip[2 * meter::kTextBuffer];
+    const std::size_t statusLen = m_strStatus.size() < meter::kTextBuffer - 1 ? m_strStatus.size()
+                                                                              : meter::kTextBuffer - 1;
+    std::memcpy(tip, m_strStatus.data(), statusLen);
+    std::memcpy(tip + statusLen, meterText, meterLen);
+    UpdateTrayIcon(std::string_view(tip, statusLen + meterLen));
+}
+
+void CTrayWnd::StatusTick() {
+    // Paused while the pop-up closer runs, so no second tick can start.
+    m_ports.desktop->KillTimer(m_nStatusTimer);
+    if (m_settings.CloseFlag == 1) CloseBrowserPopups();
+    m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
+
+    const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    const int units = meter::Units(seconds);
+    if (units != m_nUnits) {
+        m_nUnits = units;
+        m_nYen = meter::Yen(units);
+    }
+    ShowMeter(seconds);
+
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    const std::uint32_t r = m_ports.ras->GetConnectStatus(g_hRasConn, &status);
+    if (g_hRasConn == 0) return;
+
+    const LocalTime now = m_ports.clock->Now();
+    switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
+        case StatusOutcome::Keep:
+            return;
+        case StatusOutcome::Reconnect:
+            StopStatusTimer();
+            Reconnect();
+            return;
+        case StatusOutcome::ReportGone:
+            // The handle is already invalid: it is neither hung up nor cleared.
+            StopStatusTimer();
+            ReportRasFailure(r, FailureKind::StatusFailed);
+            return;
+        case StatusOutcome::HangUpAndReport:
+            StopStatusTimer();
+            m_ports.ras->HangUp(g_hRasConn);
+            g_hRasConn = 0;
+            ReportRasFailure(r, FailureKind::StatusFailed);
+            return;
+        case StatusOutcome::LineDropped:
+            StopStatusTimer();
+            // No scheduled dial may start while the notice is open.
+            StopMonitorTimer();
+            UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+            m_ports.ras->HangUp(g_hRasConn);
+            g_hRasConn = 0;
+            ShowNotice(text::kLineDropped, notice::kOk);
+            if (m_settings.TimerFlag == 1) StartMonitorTimer();
+            return;
+    }
+}
+
+void CTrayWnd::Reconnect() {
+    // The launch list ran after the first connect; a line dialled again
+    // starts nothing again. Changed in memory only, never in the file.
+    const bool launches = m_settings.ProgFlag == 1;
+    if (launches) m_settings.ProgFlag = 0;
+    m_ports.ras->HangUp(g_hRasConn);
+    g_hRasConn = 0;
+    Dial();
+    if (launches) m_settings.ProgFlag = 1;
+}
+
+void CTrayWnd::AdoptConnection() {
+    const ras::Listing<ras::Conn> listing = ras::EnumerateConnections(*m_ports.ras);
+    if (listing.count == 0) return;
+    if (listing.result != ras::kSuccess) {
+        ShowNotice(text::kDetectionFailed, notice::kOk);
+        return;
+    }
+    if (listing.records.empty() || listing.records.front().hrasconn == 0) return;
+
+    // Only the first connection listed, whichever entry it belongs to; the
+    // meter counts from now, not from when the line came up.
+    const ras::Conn& first = listing.records.front();
+    g_hRasConn = first.hrasconn;
+    StartStatusTimer();
+    StartMeter();
+    m_strStatus = std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) +
+                  text::kConnectedSuffix;
+    UpdateTrayIcon(m_strStatus, IconId::Online);
+}
+
+void CTrayWnd::HangUpAtClose() {
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    // Without a connection the query fails and the state stays 0.
+    m_ports.ras->GetConnectStatus(g_hRasConn, &status);
+    if (status.rasconnstate == ras::kStateConnected) HangUp();
+}
