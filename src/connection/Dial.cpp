@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/TrayWnd.h"
+#include "connection/DialRecord.h"
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
@@ -13,25 +14,6 @@ namespace {
 
 constexpr std::uint32_t kEndTimeWaitMs = 60000;
 constexpr std::uint32_t kRedialWaitMs = 15000;
-
-// Overwrites memory in a way the compiler may not drop as a dead store.
-void Wipe(void* p, std::size_t n) {
-    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
-    while (n-- > 0) *v++ = 0;
-}
-
-// The dial record carries the stored password. It lives only for one dial
-// and is wiped however the dial ends.
-struct DialRecord {
-    ras::DialParams params;
-    DialRecord() {
-        std::memset(&params, 0, sizeof params);
-        params.dwSize = ras::kDialParamsSize;
-    }
-    ~DialRecord() { Wipe(&params, sizeof params); }
-    DialRecord(const DialRecord&) = delete;
-    DialRecord& operator=(const DialRecord&) = delete;
-};
 
 template <std::size_t N>
 std::string_view Field(const char (&field)[N]) {
@@ -71,7 +53,7 @@ void CTrayWnd::Dial() {
         m_ports.clock->Sleep(kEndTimeWaitMs);
     }
 
-    DialRecord record;
+    ras::DialRecord record;
     ras::Entry entry;
     std::memset(&entry, 0, sizeof entry);
     entry.dwSize = ras::kEntrySize;
