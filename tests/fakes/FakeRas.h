@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
         std::string user;
         std::string password;
         std::string domain;
+        // What the stored dial parameters hold as their number, if anything.
+        std::string storedPhoneNumber = {};
     };
     struct Connection {
         ras::ConnHandle handle;
@@ -41,6 +44,14 @@ public:
     std::vector<PhonebookEntry> addAfterCount;
     std::deque<std::uint32_t> dialResults;
     ras::ConnHandle nextHandle = 0x5000;
+    // A failed dial that the service refused before it reached the line:
+    // no handle is handed out and no connection exists.
+    bool failedDialGivesNoHandle = false;
+    // When not 0, what the counting calls claim, whatever the lists hold (a
+    // service gone wrong); the byte count claimed grows with it.
+    std::uint32_t claimedCount = 0;
+    // Sees the dial record of every dial as the service gets it.
+    std::function<void(const ras::DialParams&)> onDial;
 
     std::uint32_t EnumEntries(ras::EntryName* out, std::uint32_t* bytes, std::uint32_t* count) override {
         const std::uint32_t r = Enumerate("EnumEntries", out, bytes, count, entries.size(), ras::kEntryNameSize,
@@ -70,6 +81,7 @@ public:
             Copy(p->szUserName, e.user);
             Copy(p->szPassword, e.password);
             Copy(p->szDomain, e.domain);
+            if (!e.storedPhoneNumber.empty()) Copy(p->szPhoneNumber, e.storedPhoneNumber);
             if (stored) *stored = e.password.empty() ? 0 : 1;
             return ras::kSuccess;
         }
@@ -91,9 +103,11 @@ public:
 
     std::uint32_t Dial(ras::DialParams* p, ras::ConnHandle* conn) override {
         m_journal.Add(std::string("Dial ") + p->szEntryName + " " + p->szPhoneNumber);
-        *conn = nextHandle++;
+        if (onDial) onDial(*p);
         const std::uint32_t r = dialResults.empty() ? ras::kSuccess : dialResults.front();
         if (!dialResults.empty()) dialResults.pop_front();
+        if (r != ras::kSuccess && failedDialGivesNoHandle) return r;
+        *conn = nextHandle++;
         connections.push_back({*conn, p->szEntryName, r == ras::kSuccess ? ras::kStateConnected : 0u});
         return r;
     }
@@ -153,6 +167,12 @@ private:
         m_journal.Add(std::string(call) + " " + std::to_string(*bytes));
         if (std::uint32_t f; Scripted(call, f)) return f;
         if (out[0].dwSize != recordSize) return kInvalidSize;
+        if (claimedCount != 0) {
+            *count = claimedCount;
+            const std::uint64_t claimed = std::uint64_t{claimedCount} * recordSize;
+            *bytes = claimed > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(claimed);
+            return kBufferTooSmall;
+        }
         const std::uint32_t needed = static_cast<std::uint32_t>(n) * recordSize;
         *count = static_cast<std::uint32_t>(n);
         if (*bytes < needed) {
