@@ -184,6 +184,9 @@ private:
     // A dial that must not go ahead: the watch stops for this run (so the
     // schedule does not ask again every second) and the user is told why.
     void RefuseDial(const std::string& text);
+    // LoadSettings after a dialog; a watch that a refused dial paused starts
+    // again, since the user has had the chance to mend what stopped it.
+    void ReloadSettings();
 
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
@@ -198,6 +201,7 @@ private:
     int m_nUnits = 0;
     int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
+    bool m_bWatchPaused = false;  // a refused dial stopped the watch for now
     std::string m_strStatus;
     Settings m_settings;
     TrayIconData m_nid;

@@ -35,10 +35,14 @@ bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kEr
 void CTrayWnd::RefuseDial(const std::string& text) {
     // Stopped before the notice: its message loop would otherwise run the
     // schedule, which would ask the same question again every second.
+    const bool watching = m_settings.TimerFlag == 1;
     StopMonitorTimer();
-    m_settings.TimerFlag = 0;  // for this run only; the file keeps the user's choice
+    m_settings.TimerFlag = 0;  // for now only; the file keeps the user's choice
     if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
     ShowNotice(text, notice::kOk);
+    // Marked only once the notice is closed, so a dialog closed inside its
+    // message loop does not start the schedule while the notice still shows.
+    if (watching) m_bWatchPaused = true;
 }
 
 void CTrayWnd::Dial() {

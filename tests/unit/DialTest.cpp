@@ -420,6 +420,35 @@ TEST_F(Dial, RefusedDials) {
     }
 }
 
+// The notice sends the user to the settings; once a dialog has been closed
+// the watch runs again as the file says, so the check mark never lies. A
+// dialog closed while the notice itself is still open starts nothing yet.
+TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        wnd.OnCommand(IDM_SETTINGS, 0);
+        EXPECT_EQ(wnd.monitorTimer(), 0u) << "not while the refusal is still on screen";
+    };
+    wnd.Dial();
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    desktop.whileNoticeOpen = nullptr;
+
+    for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
+        SCOPED_TRACE(command);
+        wnd.OnCommand(command, 0);
+        EXPECT_EQ(wnd.settings().TimerFlag, 1);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor);
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor), 1u);
+    }
+
+    // The watch switched off by the user stays off after a dialog.
+    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=0\r\n");
+    wnd.OnCommand(IDM_SETTINGS, 0);
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+}
+
 TEST_F(Dial, ALongNumberThatStillFitsIsDialledWhole) {
     ras.entries[0].localPhoneNumber = std::string(126, '3');
     Start("Parusu=1\r\nReDial=1\r\n");
