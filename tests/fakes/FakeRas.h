@@ -57,7 +57,7 @@ public:
     std::uint32_t EnumConnections(ras::Conn* out, std::uint32_t* bytes, std::uint32_t* count) override {
         return Enumerate("EnumConnections", out, bytes, count, connections.size(), ras::kConnSize,
                          [&](std::size_t i, ras::Conn& rec) {
-                             rec.hrasconn = connections[i].handle;
+                             ras::SetHandle(rec, connections[i].handle);
                              Copy(rec.szEntryName, connections[i].entry);
                          });
     }

@@ -121,7 +121,7 @@ TEST_F(Win32RasLine, DialsHangsUpAndPollsThroughTheHandle) {
     ASSERT_EQ(ras.Dial(&params, &up), ras::kSuccess);
     const auto conns = ras::EnumerateConnections(ras);
     ASSERT_EQ(conns.records.size(), 1u);
-    EXPECT_EQ(conns.records[0].hrasconn, up);
+    EXPECT_EQ(ras::HandleOf(conns.records[0]), up);
     EXPECT_STREQ(conns.records[0].szEntryName, "\x89\xEF\x8E\xD0");
 
     ras::ConnStatus status;
