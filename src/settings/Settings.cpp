@@ -11,7 +11,13 @@ std::string SlotKey(std::size_t slot) { return std::to_string(slot); }
 
 }  // namespace
 
-std::string BackupName(int n) { return n == 0 ? std::string(kBackupFile) : kBackupFile + ("." + std::to_string(n)); }
+std::string BackupName(int n) {
+    // Appended, not inserted in front: GCC 12 at -O3 warns about an overlap
+    // that cannot happen in the insert of "x" + string&&.
+    std::string name = kBackupFile;
+    if (n != 0) name.append(".").append(std::to_string(n));
+    return name;
+}
 
 VersionCheck CheckSettingsVersion(Settings& s, IProfile& profile) {
     const std::string version = profile.GetString(kAppSection, kVersionKey, "", kVersionBuffer, kFile);

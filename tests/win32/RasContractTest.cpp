@@ -55,7 +55,8 @@ std::string Scenario(const ras_contract::Line& line) {
         EXPECT_NE(call, nullptr) << f.call;
         if (!call) continue;
         std::string& rule = fails[call];
-        rule += (rule.empty() ? "" : ",") + std::to_string(f.nth) + ":" + std::to_string(f.code);
+        if (!rule.empty()) rule += ',';
+        rule.append(std::to_string(f.nth)).append(":").append(std::to_string(f.code));
     }
     out << "[Fail]\r\n";
     for (const auto& [call, rule] : fails) out << call << "=" << rule << "\r\n";
