@@ -37,7 +37,7 @@ add_executable(win32_tests ${PELLOW_WIN_TESTS})
 target_include_directories(win32_tests PRIVATE tests)
 target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
-target_compile_options(win32_tests PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
+target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

@@ -150,6 +150,7 @@ public:
 
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
+    bool oldFileKept() const { return m_oldFileKept; }
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
@@ -204,6 +205,10 @@ private:
     bool m_bWatchPaused = false;  // a refused dial stopped the watch for now
     std::string m_strStatus;
     Settings m_settings;
+    // A settings file of the old format that could not be moved aside stays
+    // as it is for this run: no Version is stamped on it (the next start tries
+    // again), and its on-off switches are never loaded from it.
+    bool m_oldFileKept = false;
     TrayIconData m_nid;
     HeldMenu m_menu;
 };
