@@ -111,7 +111,10 @@ void CTrayWnd::PickEntryAndDial() {
     const int remembered =
         m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
-    ReloadSettings();
+    LoadSettings();
+    // The pick is for one call, not a mended setting: a watch paused by a
+    // refused dial stays paused, and its check mark says so.
+    if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
     m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
                                  settings::kFile);

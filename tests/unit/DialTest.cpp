@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -485,4 +486,119 @@ TEST(DialRecord, StartsZeroedWithItsSizeAndIsWipedWhenItGoes) {
     std::strcpy(record->params.szUserName, "taro");
     record->~DialRecord();
     for (std::size_t i = 0; i < sizeof storage; ++i) ASSERT_EQ(storage[i], 0) << i;
+}
+
+// The credentials are gone as soon as the last dial has returned: not kept
+// through the report's message, nor through the connect sound.
+TEST_F(Dial, TheDialRecordIsWipedOnceTheDialIsOver) {
+    const ras::DialParams* record = nullptr;
+    ras.onDial = [&](const ras::DialParams& p) { record = &p; };
+    auto wiped = [&] {
+        return std::all_of(reinterpret_cast<const unsigned char*>(record),
+                           reinterpret_cast<const unsigned char*>(record) + sizeof *record,
+                           [](unsigned char b) { return b == 0; });
+    };
+
+    Start("Sound=c:\\ring.wav\r\n");
+    bool wipedWhilePlaying = false;
+    sound.onPlay = [&](const std::string&) { wipedWhilePlaying = wiped(); };
+    wnd.Dial();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(wipedWhilePlaying);
+
+    Reset();
+    Start("ReDial=1\r\nReCount=1\r\n");
+    ras.dialResults = {676, 676};
+    std::vector<bool> wipedWhileShown;
+    desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
+    ras.failNext["HangUp"] = {0, 633};  // the redial's line cannot be hung up: two reports
+    wnd.Dial();
+    EXPECT_EQ(wipedWhileShown, (std::vector<bool>{true, true}));
+
+    Reset();
+    Start("ReDial=1\r\nReCount=1\r\n");
+    ras.dialResults = {676};
+    ras.failNext["HangUp"] = {633};  // the hang-up before the redial fails
+    wipedWhileShown.clear();
+    desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
+    wnd.Dial();
+    EXPECT_EQ(wipedWhileShown, std::vector<bool>{true});
+}
+
+// The report's message runs a message loop, and a double-click there dials
+// again. That line belongs to the user: the failed dial hangs up only its
+// own handle.
+TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
+    for (const bool failedHasHandle : {true, false}) {
+        SCOPED_TRACE(failedHasHandle);
+        Reset();
+        Start("");
+        ras.failedDialGivesNoHandle = !failedHasHandle;
+        ras.dialResults = {692};
+        ras::ConnHandle second = 0;
+        bool once = false;
+        desktop.whileNoticeOpen = [&](const std::string& text) {
+            if (once || text.find(text::kDialFailed) == std::string::npos) return;
+            once = true;
+            // With the failed handle still held a double-click hangs it up;
+            // without one it dials a new line.
+            EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
+            wnd.OnTrayNotify(0, kLButtonDblClk);
+            second = g_hRasConn;
+        };
+        wnd.Dial();
+        if (failedHasHandle) {
+            EXPECT_EQ(g_hRasConn, 0u);
+            EXPECT_EQ(journal.Starting("HangUp").size(), 1u) << "hung up once, by the user";
+            EXPECT_EQ(desktop.notices.size(), 1u) << "no false report of a failed hang-up";
+        } else {
+            ASSERT_NE(second, 0u);
+            EXPECT_EQ(g_hRasConn, second) << "the second line stays up";
+            EXPECT_TRUE(journal.Starting("HangUp").empty());
+        }
+        ras.failedDialGivesNoHandle = false;
+    }
+}
+
+// Once a failure is reported the program is closing: nothing may start the
+// watch again, not even a dialog closed while the report shows.
+TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    wnd.Dial();  // refused: the watch is paused
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
+    ras.dialResults = {692};
+    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS, 0); };
+    wnd.LoadSettings();
+    wnd.Dial();
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
+}
+
+// A pick for one call is no mended setting: the paused watch stays paused,
+// and the menu's check mark says so.
+TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    wnd.Dial();
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(0, kRButtonDblClk);
+    EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(wnd.settings().TimerFlag, 0);
+    EXPECT_EQ(FileValue("SelectHost"), "7");
+}
+
+// The stored credentials or the entry's properties may not be readable; the
+// dial goes ahead with what the records hold, and the service has its say.
+TEST_F(Dial, UnreadableCredentialsOrPropertiesStillDial) {
+    for (const char* call : {"GetEntryDialParams", "GetEntryProperties"}) {
+        SCOPED_TRACE(call);
+        Reset();
+        Start("PhoneNumber=0451112222\r\n");
+        ras.failNext[call] = {623};
+        wnd.Dial();
+        ASSERT_EQ(Dialled().size(), 1u);
+        const bool entryNumberKnown = std::string(call) != "GetEntryProperties";
+        EXPECT_EQ(Dialled()[0], entryNumberKnown ? kNumber : "0451112222");
+    }
 }

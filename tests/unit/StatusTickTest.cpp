@@ -369,3 +369,36 @@ TEST_F(StatusTickTest, CloseWithoutAConnectionTriesNoHangUp) {
     wnd.OnClose();
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"NotifyIcon Delete", "GetConnectStatus 0"}));
 }
+
+// The schedule's watch has no say in dialling a dropped line again: inside
+// the window it is dialled with the watch on or off.
+TEST_F(StatusTickTest, ALineDroppedInsideTheWindowIsDialledAgainWithTheWatchOff) {
+    for (const std::uint32_t result : {0u, ras::kErrorInvalidHandle}) {
+        SCOPED_TRACE(result);
+        Reset();
+        Start(std::string(kWindow) + "TimerFlag=0\r\n");
+        clock.SetTime(10, 0);
+        Connect();
+        if (result == 0) ras.connections[0].state = ras::kStateDisconnected;
+        else ras.failNext["GetConnectStatus"] = {result};
+        wnd.StatusTick();
+        EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
+        EXPECT_NE(g_hRasConn, 0u);
+        EXPECT_EQ(wnd.statusTimer(), kStatus);
+        EXPECT_TRUE(desktop.notices.empty());
+    }
+}
+
+// A close-time hang-up that fails is reported like any other; the program
+// is closing already, so the icon it removed stays removed.
+TEST_F(StatusTickTest, CloseWithAHangUpThatFailsReportsIt) {
+    Start("");
+    Connect();
+    ras.failNext["HangUp"] = {668};
+    wnd.OnClose();
+    ASSERT_EQ(desktop.notices.size(), 1u);
+    EXPECT_NE(desktop.notices[0].find(text::kHangUpFailed), std::string::npos);
+    EXPECT_NE(log.Contents("Pellowdraxim.log").find("668"), std::string::npos);
+    EXPECT_FALSE(desktop.shown);
+    EXPECT_FALSE(desktop.posted.empty());
+}
