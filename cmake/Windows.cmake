@@ -11,7 +11,10 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Ras.cpp
   src/platform/win32/Win32Desktop.cpp
   src/platform/win32/Win32System.cpp
+  src/platform/win32/Win32Window.cpp
   src/platform/win32/Win32Ports.cpp
+  src/platform/win32/Owned.cpp
+  src/platform/win32/Trace.cpp
 )
 target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 winmm comdlg32 ole32)
 target_compile_definitions(pellow_win32 PUBLIC ${PELLOW_WIN_DEFS})

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "text/Sjis.h"
 
@@ -38,8 +39,12 @@ WindowRef ToRef(HWND h) { return reinterpret_cast<WindowRef>(h); }
 bool Win32Shell::Open(const std::string& path) {
     const std::wstring wide = win32::Widen(path);
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
-    // Values above 32 mean success; the result only pretends to be a handle.
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    // Values above 32 mean success; the result only pretends to be a handle,
+    // and a failure's value is its reason.
+    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    if (code > 32) return true;
+    win32::TraceFailure(L"ShellExecuteW", static_cast<unsigned long>(code));
+    return false;
 }
 
 WindowRef Win32WindowTree::FirstTopLevel() { return ToRef(GetWindow(GetDesktopWindow(), GW_CHILD)); }
@@ -74,13 +79,16 @@ int Win32WindowTree::ClientHeight(WindowRef w) {
     return static_cast<int>(rc.bottom);
 }
 
-void Win32WindowTree::PostClose(WindowRef w) { PostMessageW(ToHwnd(w), WM_CLOSE, 0, 0); }
+void Win32WindowTree::PostClose(WindowRef w) {
+    // The window may have gone since it was looked at.
+    if (!PostMessageW(ToHwnd(w), WM_CLOSE, 0, 0)) win32::TraceLastError(L"PostMessageW(WM_CLOSE)");
+}
 
 void Win32Sound::PlaySync(const std::string& path) {
     // An empty path stays an empty string (not a null pointer, which would
     // only stop a sound): the system then plays its default sound.
     const std::wstring wide = win32::Widen(path);
-    sndPlaySoundW(wide.c_str(), SND_SYNC);
+    if (!sndPlaySoundW(wide.c_str(), SND_SYNC)) win32::TraceLastError(L"sndPlaySoundW");
 }
 
 bool Win32LogFile::Append(const char* file, const std::string& bytes) {
