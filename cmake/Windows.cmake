@@ -24,9 +24,11 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Ports.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
+  src/platform/win32/SystemLibrary.cpp
   src/platform/win32/Win32Constants.cpp
 )
-target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 winmm comdlg32 ole32)
+# WINMM and COMDLG32 are not imported: SystemLibrary.h loads them when needed.
+target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 ole32)
 target_compile_definitions(pellow_win32 PUBLIC ${PELLOW_WIN_DEFS})
 target_compile_options(pellow_win32 PRIVATE ${PELLOW_WARNINGS})
 target_compile_definitions(pellow_core PUBLIC ${PELLOW_WIN_DEFS})

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "text/Sjis.h"
@@ -88,7 +89,9 @@ void Win32Sound::PlaySync(const std::string& path) {
     // An empty path stays an empty string (not a null pointer, which would
     // only stop a sound): the system then plays its default sound.
     const std::wstring wide = win32::Widen(path);
-    if (!sndPlaySoundW(wide.c_str(), SND_SYNC)) win32::TraceLastError(L"sndPlaySoundW");
+    const auto play = win32::SystemFunction<decltype(sndPlaySoundW)>(L"winmm.dll", "sndPlaySoundW");
+    if (!play) return;
+    if (!play(wide.c_str(), SND_SYNC)) win32::TraceLastError(L"sndPlaySoundW");
 }
 
 bool Win32LogFile::Append(const char* file, const std::string& bytes) {
@@ -136,10 +139,14 @@ std::optional<std::string> Win32FileChooser::ChooseFile(const std::string& filte
     ofn.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
     ofn.Flags = OFN_HIDEREADONLY;
 
-    if (!GetOpenFileNameW(&ofn)) {
-        // Cancelled or failed: the reason is not shown to anyone, but it is
-        // taken so that it does not linger for a later call.
-        static_cast<void>(CommDlgExtendedError());
+    const auto choose = win32::SystemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    const auto reason = win32::SystemFunction<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (!choose || !reason) return std::nullopt;  // as if cancelled
+    if (!choose(&ofn)) {
+        // Cancelled (reason 0) or failed: not shown to anyone, but taken so
+        // that it does not linger for a later call, and a failure traced.
+        const DWORD error = reason();
+        if (error != 0) win32::TraceFailure(L"GetOpenFileNameW", error);
         return std::nullopt;
     }
     return win32::Narrow(std::wstring_view(file.data()));
