@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/Trace.h"
 #include "text/Sjis.h"
 
 std::string Win32Profile::GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
@@ -29,7 +30,9 @@ bool Win32Profile::WriteString(const char* section, const char* key, const char*
     // and read back as another key or section.
     if (!section || !key || !value || !file) return false;
     if (std::string_view(value).find_first_of("\r\n") != std::string_view::npos) return false;
-    return WritePrivateProfileStringA(section, key, value, file) != FALSE;
+    if (WritePrivateProfileStringA(section, key, value, file)) return true;
+    win32::TraceLastError(L"WritePrivateProfileStringA");
+    return false;
 }
 
 IProfile::MoveResult Win32Profile::RenameFile(const char* from, const char* to) {
