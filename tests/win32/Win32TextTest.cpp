@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/win32/Win32Text.h"
@@ -22,5 +24,15 @@ TEST(Win32Text, ShiftJisBecomesTheRightCharactersOnScreen) {
     for (const Case& c : cases) {
         EXPECT_EQ(win32::Widen(c.cp932), c.wide);
         EXPECT_EQ(win32::Narrow(c.wide), c.cp932);
+
+        // The tip's way: into a fixed buffer, which it never runs past.
+        wchar_t fixed[8];
+        std::fill(std::begin(fixed), std::end(fixed), L'#');
+        const int n = win32::WidenInto(c.cp932, fixed, 7);
+        EXPECT_EQ(std::wstring(fixed, static_cast<std::size_t>(n)), c.wide);
+        EXPECT_EQ(fixed[7], L'#');
     }
+    wchar_t small[2] = {L'#', L'#'};
+    EXPECT_EQ(win32::WidenInto(text::kNotConnected, small, 1), 0) << "three characters do not fit in one";
+    EXPECT_EQ(small[1], L'#');
 }

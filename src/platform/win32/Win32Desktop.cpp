@@ -50,11 +50,12 @@ bool Win32Desktop::NotifyIcon(TrayOp op, const TrayIconData& data) {
     nid.uFlags = data.uFlags;
     nid.uCallbackMessage = data.uCallbackMessage;
     nid.hIcon = LoadIconGroup(data.hIcon);
-    const std::size_t tipLen = strnlen(data.szTip, sizeof data.szTip);
-    const std::wstring tip = win32::Widen(std::string_view(data.szTip, tipLen));
-    // 63 Shift-JIS bytes never make more than 63 UTF-16 units.
-    const std::size_t n = tip.size() < 63 ? tip.size() : 63;
-    std::memcpy(nid.szTip, tip.data(), n * sizeof(wchar_t));
+    // Converted straight into the record: the tip changes every second of a
+    // connection, and this path allocates nothing. 63 Shift-JIS bytes never
+    // make more than 63 UTF-16 units, so the zero after them always fits.
+    const std::string_view tip(data.szTip, strnlen(data.szTip, sizeof data.szTip));
+    if (!tip.empty() && win32::WidenInto(tip, nid.szTip, static_cast<int>(TrayIconData::kTipBytes - 1)) == 0)
+        win32::TraceLastError(L"MultiByteToWideChar (tip)");
 
     const DWORD message = op == TrayOp::Add ? NIM_ADD : op == TrayOp::Modify ? NIM_MODIFY : NIM_DELETE;
     if (Shell_NotifyIconW(message, &nid)) return true;

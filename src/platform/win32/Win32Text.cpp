@@ -16,6 +16,11 @@ std::wstring Widen(std::string_view cp932) {
     return out;
 }
 
+int WidenInto(std::string_view cp932, wchar_t* out, int capacity) {
+    if (cp932.empty() || capacity <= 0) return 0;
+    return MultiByteToWideChar(kCodePage, 0, cp932.data(), static_cast<int>(cp932.size()), out, capacity);
+}
+
 std::string Narrow(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int n =

@@ -9,6 +9,10 @@
 namespace win32 {
 
 std::wstring Widen(std::string_view cp932);
+// Into a fixed buffer of capacity units, without allocating: the units
+// written (no zero is added), or 0 when the text does not fit or cannot be
+// converted.
+int WidenInto(std::string_view cp932, wchar_t* out, int capacity);
 std::string Narrow(std::wstring_view wide);
 
 }  // namespace win32
