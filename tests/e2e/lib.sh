@@ -44,6 +44,13 @@
 #                                deadline passes first.
 #   pellow_wait_pid SECONDS PID  wait for a process to end; 1 if it is still there.
 #
+# The demo (scripts/run.sh)
+#   pellow_demo_files DIR        put the demo's files in DIR: ErrorList.html, the
+#                                simulated line of simras/demo.ini (kept when DIR
+#                                has its own simras.ini) started afresh, and, when
+#                                DIR has none, a settings file that redials a
+#                                busy line (ReDial 1, ReCount 3) with the watch off.
+
 # Scenarios (tests/e2e/scenarios/*.sh, run by run.sh in their own folder)
 #   pellow_scenario_begin        copy PELLOW_TEMPLATE_PREFIX to ./prefix, HOME to
 #                                ./home, and make sure the prefix's Wine processes
@@ -55,6 +62,7 @@
 #   pellow_settings LINE...      write ./Pellowdraxim.ini from UTF-8 lines: Shift-JIS,
 #                                CR LF. Without a [section] line first the lines go
 #                                under [Pellowdraxim] Version=3.07 and [TimeSet].
+#                                PELLOW_SETTINGS_FILE=NAME writes NAME instead.
 #   pellow_setting KEY           print KEY's value from ./Pellowdraxim.ini (UTF-8).
 #   pellow_line < TEXT           write the simulated line's scenario ./simras.ini
 #                                from UTF-8 text (see simras/README.md).
@@ -73,7 +81,10 @@
 #                                holds all the rectangles given, with a margin.
 #   pellow_minute_window         wait until at least 15 s of the current minute are
 #                                left; set PELLOW_H/PELLOW_M to the current hour and
-#                                minute and PELLOW_H1/PELLOW_M1 to the next one.
+#                                minute, PELLOW_H1/PELLOW_M1 to the next one and
+#                                PELLOW_H0/PELLOW_M0 to the one before.
+#   pellow_hours_around          set PELLOW_START_H/PELLOW_END_H to a watch window of
+#                                whole hours that holds the next hour around now.
 
 PELLOW_E2E_DIR=${PELLOW_E2E_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
 PELLOW_LOCALE=ja_JP.UTF-8
@@ -289,7 +300,8 @@ pellow_settings() {
         *) printf '%s\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' ;;
         esac
         printf '%s\n' "$@"
-    } | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >Pellowdraxim.ini || pellow_fail "cannot write Pellowdraxim.ini"
+    } | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"${PELLOW_SETTINGS_FILE:-Pellowdraxim.ini}" ||
+        pellow_fail "cannot write the settings file"
 }
 
 pellow_setting() {
@@ -360,6 +372,12 @@ pellow_minute_window() {
     now=$(date +%s)
     PELLOW_H=$((10#$(date -d "@$now" +%H))) PELLOW_M=$((10#$(date -d "@$now" +%M)))
     PELLOW_H1=$((10#$(date -d "@$((now + 60))" +%H))) PELLOW_M1=$((10#$(date -d "@$((now + 60))" +%M)))
+    PELLOW_H0=$((10#$(date -d "@$((now - 60))" +%H))) PELLOW_M0=$((10#$(date -d "@$((now - 60))" +%M)))
+}
+
+pellow_hours_around() {
+    local h=$((10#$(date +%H)))
+    PELLOW_START_H=$(((h + 22) % 24)) PELLOW_END_H=$(((h + 2) % 24))
 }
 
 pellow_shot_around() {
@@ -391,4 +409,17 @@ pellow_tip_shot() {
     # shellcheck disable=SC2086 # the rectangles are four numbers each
     pellow_shot_around "$1" $tray $tip
     xdotool mousemove 600 500
+}
+
+pellow_demo_files() {
+    local dir=$1 root=$PELLOW_E2E_DIR/../..
+    cp "$root/docs/ErrorList.html" "$dir/" || return 1
+    [ -f "$dir/simras.ini" ] || cp "$PELLOW_E2E_DIR/simras/demo.ini" "$dir/simras.ini" || return 1
+    # Every start begins with a fresh line, so the demo shows the busy first
+    # dial again; a connection left up by a killed run is forgotten with it.
+    rm -f "$dir/simras.state" "$dir/simras.journal"
+    [ -e "$dir/Pellowdraxim.ini" ] && return 0
+    printf '%s\r\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' 'StartHour=0' 'StartMin=0' 'EndHour=0' 'EndMin=0' \
+        'TimerFlag=0' 'ShutDown=0' 'CloseFlag=0' 'ProgFlag=0' 'ReDial=1' 'ReCount=3' 'PhoneNumber=' 'Parusu=0' \
+        'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
 }

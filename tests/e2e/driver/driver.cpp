@@ -22,8 +22,6 @@
 //   driver visible-rect CLASS TIMEOUT_MS          wait for a shown top-level window of that class
 //                                                 (a tip, the open menu #32768), print its
 //                                                 window on screen: X Y W H
-//   driver menu-items TIMEOUT_MS                  wait for an open pop-up menu, print one line per
-//                                                 item: "ID CHECKED TEXT", a separator as "-"
 //   driver menu-key KEY... [TIMEOUT_MS]           press keys in the open pop-up menu: down, up,
 //                                                 enter, escape
 //   driver menu-gone TIMEOUT_MS                   exit 0 once no pop-up menu is open
@@ -391,43 +389,6 @@ int VisibleRect(const wchar_t* cls, DWORD ms) {
     return 0;
 }
 
-// The menu handle comes from its window; its items can only be read where
-// the system lets another process read a menu.
-int MenuItems(DWORD ms) {
-    HWND wnd = OpenMenu(ms);
-    if (wnd == nullptr) {
-        Err(L"no open menu");
-        return 1;
-    }
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(wnd, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) || result == 0) {
-        Err(L"the menu window gives no menu");
-        return 1;
-    }
-    HMENU menu = reinterpret_cast<HMENU>(result);
-    const int count = GetMenuItemCount(menu);
-    if (count < 0) {
-        Err(L"cannot read the menu's items from here (error " + std::to_wstring(GetLastError()) + L")");
-        return 1;
-    }
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof mii;
-        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii)) return 1;
-        if (mii.fType & MFT_SEPARATOR) {
-            OutLine(L"-");
-            continue;
-        }
-        std::vector<wchar_t> text(mii.cch + 1, L'\0');
-        mii.dwTypeData = text.data();
-        mii.cch = static_cast<UINT>(text.size());
-        if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii)) return 1;
-        OutLine(std::to_wstring(mii.wID) + L" " + ((mii.fState & MFS_CHECKED) ? L"1" : L"0") + L" " + text.data());
-    }
-    return 0;
-}
-
 // The menu's tracking loop reads keys from the owner's queue through the
 // menu window, as a user's key presses arrive.
 int MenuKeys(const std::vector<std::wstring>& keys, DWORD ms) {
@@ -533,7 +494,7 @@ int WindowList() {
 
 int Usage() {
     Err(L"usage: driver wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
-        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-items|menu-key|"
+        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
         L"menu-gone|time-icon|window-list ...");
     return 2;
 }
@@ -577,7 +538,6 @@ int wmain(int argc, wchar_t** argv) {
         return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
     if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
     if (cmd == L"visible-rect" && argc == 4 && num(3)) return VisibleRect(argv[2], ms(3));
-    if (cmd == L"menu-items" && argc == 3 && num(2)) return MenuItems(ms(2));
     if (cmd == L"menu-gone" && argc == 3 && num(2)) return MenuGone(ms(2));
     if (cmd == L"menu-key" && argc >= 3) {
         std::vector<std::wstring> keys(argv + 2, argv + argc);
