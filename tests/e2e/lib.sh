@@ -64,6 +64,7 @@
 #                                under [Pellowdraxim] Version=3.07 and [TimeSet].
 #                                PELLOW_SETTINGS_FILE=NAME writes NAME instead.
 #   pellow_setting KEY           print KEY's value from ./Pellowdraxim.ini (UTF-8).
+#   pellow_setting_is KEY VALUE  whether KEY holds exactly VALUE.
 #   pellow_line < TEXT           write the simulated line's scenario ./simras.ini
 #                                from UTF-8 text (see simras/README.md).
 #   pellow_journal               the line's journal, one call a line, in UTF-8.
@@ -308,6 +309,8 @@ pellow_setting() {
     iconv -f CP932 -t UTF-8 Pellowdraxim.ini | tr -d '\r' | sed -n "s/^$1=//p" | head -n1
 }
 
+pellow_setting_is() { [ "$(pellow_setting "$1")" = "$2" ]; }
+
 # simras reads a file that starts with the UTF-8 byte order mark as UTF-8.
 pellow_line() {
     { printf '\357\273\277'; cat; } >simras.ini
@@ -366,6 +369,7 @@ pellow_pngs_differ() {
 
 pellow_seconds_left() { echo $((60 - 10#$(date +%S))); }
 
+# shellcheck disable=SC2034 # the scenarios read these
 pellow_minute_window() {
     while [ "$(pellow_seconds_left)" -lt 15 ]; do sleep 0.5; done
     local now
@@ -375,6 +379,7 @@ pellow_minute_window() {
     PELLOW_H0=$((10#$(date -d "@$((now - 60))" +%H))) PELLOW_M0=$((10#$(date -d "@$((now - 60))" +%M)))
 }
 
+# shellcheck disable=SC2034 # the scenarios read these
 pellow_hours_around() {
     local h=$((10#$(date +%H)))
     PELLOW_START_H=$(((h + 22) % 24)) PELLOW_END_H=$(((h + 2) % 24))

@@ -37,7 +37,7 @@ refused pellow_tray 515
 [ "$(pellow_calls RasDialA | wc -l)" = 0 ] || pellow_fail "the program dialled"
 
 pellow_command 104 || pellow_fail "cannot post WM_COMMAND 104"
-pellow_wait 5 eval '[ "$(pellow_setting TimerFlag)" = 0 ]' || pellow_fail "the watch did not go off"
+pellow_wait 5 pellow_setting_is TimerFlag 0 || pellow_fail "the watch did not go off"
 pellow_command 106 || pellow_fail "cannot post WM_COMMAND 106"
 pellow_wait_calls 1 RasHangUpA 10 || pellow_fail "切断 with the watch off did not hang up"
 pellow_wait_tip 10 未接続 || pellow_fail "the tip is '$PELLOW_LAST_TIP' after the hang-up"

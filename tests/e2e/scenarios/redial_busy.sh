@@ -43,8 +43,8 @@ expected=$'dial 03123456700 676\nhangup 0\ndial 03123456701 676\nhangup 0\ndial 
 
 # Each wait: from the hang-up to the next dial, on the line's own clock.
 waits=$(awk '$3 == "RasHangUpA" { h = $1 } $3 == "RasDialA" && h { print $1 - h; h = 0 }' calls.txt)
-pellow_log "waits between hang-up and redial (ms): $(echo $waits)"
+pellow_log "waits between hang-up and redial (ms): $(tr '\n' ' ' <<<"$waits")"
 [ "$(echo "$waits" | wc -l)" = 2 ] || pellow_fail "expected two waits"
 for w in $waits; do
-    [ "$w" -ge 14900 ] && [ "$w" -le 16500 ] || pellow_fail "a wait of $w ms, expected about 15000"
+    if [ "$w" -lt 14900 ] || [ "$w" -gt 16500 ]; then pellow_fail "a wait of $w ms, expected about 15000"; fi
 done

@@ -44,8 +44,9 @@ shoot_menu() { # FILE
 menu=$(open_menu)
 pellow_log "menu at $menu"
 read -r mx my _ _ <<<"$menu"
-[ "$mx" -ge "$ix" ] && [ "$mx" -le $((ix + iw)) ] && [ "$my" -ge "$iy" ] && [ "$my" -le $((iy + ih)) ] ||
+if [ "$mx" -lt "$ix" ] || [ "$mx" -gt $((ix + iw)) ] || [ "$my" -lt "$iy" ] || [ "$my" -gt $((iy + ih)) ]; then
     pellow_fail "the menu is not at the pointer"
+fi
 close_menu
 shoot_menu flags-on.png
 cp flags-on.png "$shots/menu.png"
@@ -57,7 +58,7 @@ choose() { # SETTING EXPECTED KEY...
     open_menu >/dev/null
     pellow_driver menu-key "$@" enter || pellow_fail "cannot choose"
     pellow_driver menu-gone 5000 || pellow_fail "the menu stays open after choosing"
-    pellow_wait 5 eval '[ "$(pellow_setting '"$key"')" = '"$want"' ]' ||
+    pellow_wait 5 pellow_setting_is "$key" "$want" ||
         pellow_fail "$* did not set $key to $want (it is '$(pellow_setting "$key")')"
     pellow_log "$*: $key=$want"
 }
@@ -67,7 +68,7 @@ choose ProgFlag 0 down down down down down down down
 shoot_menu flags-changed.png
 pellow_pngs_differ flags-on.png flags-changed.png || pellow_fail "the check marks did not change with the flags"
 for id in 104 109 107; do pellow_command "$id" || pellow_fail "cannot post WM_COMMAND $id"; done
-pellow_wait 5 eval '[ "$(pellow_setting ProgFlag)" = 1 ]' || pellow_fail "the flags did not go back"
+pellow_wait 5 pellow_setting_is ProgFlag 1 || pellow_fail "the flags did not go back"
 shoot_menu flags-back.png
 if pellow_pngs_differ flags-on.png flags-back.png; then pellow_fail "the menu differs with the same flags"; fi
 pellow_log "the check marks follow TimerFlag, CloseFlag and ProgFlag"
