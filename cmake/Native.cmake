@@ -10,7 +10,7 @@ file(GLOB PELLOW_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.c
 add_executable(unit_tests ${PELLOW_UNIT_TESTS})
 target_link_libraries(unit_tests PRIVATE pellow_core pellow_fakes GTest::gtest GTest::gtest_main Threads::Threads)
 # -Wnull-dereference sees false alarms inside libstdc++ stream code at -O2.
-target_compile_options(unit_tests PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
+target_compile_options(unit_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
@@ -19,4 +19,7 @@ find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(settings_bench bench/SettingsBench.cpp)
   target_link_libraries(settings_bench PRIVATE pellow_core benchmark::benchmark Threads::Threads)
+  add_executable(status_tick_bench bench/StatusTickBench.cpp)
+  target_link_libraries(status_tick_bench PRIVATE pellow_core benchmark::benchmark Threads::Threads)
+  target_compile_options(status_tick_bench PRIVATE ${PELLOW_WARNINGS})
 endif()

@@ -1,9 +1,18 @@
-# Windows build: Pellowdraxim.exe, its own tests to run under Wine, and the
-# end-to-end helpers (simulated dial-up DLL, driver).
+# Windows build. With the default (posix thread model) toolchain: the
+# platform layer with its own tests to run under Wine, and the end-to-end
+# helpers (simulated dial-up DLL, driver); the program itself comes from a
+# nested build of this same tree with the win32 thread model (below), copied
+# to the top of this build folder. With the win32 toolchain: the program only.
 enable_language(RC)
 
 set(PELLOW_WIN_DEFS WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE _WIN32_WINNT=0x0501 WINVER=0x0501)
 set(PELLOW_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+if(PELLOW_MINGW_THREADS STREQUAL "win32")
+  set(PELLOW_PROGRAM_BUILD ON)
+else()
+  set(PELLOW_PROGRAM_BUILD OFF)
+endif()
 
 add_library(pellow_win32 STATIC
   src/platform/win32/Win32Text.cpp
@@ -11,20 +20,58 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Ras.cpp
   src/platform/win32/Win32Desktop.cpp
   src/platform/win32/Win32System.cpp
+  src/platform/win32/Win32Window.cpp
   src/platform/win32/Win32Ports.cpp
+  src/platform/win32/Owned.cpp
+  src/platform/win32/Trace.cpp
+  src/platform/win32/SystemLibrary.cpp
+  src/platform/win32/Win32Constants.cpp
 )
-target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 winmm comdlg32 ole32)
+# WINMM and COMDLG32 are not imported: SystemLibrary.h loads them when needed.
+target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 ole32)
 target_compile_definitions(pellow_win32 PUBLIC ${PELLOW_WIN_DEFS})
 target_compile_options(pellow_win32 PRIVATE ${PELLOW_WARNINGS})
 target_compile_definitions(pellow_core PUBLIC ${PELLOW_WIN_DEFS})
 
-include(cmake/Resources.cmake)
-target_include_directories(pellow_win32 PRIVATE ${PELLOW_RES_DIR})
+if(PELLOW_PROGRAM_BUILD)
+  include(cmake/Resources.cmake)
+  target_include_directories(pellow_win32 PRIVATE ${PELLOW_RES_DIR})
 
-add_executable(Pellowdraxim WIN32 src/platform/win32/WinMain.cpp ${PELLOW_RESOURCES})
-target_link_libraries(Pellowdraxim PRIVATE pellow_win32)
-target_compile_options(Pellowdraxim PRIVATE ${PELLOW_WARNINGS})
-target_link_options(Pellowdraxim PRIVATE ${PELLOW_STATIC_RUNTIME} -municode)
+  # Each function and datum in a section of its own, so the link keeps only
+  # what the program reaches.
+  set(PELLOW_SECTIONS -ffunction-sections -fdata-sections)
+  target_compile_options(pellow_core PRIVATE ${PELLOW_SECTIONS})
+  target_compile_options(pellow_win32 PRIVATE ${PELLOW_SECTIONS})
+
+  # RuntimeFailures.cpp is a source of the program, not of the library, so
+  # that it is linked before the run-time library is searched.
+  add_executable(Pellowdraxim WIN32 src/platform/win32/WinMain.cpp src/platform/win32/RuntimeFailures.cpp
+                 ${PELLOW_RESOURCES})
+  target_link_libraries(Pellowdraxim PRIVATE pellow_win32)
+  target_compile_options(Pellowdraxim PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
+  target_link_options(Pellowdraxim PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
+  return()
+endif()
+
+# The program, from the nested build. It is always asked to build (it does
+# nothing when nothing changed), and the copy at the top is replaced only
+# when the program did change.
+include(ExternalProject)
+ExternalProject_Add(Pellowdraxim
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/program
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw-i686-win32.cmake
+    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DPELLOW_WERROR=${PELLOW_WERROR}
+    -DPELLOW_SUPPORT_URL=${PELLOW_SUPPORT_URL}
+  BUILD_ALWAYS TRUE
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/Pellowdraxim.exe
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe)
+
+# The tests link the platform layer without the program's resources, but
+# the desktop port reads the icon ids from resource.h.
+target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)
 
 # GoogleTest from Debian's source package, built for the target.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -37,7 +84,7 @@ add_executable(win32_tests ${PELLOW_WIN_TESTS})
 target_include_directories(win32_tests PRIVATE tests)
 target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
-target_compile_options(win32_tests PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
+target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

@@ -3,11 +3,16 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(TOOLCHAIN_PREFIX i686-w64-mingw32)
-# The posix thread model: GoogleTest, built for the target too, needs
-# std::mutex, which the win32 model of GCC 12 lacks. Linked statically, so
-# the program still needs no DLL beyond the system's own.
-set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
+# The posix thread model by default: GoogleTest, built for the target too,
+# needs std::mutex, which the win32 model of GCC 12 lacks. The program itself
+# is built with the win32 model (mingw-i686-win32.cmake), whose run-time
+# needs no thread library: it has one thread. Either way linked statically,
+# so nothing needs a DLL beyond the system's own.
+if(NOT PELLOW_MINGW_THREADS)
+  set(PELLOW_MINGW_THREADS posix)
+endif()
+set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc-${PELLOW_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-${PELLOW_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})

@@ -4,3 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
 "$out/native/settings_bench" "$@"
+"$out/native/status_tick_bench" "$@"

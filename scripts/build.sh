@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the native core with its tests, and the Windows program with its own
+# Builds the native core with its tests (plainly, and again under the address
+# and undefined-behaviour sanitizers), and the Windows program with its own
 # tests and the end-to-end helpers. Output goes to build/ (or $PELLOW_BUILD).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,6 +9,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out/native" -j"$jobs"
+
+cmake -S "$root" -B "$out/native-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOW_SANITIZE=ON >/dev/null
+cmake --build "$out/native-asan" -j"$jobs"
 
 cmake -S "$root" -B "$out/win32" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null

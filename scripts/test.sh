@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test tier:
-#   1. the core's unit tests, natively (CTest);
+#   1. the core's unit tests, natively (CTest), plainly and under the
+#      address and undefined-behaviour sanitizers;
 #   2. the Windows build's own tests under Wine;
 #   3. the real program end to end under Wine, headless.
 set -euo pipefail
@@ -13,6 +14,13 @@ bash "$root/scripts/build.sh"
 
 echo "== 1. unit tests (native)"
 ctest --test-dir "$out/native" --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
+
+echo "== 1. unit tests (native, sanitized)"
+# The build stops at the first finding (-fno-sanitize-recover=all); the
+# options make the run say so and fail, leaks included.
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$out/native-asan" --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
 
 echo "== 2. Windows tests under Wine"
 # The simulated dial-up DLL sits beside the test programs and is chosen over

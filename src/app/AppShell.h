@@ -14,6 +14,10 @@ public:
     // other failure is not fatal.
     virtual bool CreateInstanceMarker(const char* name) = 0;
     virtual void ReleaseInstanceMarker() = 0;
+    // What later calls need set up on this thread before the window exists
+    // (COM for the shell's opens). Only a copy that goes on to run asks for
+    // it; a failure is not fatal.
+    virtual void InitSystemServices() = 0;
     // Creates the hidden tool window that routes its messages to wnd;
     // wnd.OnCreate runs inside. False when the window could not be made.
     virtual bool CreateMainWindow(ITrayEvents& wnd) = 0;

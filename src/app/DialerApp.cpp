@@ -8,6 +8,7 @@ bool CDialerApp::InitInstance() {
     // between is caught by the creation itself.
     if (!m_shell.CreateInstanceMarker(kInstanceMutexName)) return false;
     m_bOwnsMarker = true;
+    m_shell.InitSystemServices();
     // A program with no window would run with no icon and no way to end it.
     if (!m_shell.CreateMainWindow(m_wnd)) return false;
     m_shell.HideMainWindow();

@@ -112,6 +112,9 @@ void CTrayWnd::PickEntryAndDial() {
         m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
     LoadSettings();
+    // The pick is for one call, not a mended setting: a watch paused by a
+    // refused dial stays paused, and its check mark says so.
+    if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
     m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
                                  settings::kFile);
@@ -130,7 +133,7 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
             break;
         case IDM_SETTINGS:
             m_ports.dialogs->RunSchedule();
-            LoadSettings();
+            ReloadSettings();
             break;
         case IDM_TIMERWATCH:
             ToggleWatch();
@@ -146,7 +149,7 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
             break;
         case IDM_LAUNCHSETTINGS:
             m_ports.dialogs->RunLaunchList();
-            LoadSettings();
+            ReloadSettings();
             break;
         case IDM_AUTOCLOSE:
             ToggleFlag(m_settings.CloseFlag, "CloseFlag");
@@ -160,8 +163,16 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
     return false;
 }
 
+void CTrayWnd::ReloadSettings() {
+    LoadSettings();
+    if (!m_bWatchPaused) return;
+    m_bWatchPaused = false;
+    if (m_settings.TimerFlag == 1 && m_nMonitorTimer == 0) StartMonitorTimer();
+}
+
 void CTrayWnd::ToggleWatch() {
     // Only the timer and the flag change: a connection that is up stays up.
+    m_bWatchPaused = false;
     if (m_settings.TimerFlag == 1) {
         m_settings.TimerFlag = 0;
         StopMonitorTimer();

@@ -37,7 +37,7 @@ int CTrayWnd::OnCreate() {
     m_nMonitorTimer = 0;
     m_nStatusTimer = 0;
     m_bNoticeShown = 0;
-    settings::WriteCurrentVersion(*m_ports.profile);
+    if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
     if (m_settings.TimerFlag == 1) StartMonitorTimer();
     AdoptConnection();
@@ -118,8 +118,19 @@ void CTrayWnd::RemoveTrayIcon() {
     m_nid.cbSize = 0;
 }
 
-void CTrayWnd::CheckSettingsVersion() { settings::CheckSettingsVersion(m_settings, *m_ports.profile); }
-void CTrayWnd::LoadSettings() { settings::LoadSettings(m_settings, *m_ports.profile); }
+void CTrayWnd::CheckSettingsVersion() {
+    m_oldFileKept =
+        settings::CheckSettingsVersion(m_settings, *m_ports.profile) == settings::VersionCheck::OldFileKept;
+}
+
+void CTrayWnd::LoadSettings() {
+    // The switches held are off from the start; then only the menu toggles
+    // change them.
+    Settings held;
+    if (m_oldFileKept) settings::HoldSwitches(held, m_settings);
+    settings::LoadSettings(m_settings, *m_ports.profile);
+    if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
+}
 
 // The launch list and the pop-up closer come with the after-connect actions;
 // their callers are in place.

@@ -150,6 +150,7 @@ public:
 
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
+    bool oldFileKept() const { return m_oldFileKept; }
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
@@ -184,6 +185,9 @@ private:
     // A dial that must not go ahead: the watch stops for this run (so the
     // schedule does not ask again every second) and the user is told why.
     void RefuseDial(const std::string& text);
+    // LoadSettings after a dialog; a watch that a refused dial paused starts
+    // again, since the user has had the chance to mend what stopped it.
+    void ReloadSettings();
 
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
@@ -198,8 +202,13 @@ private:
     int m_nUnits = 0;
     int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
+    bool m_bWatchPaused = false;  // a refused dial stopped the watch for now
     std::string m_strStatus;
     Settings m_settings;
+    // A settings file of the old format that could not be moved aside stays
+    // as it is for this run: no Version is stamped on it (the next start tries
+    // again), and its on-off switches are never loaded from it.
+    bool m_oldFileKept = false;
     TrayIconData m_nid;
     HeldMenu m_menu;
 };

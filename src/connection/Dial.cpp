@@ -35,10 +35,14 @@ bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kEr
 void CTrayWnd::RefuseDial(const std::string& text) {
     // Stopped before the notice: its message loop would otherwise run the
     // schedule, which would ask the same question again every second.
+    const bool watching = m_settings.TimerFlag == 1;
     StopMonitorTimer();
-    m_settings.TimerFlag = 0;  // for this run only; the file keeps the user's choice
+    m_settings.TimerFlag = 0;  // for now only; the file keeps the user's choice
     if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
     ShowNotice(text, notice::kOk);
+    // Marked only once the notice is closed, so a dialog closed inside its
+    // message loop does not start the schedule while the notice still shows.
+    if (watching) m_bWatchPaused = true;
 }
 
 void CTrayWnd::Dial() {
@@ -62,6 +66,7 @@ void CTrayWnd::Dial() {
         const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(*m_ports.ras);
         if (listing.count == 0) {
             StopMonitorTimer();
+            m_bWatchPaused = false;  // the program is closing
             ShowNotice(text::kNoEntries, notice::kOk);
             m_ports.desktop->PostClose();
             return;
@@ -91,6 +96,7 @@ void CTrayWnd::Dial() {
     if (const std::optional<std::string_view> base = dialnum::FirstDialBase(entryNumber, m_settings.PhoneNumber)) {
         const std::string number = dialnum::Compose(m_settings.Parusu, *base, m_settings.ReDial, 0);
         if (!dialnum::Fits(number)) {
+            record.Clear();
             RefuseDial(text::kNumberTooLong);
             return;
         }
@@ -105,9 +111,12 @@ void CTrayWnd::Dial() {
         int n = 1;
         int d = 1;
         for (;;) {
+            // A dial that never reached the line handed out no handle and
+            // leaves nothing to hang up.
             if (g_hRasConn != 0) {
                 const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
                 if (h != ras::kSuccess) {
+                    record.Clear();
                     ReportRasFailure(h, FailureKind::HangUpFailed);
                     m_ports.desktop->PostClose();
                     return;
@@ -122,13 +131,11 @@ void CTrayWnd::Dial() {
             m_strStatus = entryName + text::kRedialSuffix + attempt;
             UpdateTrayIcon(m_strStatus);
 
-            const std::string number = dialnum::Compose(
-                m_settings.Parusu, dialnum::RedialBase(entryNumber, m_settings.PhoneNumber), m_settings.ReDial, d);
-            if (!dialnum::Fits(number)) {
-                RefuseDial(text::kNumberTooLong);
-                return;
-            }
-            SetField(record.params.szPhoneNumber, number);
+            // Never longer than the first number, which fitted: the same
+            // prefix and digit on the same base, or on an empty one.
+            SetField(record.params.szPhoneNumber,
+                     dialnum::Compose(m_settings.Parusu, dialnum::RedialBase(entryNumber, m_settings.PhoneNumber),
+                                      m_settings.ReDial, d));
             r = m_ports.ras->Dial(&record.params, &g_hRasConn);
 
             if (!Redials(r)) break;
@@ -137,20 +144,26 @@ void CTrayWnd::Dial() {
         }
     }
 
+    record.Clear();
+
     if (r != ras::kSuccess) {
+        // The report's message runs a message loop in which the user may dial
+        // again; only the handle of this dial is hung up afterwards, never a
+        // line that such a dial brought up.
+        const ras::ConnHandle failed = g_hRasConn;
         ReportRasFailure(r, FailureKind::DialFailed);
         // A dial the service refused before it reached the line hands out no
         // handle: there is nothing to hang up, and a hang-up of nothing would
         // only add a false report of a port left open.
-        if (g_hRasConn != 0) {
-            const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
+        if (failed != 0 && g_hRasConn == failed) {
+            const std::uint32_t h = m_ports.ras->HangUp(failed);
             if (h != ras::kSuccess) {
                 ReportRasFailure(h, FailureKind::HangUpFailed);
                 m_ports.desktop->PostClose();
                 return;
             }
+            g_hRasConn = 0;
         }
-        g_hRasConn = 0;
         if (m_settings.TimerFlag == 1) {
             m_settings.TimerFlag = 0;
             StopMonitorTimer();

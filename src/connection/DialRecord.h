@@ -22,7 +22,10 @@ struct DialRecord {
         std::memset(&params, 0, sizeof params);
         params.dwSize = kDialParamsSize;
     }
-    ~DialRecord() { Wipe(&params, sizeof params); }
+    ~DialRecord() { Clear(); }
+    // The dial is over: nothing of the credentials stays for the notices,
+    // sounds and programs that may follow.
+    void Clear() { Wipe(&params, sizeof params); }
     DialRecord(const DialRecord&) = delete;
     DialRecord& operator=(const DialRecord&) = delete;
 };

@@ -11,6 +11,8 @@ constexpr std::uint32_t kErrorTextBuffer = 512;
 void CTrayWnd::ReportRasFailure(std::uint32_t code, FailureKind kind) {
     // No scheduled dial can start while the message is open, or after it.
     StopMonitorTimer();
+    // Nor may a dialog closed while it shows start a watch paused earlier.
+    m_bWatchPaused = false;
     const LocalTime now = m_ports.clock->Now();
 
     char buffer[kErrorTextBuffer];

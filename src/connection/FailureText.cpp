@@ -1,17 +1,40 @@
 #include "connection/FailureText.h"
 
-#include <cstdio>
-
 #include "text/Literals.h"
 
 namespace {
 
+// Right-aligned in width places with spaces, as "%4d" and "%2d" do. Written
+// out here: the C library's formatter would be the largest single piece of
+// the Windows program, for six numbers.
+void AppendField(std::string& out, int value, int width) {
+    char digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) digits[n++] = '-';
+    for (int pad = width - n; pad > 0; --pad) out.push_back(' ');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
 // "%4d/%2d/%2d %2d:%2d:%2d": every field right-aligned with spaces, never zeros.
 std::string DateFields(const LocalTime& t) {
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%4d/%2d/%2d %2d:%2d:%2d", t.year, t.month, t.day, t.hour,
-                                t.minute, t.second);
-    return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0u);
+    std::string out;
+    AppendField(out, t.year, 4);
+    out.push_back('/');
+    AppendField(out, t.month, 2);
+    out.push_back('/');
+    AppendField(out, t.day, 2);
+    out.push_back(' ');
+    AppendField(out, t.hour, 2);
+    out.push_back(':');
+    AppendField(out, t.minute, 2);
+    out.push_back(':');
+    AppendField(out, t.second, 2);
+    return out;
 }
 
 const char* KindText(FailureKind kind) {

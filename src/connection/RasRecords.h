@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ras {
 
@@ -125,5 +126,17 @@ static_assert(offsetof(DialParams, szPassword) == 776);
 static_assert(offsetof(DialParams, szDomain) == 1033);
 static_assert(offsetof(Entry, szLocalPhoneNumber) == 27);
 static_assert(offsetof(ConnStatus, rasconnstate) == 4);
+
+// Packing 4 puts Conn's handle at offset 4, which is no place for the 8-byte
+// handle of a 64-bit build: a reference or pointer to it would be misaligned.
+// Its bytes are copied instead.
+inline ConnHandle HandleOf(const Conn& c) {
+    ConnHandle h;
+    std::memcpy(&h, reinterpret_cast<const char*>(&c) + offsetof(Conn, hrasconn), sizeof h);
+    return h;
+}
+inline void SetHandle(Conn& c, ConnHandle h) {
+    std::memcpy(reinterpret_cast<char*>(&c) + offsetof(Conn, hrasconn), &h, sizeof h);
+}
 
 }  // namespace ras

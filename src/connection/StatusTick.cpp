@@ -114,12 +114,12 @@ void CTrayWnd::AdoptConnection() {
         ShowNotice(text::kDetectionFailed, notice::kOk);
         return;
     }
-    if (listing.records.empty() || listing.records.front().hrasconn == 0) return;
+    if (listing.records.empty() || ras::HandleOf(listing.records.front()) == 0) return;
 
     // Only the first connection listed, whichever entry it belongs to; the
     // meter counts from now, not from when the line came up.
     const ras::Conn& first = listing.records.front();
-    g_hRasConn = first.hrasconn;
+    g_hRasConn = ras::HandleOf(first);
     StartStatusTimer();
     StartMeter();
     m_strStatus = std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) +

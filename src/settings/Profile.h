@@ -26,11 +26,12 @@ public:
     virtual bool WriteString(const char* section, const char* key, const char* value,
                              const char* file) = 0;
 
-    enum class MoveResult { Moved, NoSource, Failed };
+    enum class MoveResult { Moved, NoSource, Taken, Failed };
 
     // Renames the file from to to, never over an existing file, and never
-    // moves a folder. NoSource when from does not exist; Failed for every
-    // other failure (to taken, from a folder, no access). Not named MoveFile,
-    // which <windows.h> turns into a macro.
+    // moves a folder. NoSource when from does not exist; Taken when something
+    // already has the name to, so another name may still do; Failed for every
+    // other failure (from a folder, no access). Not named MoveFile, which
+    // <windows.h> turns into a macro.
     virtual MoveResult RenameFile(const char* from, const char* to) = 0;
 };

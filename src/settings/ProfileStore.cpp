@@ -381,7 +381,7 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
     if (sourceType == fs::file_type::not_found) return MoveResult::NoSource;
     // Only a settings file is moved aside; a folder of that name is not ours.
     if (sourceType == fs::file_type::none || sourceType == fs::file_type::directory) return MoveResult::Failed;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Taken;
     // A hard link is created only where no name exists yet, so a target that
     // appears meanwhile is still never replaced.
     fs::create_hard_link(source, target, ec);
@@ -391,9 +391,9 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
         fs::remove(target, ec);
         return MoveResult::Failed;
     }
-    if (ec == std::errc::file_exists) return MoveResult::Failed;
+    if (ec == std::errc::file_exists) return MoveResult::Taken;
     // File systems without hard links: a plain rename.
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Failed;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Taken;
     fs::rename(source, target, ec);
     return ec ? MoveResult::Failed : MoveResult::Moved;
 }

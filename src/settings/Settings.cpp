@@ -11,21 +11,45 @@ std::string SlotKey(std::size_t slot) { return std::to_string(slot); }
 
 }  // namespace
 
-void CheckSettingsVersion(Settings& s, IProfile& profile) {
-    const std::string version = profile.GetString(kAppSection, kVersionKey, "", kVersionBuffer, kFile);
-    if (!version.empty()) return;
+std::string BackupName(int n) {
+    // Appended, not inserted in front: GCC 12 at -O3 warns about an overlap
+    // that cannot happen in the insert of "x" + string&&.
+    std::string name = kBackupFile;
+    if (n != 0) name.append(".").append(std::to_string(n));
+    return name;
+}
 
-    const IProfile::MoveResult moved = profile.RenameFile(kFile, kBackupFile);
+VersionCheck CheckSettingsVersion(Settings& s, IProfile& profile) {
+    const std::string version = profile.GetString(kAppSection, kVersionKey, "", kVersionBuffer, kFile);
+    if (!version.empty()) return VersionCheck::Current;
+
+    // The old file is the user's only copy of those settings: the fresh file
+    // is written only once it is safe under a backup name (or there was none).
+    IProfile::MoveResult moved = IProfile::MoveResult::Taken;
+    for (int n = 0; n <= kMaxBackupSuffix && moved == IProfile::MoveResult::Taken; ++n)
+        moved = profile.RenameFile(kFile, BackupName(n).c_str());
+    if (moved != IProfile::MoveResult::Moved && moved != IProfile::MoveResult::NoSource) {
+        s.TimerFlag = 0;
+        s.ShutDown = 0;
+        s.ProgFlag = 0;
+        s.CloseFlag = 0;
+        return VersionCheck::OldFileKept;
+    }
+
     profile.WriteString(kAppSection, kVersionKey, kMigratedVersion, kFile);
-    // A file that could not be moved aside (the backup name is already taken)
-    // is still the user's only copy of those settings: it keeps its values and
-    // only gains a Version, instead of being reset key by key.
-    if (moved == IProfile::MoveResult::Failed) return;
     s.TimerFlag = 0;
     s.CloseFlag = 0;
     s.ProgFlag = 0;
     s.Time = 0;
     WriteAllSettings(s, profile);
+    return VersionCheck::Migrated;
+}
+
+void HoldSwitches(Settings& loaded, const Settings& held) {
+    loaded.TimerFlag = held.TimerFlag;
+    loaded.ShutDown = held.ShutDown;
+    loaded.ProgFlag = held.ProgFlag;
+    loaded.CloseFlag = held.CloseFlag;
 }
 
 void LoadSettings(Settings& s, IProfile& profile) {

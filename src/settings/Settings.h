@@ -11,6 +11,9 @@ namespace settings {
 
 inline constexpr char kFile[] = ".\\Pellowdraxim.ini";
 inline constexpr char kBackupFile[] = ".\\Pellowdraxim.10x";
+// When the backup name is taken, the old file goes to kBackupFile + ".1",
+// ".2", ... up to this number.
+inline constexpr int kMaxBackupSuffix = 99;
 
 inline constexpr char kAppSection[] = "Pellowdraxim";
 inline constexpr char kTimeSection[] = "TimeSet";
@@ -56,11 +59,29 @@ struct Settings {
 
 namespace settings {
 
+enum class VersionCheck {
+    Current,   // the file has a Version: nothing was done
+    Migrated,  // first start: any old file is kept under a backup name, a fresh file was written
+    // The old file could be kept under no backup name. It was left exactly as
+    // it was, and s has the watch, shutdown, launch list and pop-up closer
+    // off: a file of the old format may hold them on, and nothing of it is
+    // taken as meant for this version.
+    OldFileKept,
+};
+
 // A first start, or a file of an older format, has no Version: the old file is
-// moved aside to the backup name and a fresh file is written from s with the
-// watch, the pop-up closer, the launch list and the interval off. A file that
-// cannot be moved aside keeps its values and only gains a Version.
-void CheckSettingsVersion(Settings& s, IProfile& profile);
+// moved aside to the first free name of kBackupFile, kBackupFile.1, ...
+// kBackupFile.kMaxBackupSuffix, and a fresh file is written from s with the
+// watch, the pop-up closer, the launch list and the interval off.
+VersionCheck CheckSettingsVersion(Settings& s, IProfile& profile);
+
+// The name of the n-th backup: kBackupFile for 0, then kBackupFile + ".n".
+std::string BackupName(int n);
+
+// While the old file stays in place, its on-off switches for dialling on a
+// schedule, shutting down, launching and closing pop-ups are not taken from
+// it: loaded gets the ones held in memory.
+void HoldSwitches(Settings& loaded, const Settings& held);
 
 // Every field from the file, or the key's default.
 void LoadSettings(Settings& s, IProfile& profile);

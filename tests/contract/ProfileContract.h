@@ -104,6 +104,14 @@ inline std::vector<std::pair<std::string, std::string>> Ini(std::string bytes) {
 
 using MoveResult = IProfile::MoveResult;
 
+// The settings file beside a backup under every name a first start may use.
+inline std::vector<std::pair<std::string, std::string>> EveryBackupNameTaken(std::string ini) {
+    std::vector<std::pair<std::string, std::string>> files = Ini(std::move(ini));
+    for (int n = 0; n <= settings::kMaxBackupSuffix; ++n)
+        files.emplace_back(settings::BackupName(n).substr(2), std::to_string(n));
+    return files;
+}
+
 inline std::vector<Case> Cases() {
     const std::string digits30 = "012345678901234567890123456789";
     const std::string longPath = "C:\\" + std::string(100000, 'x') + ".wav";
@@ -175,16 +183,21 @@ inline std::vector<Case> Cases() {
          Ini("old"),
          {Move(settings::kFile, settings::kBackupFile, MoveResult::Moved), FileAbsent(), FileIs(kBackupName, "old"),
           Move(settings::kFile, settings::kBackupFile, MoveResult::NoSource), Write("A", "K", "new"),
-          Move(settings::kFile, settings::kBackupFile, MoveResult::Failed), FileIs(kBackupName, "old"),
+          Move(settings::kFile, settings::kBackupFile, MoveResult::Taken), FileIs(kBackupName, "old"),
           FileIs("[A]\r\nK=new\r\n")}},
         {"FirstStartWithoutAFile", {}, {FirstStart(), FileIs(kFirstStartFile), FileAbsent(kBackupName)}},
         {"FirstStartMovesAFileWithoutVersionAside",
          Ini("[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\n"),
          {FirstStart(), FileIs(kFirstStartFile), FileIs(kBackupName, "[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\n")}},
-        {"FirstStartWithTheBackupNameTakenKeepsTheFile",
-         {{kIniName, "[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\nTimerFlag=1\r\n"}, {kBackupName, "older"}},
-         {FirstStart(), FileIs("[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\nTimerFlag=1\r\n[Pellowdraxim]\r\nVersion=3.07\r\n"),
-          FileIs(kBackupName, "older")}},
+        {"FirstStartWithTheBackupNameTakenUsesTheNextFreeOne",
+         {{kIniName, "[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\nTimerFlag=1\r\n"}, {kBackupName, "older"},
+          {kBackupName + std::string(".1"), "old"}},
+         {FirstStart(), FileIs(kFirstStartFile), FileIs(kBackupName, "older"), FileIs("Pellowdraxim.10x.1", "old"),
+          FileIs("Pellowdraxim.10x.2", "[TimeSet]\r\nStartHour=5\r\nSound=a.wav\r\nTimerFlag=1\r\n")}},
+        {"FirstStartWithEveryBackupNameTakenLeavesTheFileAsItIs",
+         EveryBackupNameTaken("[TimeSet]\r\nStartHour=5\r\nTimerFlag=1\r\nShutDown=1\r\n"),
+         {FirstStart(), FileIs("[TimeSet]\r\nStartHour=5\r\nTimerFlag=1\r\nShutDown=1\r\n"),
+          FileIs("Pellowdraxim.10x.99", "99"), FileAbsent("Pellowdraxim.10x.100")}},
         {"StartWithAVersionChangesOnlyTheVersion",
          Ini("[Pellowdraxim]\r\nVersion=abc\r\n[TimeSet]\r\nStartHour=5\r\n"),
          {FirstStart(), FileIs("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nStartHour=5\r\n"), FileAbsent(kBackupName)}},
@@ -290,9 +303,9 @@ inline void RunCase(const Case& c, const Factory& make) {
             break;
         case Step::Kind::FirstStart: {
             Settings record;
-            settings::CheckSettingsVersion(record, *profile);
+            const settings::VersionCheck check = settings::CheckSettingsVersion(record, *profile);
             settings::LoadSettings(record, *profile);
-            settings::WriteCurrentVersion(*profile);
+            if (check != settings::VersionCheck::OldFileKept) settings::WriteCurrentVersion(*profile);
             break;
         }
         case Step::Kind::FileIs:

@@ -38,6 +38,7 @@ public:
         m_registry.names.erase(m_owned);
         m_owned.clear();
     }
+    void InitSystemServices() override { m_journal.Add("InitSystemServices"); }
     bool CreateMainWindow(ITrayEvents& wnd) override {
         m_journal.Add("CreateWindow");
         if (failCreateWindow) return false;

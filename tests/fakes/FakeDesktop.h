@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
 
     std::deque<int> noticeAnswers;  // buttons pressed; IDOK when empty
     std::vector<std::string> notices;
+    // Runs while a box is open, as its nested message loop would.
+    std::function<void(const std::string&)> whileNoticeOpen;
 
     std::vector<std::string> posted;  // "WM_COMMAND 102", "WM_CLOSE"
 
@@ -89,6 +92,7 @@ public:
     int ShowMessageBox(const std::string& text, unsigned type) override {
         m_journal.Add("ShowMessageBox " + std::to_string(type) + " " + text);
         notices.push_back(text);
+        if (whileNoticeOpen) whileNoticeOpen(text);
         if (noticeAnswers.empty()) return notice::kIdOk;
         const int answer = noticeAnswers.front();
         noticeAnswers.pop_front();

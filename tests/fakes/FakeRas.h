@@ -1,11 +1,16 @@
 // A scripted dial-up service. It keeps the phonebook and the connections,
 // checks record sizes and buffer sizes as the real service does, answers
-// failures from a script, and journals every call.
+// failures from a script, and journals every call. Where its answers can be
+// compared with the simulated line of the Wine tests, one table of cases
+// (tests/contract/RasContract.h) holds both to the same behaviour.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +19,10 @@
 
 class FakeRas final : public IRasApi {
 public:
+    static constexpr std::uint32_t kInvalidParameter = 87;
+    static constexpr std::uint32_t kInsufficientBuffer = 122;
     static constexpr std::uint32_t kBufferTooSmall = 603;
+    static constexpr std::uint32_t kCannotFindEntry = 623;
     static constexpr std::uint32_t kInvalidSize = 632;
 
     struct PhonebookEntry {
@@ -23,11 +31,23 @@ public:
         std::string user;
         std::string password;
         std::string domain;
+        // What the stored dial parameters hold as their number, if anything.
+        std::string storedPhoneNumber = {};
     };
     struct Connection {
         ras::ConnHandle handle;
         std::string entry;
         std::uint32_t state = ras::kStateConnected;
+        // Not 0: the handle of a dial that failed with this code. It is not
+        // listed; its status reads Disconnected with this code in dwError.
+        std::uint32_t dialError = 0;
+        // The first dropAfterPolls status polls read state, later ones read
+        // the line dropped: Disconnected when dropResult is 0, otherwise the
+        // poll fails with dropResult; with 6 the handle is gone as well.
+        // -1: the line never drops.
+        int dropAfterPolls = -1;
+        std::uint32_t dropResult = 0;
+        int polls = 0;
     };
 
     explicit FakeRas(Journal& journal) : m_journal(journal) {}
@@ -36,16 +56,35 @@ public:
     std::vector<Connection> connections;
     // Results to give, call by call, before the normal behaviour resumes:
     // failNext["EnumEntries"] = {0, 5} lets the first call through and fails the second.
+    // Calls are named as the port's operations ("Dial", "HangUp", ...). A
+    // call with a wrong record size still uses up its place, and gives 632.
     std::map<std::string, std::deque<std::uint32_t>> failNext;
     // Entries added to the phonebook right after the next enumeration call.
     std::vector<PhonebookEntry> addAfterCount;
+    // Results of the dials that reach the line (a known entry, no failNext),
+    // one by one; a dial after the last one connects.
     std::deque<std::uint32_t> dialResults;
     ras::ConnHandle nextHandle = 0x5000;
+    // How each line that a dial brings up drops (see Connection).
+    int dropAfterPolls = -1;
+    std::uint32_t dropResult = 0;
+    // Texts of GetErrorString by code; any other code reads "error <code>".
+    std::map<std::uint32_t, std::string> errorTexts;
+    // A failed dial that the service refused before it reached the line:
+    // no handle is handed out and no connection exists.
+    bool failedDialGivesNoHandle = false;
+    // When not 0, what the counting calls claim, whatever the lists hold (a
+    // service gone wrong); the byte count claimed grows with it.
+    std::uint32_t claimedCount = 0;
+    // Sees the dial record of every dial as the service gets it.
+    std::function<void(const ras::DialParams&)> onDial;
 
     std::uint32_t EnumEntries(ras::EntryName* out, std::uint32_t* bytes, std::uint32_t* count) override {
-        const std::uint32_t r = Enumerate("EnumEntries", out, bytes, count, entries.size(), ras::kEntryNameSize,
-                                          [&](std::size_t i, ras::EntryName& rec) {
-                                              Copy(rec.szEntryName, entries[i].name);
+        std::vector<const PhonebookEntry*> listed;
+        for (const PhonebookEntry& e : entries) listed.push_back(&e);
+        const std::uint32_t r = Enumerate("EnumEntries", out, bytes, count, listed, ras::kEntryNameSize,
+                                          [&](const PhonebookEntry* e, ras::EntryName& rec) {
+                                              Copy(rec.szEntryName, e->name);
                                           });
         if (!addAfterCount.empty()) {
             entries.insert(entries.end(), addAfterCount.begin(), addAfterCount.end());
@@ -55,54 +94,92 @@ public:
     }
 
     std::uint32_t EnumConnections(ras::Conn* out, std::uint32_t* bytes, std::uint32_t* count) override {
-        return Enumerate("EnumConnections", out, bytes, count, connections.size(), ras::kConnSize,
-                         [&](std::size_t i, ras::Conn& rec) {
-                             rec.hrasconn = connections[i].handle;
-                             Copy(rec.szEntryName, connections[i].entry);
+        // A line is listed from its connect until it is hung up, also after
+        // it dropped; a failed dial's handle never is.
+        std::vector<const Connection*> listed;
+        for (const Connection& c : connections)
+            if (c.dialError == 0) listed.push_back(&c);
+        return Enumerate("EnumConnections", out, bytes, count, listed, ras::kConnSize,
+                         [&](const Connection* c, ras::Conn& rec) {
+                             ras::SetHandle(rec, c->handle);
+                             Copy(rec.szEntryName, c->entry);
                          });
     }
 
     std::uint32_t GetEntryDialParams(ras::DialParams* p, std::int32_t* stored) override {
+        if (!p) return kInvalidParameter;
         m_journal.Add(std::string("GetEntryDialParams ") + p->szEntryName);
-        if (std::uint32_t f; Scripted("GetEntryDialParams", f)) return f;
-        for (const PhonebookEntry& e : entries) {
-            if (e.name != p->szEntryName) continue;
-            Copy(p->szUserName, e.user);
-            Copy(p->szPassword, e.password);
-            Copy(p->szDomain, e.domain);
-            if (stored) *stored = e.password.empty() ? 0 : 1;
-            return ras::kSuccess;
-        }
-        return 623;  // no such entry
+        const std::optional<std::uint32_t> scripted = Take("GetEntryDialParams");
+        if (p->dwSize != ras::kDialParamsSize) return kInvalidSize;
+        if (scripted) return Fail("GetEntryDialParams", *scripted);
+        const PhonebookEntry* e = Find(p->szEntryName);
+        if (!e) return kCannotFindEntry;
+        // The phone number stays as the caller set it, unless the entry's
+        // stored parameters hold one.
+        if (!e->storedPhoneNumber.empty()) Copy(p->szPhoneNumber, e->storedPhoneNumber);
+        Copy(p->szCallbackNumber, "");
+        Copy(p->szUserName, e->user);
+        Copy(p->szPassword, e->password);
+        Copy(p->szDomain, e->domain);
+        if (stored) *stored = e->password.empty() ? 0 : 1;
+        return ras::kSuccess;
     }
 
     std::uint32_t GetEntryProperties(const char* name, ras::Entry* e, std::uint32_t* bytes) override {
         m_journal.Add(std::string("GetEntryProperties ") + name);
-        if (std::uint32_t f; Scripted("GetEntryProperties", f)) return f;
-        if (e->dwSize != ras::kEntrySize) return kInvalidSize;
-        for (const PhonebookEntry& pe : entries) {
-            if (pe.name != name) continue;
-            Copy(e->szLocalPhoneNumber, pe.localPhoneNumber);
-            if (bytes) *bytes = ras::kEntrySize;
-            return ras::kSuccess;
+        const std::optional<std::uint32_t> scripted = Take("GetEntryProperties");
+        if (!bytes) return kInvalidParameter;
+        if (e && e->dwSize != ras::kEntrySize) return kInvalidSize;
+        if (scripted) return Fail("GetEntryProperties", *scripted);
+        if (!e || *bytes < ras::kEntrySize) {
+            *bytes = ras::kEntrySize;
+            return kBufferTooSmall;
         }
-        return 623;
+        const PhonebookEntry* pe = Find(name);
+        if (!pe) return kCannotFindEntry;
+        Copy(e->szLocalPhoneNumber, pe->localPhoneNumber);
+        *bytes = ras::kEntrySize;
+        return ras::kSuccess;
     }
 
     std::uint32_t Dial(ras::DialParams* p, ras::ConnHandle* conn) override {
+        if (!p || !conn) return kInvalidParameter;
         m_journal.Add(std::string("Dial ") + p->szEntryName + " " + p->szPhoneNumber);
+        const std::optional<std::uint32_t> scripted = Take("Dial");
+        if (p->dwSize != ras::kDialParamsSize) return kInvalidSize;
+        if (*conn != 0) return ras::kErrorInvalidHandle;
+        if (onDial) onDial(*p);
+        std::uint32_t r = ras::kSuccess;
+        if (scripted) {
+            r = *scripted;
+            if (r != ras::kSuccess) m_journal.Add("Dial fails " + std::to_string(r));
+        } else if (!Find(p->szEntryName)) {
+            r = kCannotFindEntry;
+        } else if (!dialResults.empty()) {
+            r = dialResults.front();
+            dialResults.pop_front();
+        }
+        if (r != ras::kSuccess && failedDialGivesNoHandle) return r;
+        // From here on the dial has a handle, whether it connects or not,
+        // and the caller has to hang it up, as with the real service.
         *conn = nextHandle++;
-        const std::uint32_t r = dialResults.empty() ? ras::kSuccess : dialResults.front();
-        if (!dialResults.empty()) dialResults.pop_front();
-        connections.push_back({*conn, p->szEntryName, r == ras::kSuccess ? ras::kStateConnected : 0u});
+        Connection c{*conn, p->szEntryName};
+        if (r == ras::kSuccess) {
+            c.dropAfterPolls = dropAfterPolls;
+            c.dropResult = dropResult;
+        } else {
+            c.state = ras::kStateDisconnected;
+            c.dialError = r;
+        }
+        connections.push_back(c);
         return r;
     }
 
     std::uint32_t HangUp(ras::ConnHandle conn) override {
         m_journal.Add("HangUp " + std::to_string(conn));
-        if (std::uint32_t f; Scripted("HangUp", f)) return f;
+        if (const std::optional<std::uint32_t> scripted = Take("HangUp")) return Fail("HangUp", *scripted);
         for (auto it = connections.begin(); it != connections.end(); ++it) {
-            if (it->handle != conn) continue;
+            if (it->handle != conn || conn == 0) continue;
             connections.erase(it);
             return ras::kSuccess;
         }
@@ -111,22 +188,44 @@ public:
 
     std::uint32_t GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) override {
         m_journal.Add("GetConnectStatus " + std::to_string(conn));
-        if (std::uint32_t f; Scripted("GetConnectStatus", f)) return f;
+        const std::optional<std::uint32_t> scripted = Take("GetConnectStatus");
+        if (!status) return kInvalidParameter;
         if (status->dwSize != ras::kConnStatusSize) return kInvalidSize;
-        for (const Connection& c : connections) {
-            if (c.handle != conn) continue;
-            status->rasconnstate = c.state;
-            return ras::kSuccess;
+        if (scripted) return Fail("GetConnectStatus", *scripted);
+        auto it = std::find_if(connections.begin(), connections.end(),
+                               [&](const Connection& c) { return c.handle == conn && conn != 0; });
+        if (it == connections.end()) return ras::kErrorInvalidHandle;
+
+        std::uint32_t state = it->state;
+        std::uint32_t error = 0;
+        if (it->dialError != 0) {
+            error = it->dialError;
+        } else if (it->dropAfterPolls >= 0 && ++it->polls > it->dropAfterPolls) {
+            if (it->dropResult != ras::kSuccess) {
+                const std::uint32_t r = it->dropResult;
+                // The service has cleaned up after the dropped line.
+                if (r == ras::kErrorInvalidHandle) connections.erase(it);
+                return r;
+            }
+            state = ras::kStateDisconnected;
         }
-        return ras::kErrorInvalidHandle;
+        std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0,
+                    sizeof *status - sizeof status->dwSize);
+        status->rasconnstate = state;
+        status->dwError = error;
+        return ras::kSuccess;
     }
 
     std::uint32_t GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) override {
         m_journal.Add("GetErrorString " + std::to_string(code));
-        const std::string text = "error " + std::to_string(code);
-        if (size == 0) return kBufferTooSmall;
-        std::strncpy(buffer, text.c_str(), size - 1);
-        buffer[size - 1] = '\0';
+        const std::optional<std::uint32_t> scripted = Take("GetErrorString");
+        if (!buffer) return kInvalidParameter;
+        if (scripted) return Fail("GetErrorString", *scripted);
+        const auto it = errorTexts.find(code);
+        const std::string text = it != errorTexts.end() ? it->second : "error " + std::to_string(code);
+        // Too small for the text and its zero: the buffer is left as it was.
+        if (text.size() + 1 > size) return kInsufficientBuffer;
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
         return ras::kSuccess;
     }
 
@@ -137,32 +236,50 @@ private:
         std::memcpy(dst, src.data(), std::min(src.size(), N - 1));
     }
 
-    bool Scripted(const std::string& call, std::uint32_t& result) {
-        auto it = failNext.find(call);
-        if (it == failNext.end() || it->second.empty()) return false;
-        result = it->second.front();
-        it->second.pop_front();
-        if (result == ras::kSuccess) return false;
-        m_journal.Add(call + " fails " + std::to_string(result));
-        return true;
+    const PhonebookEntry* Find(const std::string& name) const {
+        for (const PhonebookEntry& e : entries)
+            if (e.name == name) return &e;
+        return nullptr;
     }
 
-    template <class Record, class Fill>
-    std::uint32_t Enumerate(const char* call, Record* out, std::uint32_t* bytes, std::uint32_t* count, std::size_t n,
-                            std::uint32_t recordSize, Fill fill) {
+    // This call's place in the script: a failure to give once its
+    // arguments have been checked, or nothing.
+    std::optional<std::uint32_t> Take(const std::string& call) {
+        auto it = failNext.find(call);
+        if (it == failNext.end() || it->second.empty()) return std::nullopt;
+        const std::uint32_t result = it->second.front();
+        it->second.pop_front();
+        if (result == ras::kSuccess) return std::nullopt;
+        return result;
+    }
+    std::uint32_t Fail(const std::string& call, std::uint32_t result) {
+        m_journal.Add(call + " fails " + std::to_string(result));
+        return result;
+    }
+
+    template <class Record, class Item, class Fill>
+    std::uint32_t Enumerate(const char* call, Record* out, std::uint32_t* bytes, std::uint32_t* count,
+                            const std::vector<Item>& items, std::uint32_t recordSize, Fill fill) {
+        if (!bytes || !count) return kInvalidParameter;
         m_journal.Add(std::string(call) + " " + std::to_string(*bytes));
-        if (std::uint32_t f; Scripted(call, f)) return f;
-        if (out[0].dwSize != recordSize) return kInvalidSize;
-        const std::uint32_t needed = static_cast<std::uint32_t>(n) * recordSize;
-        *count = static_cast<std::uint32_t>(n);
-        if (*bytes < needed) {
-            *bytes = needed;
+        const std::optional<std::uint32_t> scripted = Take(call);
+        // Only the first record's size is looked at, as the service does.
+        if (out && out[0].dwSize != recordSize) return kInvalidSize;
+        if (scripted) return Fail(call, *scripted);
+        if (claimedCount != 0) {
+            *count = claimedCount;
+            const std::uint64_t claimed = std::uint64_t{claimedCount} * recordSize;
+            *bytes = claimed > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(claimed);
             return kBufferTooSmall;
         }
+        const std::uint32_t needed = static_cast<std::uint32_t>(items.size()) * recordSize;
+        const std::uint32_t given = *bytes;
+        *count = static_cast<std::uint32_t>(items.size());
         *bytes = needed;
-        for (std::size_t i = 0; i < n; ++i) {
+        if (given < needed || (!out && needed > 0)) return kBufferTooSmall;
+        for (std::size_t i = 0; i < items.size(); ++i) {
             out[i].dwSize = recordSize;
-            fill(i, out[i]);
+            fill(items[i], out[i]);
         }
         return ras::kSuccess;
     }

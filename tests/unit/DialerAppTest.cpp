@@ -18,7 +18,8 @@ protected:
 TEST_F(App, FirstCopyTakesTheMarkerAndCreatesTheHiddenWindow) {
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(journal.lines().front(), "OpenMutex Pellowdraxim");
-    EXPECT_LT(journal.IndexOf("CreateMutex Pellowdraxim"), journal.IndexOf("CreateWindow"));
+    EXPECT_LT(journal.IndexOf("CreateMutex Pellowdraxim"), journal.IndexOf("InitSystemServices"));
+    EXPECT_LT(journal.IndexOf("InitSystemServices"), journal.IndexOf("CreateWindow"));
     EXPECT_LT(journal.IndexOf("NotifyIcon Add"), journal.IndexOf("HideWindow"));
     EXPECT_TRUE(desktop.shown);
     EXPECT_EQ(app.ExitInstance(3), 3);
@@ -39,6 +40,7 @@ TEST_F(App, SecondCopyEndsSilentlyWithoutAWindow) {
     EXPECT_FALSE(app2.InitInstance());
     app2.ExitInstance(0);
     EXPECT_FALSE(shell2.windowCreated);
+    EXPECT_FALSE(second.Has("InitSystemServices")) << "a copy that ends at once sets up nothing";
     EXPECT_TRUE(desktop2.iconCalls.empty());
     EXPECT_TRUE(desktop2.notices.empty());
     EXPECT_EQ(markers.names.count("Pellowdraxim"), 1u) << "the running copy keeps its marker";
@@ -48,6 +50,7 @@ TEST_F(App, CopyThatLosesTheStartRaceEndsToo) {
     shell.raceOnCreate = true;
     EXPECT_FALSE(app.InitInstance());
     EXPECT_FALSE(shell.windowCreated);
+    EXPECT_FALSE(journal.Has("InitSystemServices"));
     app.ExitInstance(0);
     EXPECT_FALSE(journal.Has("ReleaseMutex Pellowdraxim")) << "the marker is the other copy's";
 }

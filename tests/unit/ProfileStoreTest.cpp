@@ -273,7 +273,7 @@ TEST(ProfileStoreMove, NeverMovesAFolderNorOntoOne) {
     fs::create_directory(dir / "taken");
     dir.Write("file", "x");
     ProfileStore store(dir.path());
-    EXPECT_EQ(store.RenameFile(".\\file", ".\\taken"), IProfile::MoveResult::Failed);
+    EXPECT_EQ(store.RenameFile(".\\file", ".\\taken"), IProfile::MoveResult::Taken);
     EXPECT_EQ(store.RenameFile(".\\from", ".\\taken"), IProfile::MoveResult::Failed);
     EXPECT_EQ(store.RenameFile(".\\from", ".\\moved"), IProfile::MoveResult::Failed);
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"file", "from", "taken"}));

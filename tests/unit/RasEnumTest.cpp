@@ -61,7 +61,7 @@ TEST_F(Enumeration, ConnectionsGiveHandleAndName) {
     const auto listing = ras::EnumerateConnections(ras);
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"EnumConnections 412", "EnumConnections 824"}));
     ASSERT_EQ(listing.records.size(), 2u);
-    EXPECT_EQ(listing.records[0].hrasconn, 0x77u);
+    EXPECT_EQ(ras::HandleOf(listing.records[0]), 0x77u);
     EXPECT_STREQ(listing.records[0].szEntryName, "\x89\xEF\x8E\xD0");
     EXPECT_EQ(listing.records[0].dwSize, ras::kConnSize);
 }

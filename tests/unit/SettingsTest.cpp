@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <string>
 
 #include "fakes/TempDir.h"
@@ -72,18 +74,88 @@ TEST_F(SettingsFile, VersionIsReadAsItsFirstFourBytes) {
     EXPECT_EQ(store.GetString("Pellowdraxim", "Version", "", settings::kVersionBuffer, settings::kFile), "3.07");
 }
 
-TEST_F(SettingsFile, UnmovableOldFileKeepsItsValues) {
-    // The backup name is taken by an earlier migration: moving fails. Writing
-    // the reset values over the file would lose the user's only copy.
-    dir.Write("Pellowdraxim.10x", "[TimeSet]\r\nStartHour=1\r\n");
-    const std::string old = "[TimeSet]\r\nStartHour=9\r\nTimerFlag=1\r\nReCount=5\r\n";
+TEST_F(SettingsFile, OldFileGoesToTheFirstFreeBackupName) {
+    // Earlier migrations left backups behind, one of them a folder: each
+    // stays as it is, and the file goes to the first name still free.
+    const std::string old = "[TimeSet]\r\nStartHour=9\r\nTimerFlag=1\r\nShutDown=1\r\nProgFlag=1\r\nCloseFlag=1\r\n";
+    dir.Write("Pellowdraxim.10x", "first");
+    std::filesystem::create_directory(dir / "Pellowdraxim.10x.1");
+    dir.Write("Pellowdraxim.10x.2", "third");
     dir.Write("Pellowdraxim.ini", old);
-    const Settings s = Start();
-    EXPECT_EQ(dir.Read("Pellowdraxim.10x"), "[TimeSet]\r\nStartHour=1\r\n");
-    EXPECT_EQ(s.StartHour, 9);
-    EXPECT_EQ(s.TimerFlag, 1);
-    EXPECT_EQ(s.ReCount, 5);
-    EXPECT_EQ(File(), old + "[Pellowdraxim]\r\nVersion=3.07\r\n");
+    Settings s;
+    EXPECT_EQ(settings::CheckSettingsVersion(s, store), settings::VersionCheck::Migrated);
+    EXPECT_EQ(dir.Read("Pellowdraxim.10x"), "first");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Pellowdraxim.10x.1"));
+    EXPECT_EQ(dir.Read("Pellowdraxim.10x.2"), "third");
+    EXPECT_EQ(dir.Read("Pellowdraxim.10x.3"), old);
+    settings::LoadSettings(s, store);
+    settings::WriteCurrentVersion(store);
+    EXPECT_EQ(File(), kFirstStartFile);
+    EXPECT_EQ(s.TimerFlag + s.ShutDown + s.ProgFlag + s.CloseFlag, 0);
+}
+
+TEST_F(SettingsFile, OldFileThatCannotBeKeptAnywhereIsLeftAsItIsWithItsSwitchesOff) {
+    const std::string old = "[TimeSet]\r\nStartHour=9\r\nTimerFlag=1\r\nShutDown=1\r\nProgFlag=1\r\nCloseFlag=1\r\n"
+                            "ReCount=5\r\n[ProgSet]\r\nTime=30\r\n";
+    for (int n = 0; n <= settings::kMaxBackupSuffix; ++n)
+        dir.Write(settings::BackupName(n).substr(2), "backup " + std::to_string(n));
+    dir.Write("Pellowdraxim.ini", old);
+    Settings s;
+    s.TimerFlag = s.ShutDown = s.ProgFlag = s.CloseFlag = 1;
+    EXPECT_EQ(settings::CheckSettingsVersion(s, store), settings::VersionCheck::OldFileKept);
+    EXPECT_EQ(File(), old) << "the user's only copy is never reset";
+    EXPECT_EQ(s.TimerFlag + s.ShutDown + s.ProgFlag + s.CloseFlag, 0);
+    for (int n = 0; n <= settings::kMaxBackupSuffix; ++n)
+        EXPECT_EQ(dir.Read(settings::BackupName(n).substr(2)), "backup " + std::to_string(n));
+    EXPECT_FALSE(dir.Exists("Pellowdraxim.10x.100"));
+
+    Settings loaded;
+    settings::LoadSettings(loaded, store);
+    settings::HoldSwitches(loaded, s);
+    EXPECT_EQ(loaded.TimerFlag + loaded.ShutDown + loaded.ProgFlag + loaded.CloseFlag, 0);
+    EXPECT_EQ(loaded.StartHour, 9);
+    EXPECT_EQ(loaded.ReCount, 5);
+    EXPECT_EQ(loaded.Time, 30);
+}
+
+TEST_F(SettingsFile, BackupNames) {
+    EXPECT_EQ(settings::BackupName(0), ".\\Pellowdraxim.10x");
+    EXPECT_EQ(settings::BackupName(1), ".\\Pellowdraxim.10x.1");
+    EXPECT_EQ(settings::BackupName(settings::kMaxBackupSuffix), ".\\Pellowdraxim.10x.99");
+}
+
+TEST_F(SettingsFile, OnOffAndCountValuesAreWrittenAsDecimalNumbersThatReadBack) {
+    // A hand-edited file may hold any of these; a write of one character per
+    // value turned 12 into '<' and could not hold INT_MIN at all.
+    const int values[] = {-1, 0, 1, 9, 10, 12, INT_MIN, INT_MAX};
+    for (const int v : values) {
+        SCOPED_TRACE(v);
+        const std::string decimal = std::to_string(v);
+        EXPECT_EQ(settings::DigitText(v), decimal);
+
+        std::filesystem::remove(dir / "Pellowdraxim.ini");
+        Settings s;
+        s.TimerFlag = s.ShutDown = s.CloseFlag = s.ProgFlag = s.ReDial = s.Parusu = v;
+        s.ReCount = s.StartHour = s.Time = v;
+        settings::WriteAllSettings(s, store);
+        for (const char* key : {"TimerFlag", "ShutDown", "CloseFlag", "ProgFlag", "ReDial", "Parusu", "ReCount"})
+            EXPECT_NE(File().find(std::string("\r\n") + key + "=" + decimal + "\r\n"), std::string::npos) << key;
+        Settings back;
+        settings::LoadSettings(back, store);
+        EXPECT_EQ(back.TimerFlag, v);
+        EXPECT_EQ(back.ShutDown, v);
+        EXPECT_EQ(back.CloseFlag, v);
+        EXPECT_EQ(back.ProgFlag, v);
+        EXPECT_EQ(back.ReDial, v);
+        EXPECT_EQ(back.Parusu, v);
+        EXPECT_EQ(back.ReCount, v);
+        EXPECT_EQ(back.Time, v);
+
+        std::filesystem::remove(dir / "Pellowdraxim.ini");
+        EXPECT_TRUE(settings::WriteDigit(store, "CloseFlag", v));
+        EXPECT_EQ(File(), "[TimeSet]\r\nCloseFlag=" + decimal + "\r\n");
+        EXPECT_EQ(store.GetInt("TimeSet", "CloseFlag", 7, settings::kFile), v);
+    }
 }
 
 TEST_F(SettingsFile, ReadsEveryKeyIntoItsField) {

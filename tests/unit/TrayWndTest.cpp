@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "text/Literals.h"
@@ -41,6 +42,47 @@ TEST_F(Tray, CreateWithoutAFileMigratesBeforeLoading) {
     EXPECT_LT(journal.IndexOf("WriteProfile ProgSet Time=0"), journal.IndexOf("WriteProfile Pellowdraxim Version=3.07"));
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().StartHour, 0);
+}
+
+TEST_F(Tray, OldFileThatCannotBeMovedAsideRunsWithItsSwitchesOffAndStaysAsItIs) {
+    // Every backup name taken: the old file is the only copy of its settings.
+    // Nothing of it may dial on a schedule, shut down, launch or close
+    // windows, and nothing may stamp it as a file of this version.
+    for (int n = 0; n <= settings::kMaxBackupSuffix; ++n) dir.Write(settings::BackupName(n).substr(2), "backup");
+    const std::string old =
+        "[TimeSet]\r\nTimerFlag=1\r\nShutDown=1\r\nProgFlag=1\r\nCloseFlag=1\r\nStartHour=8\r\n";
+    dir.Write("Pellowdraxim.ini", old);
+    wnd.OnCreate();
+    EXPECT_TRUE(wnd.oldFileKept());
+    EXPECT_EQ(dir.Read("Pellowdraxim.ini"), old);
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(wnd.settings().TimerFlag, 0);
+    EXPECT_EQ(wnd.settings().ShutDown, 0);
+    EXPECT_EQ(wnd.settings().ProgFlag, 0);
+    EXPECT_EQ(wnd.settings().CloseFlag, 0);
+    EXPECT_EQ(wnd.settings().StartHour, 8) << "the rest of the file is used as it stands";
+    EXPECT_TRUE(desktop.shown) << "the icon is up as on every start";
+
+    // The user's own toggle still works, and a reload after a dialog keeps
+    // what the user chose rather than what the old file says.
+    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    EXPECT_EQ(wnd.settings().TimerFlag, 1);
+    EXPECT_NE(wnd.monitorTimer(), 0u);
+    wnd.OnCommand(IDM_SETTINGS, 0);
+    EXPECT_EQ(wnd.settings().TimerFlag, 1);
+    EXPECT_EQ(wnd.settings().ShutDown, 0);
+    EXPECT_EQ(wnd.settings().ProgFlag, 0);
+    EXPECT_EQ(wnd.settings().CloseFlag, 0);
+    EXPECT_EQ(dir.Read("Pellowdraxim.ini").find("Version"), std::string::npos);
+
+    // Once a backup name is free again, the next start migrates as usual.
+    std::filesystem::remove(dir / "Pellowdraxim.10x.7");
+    CTrayWnd next{Ports()};
+    next.OnCreate();
+    EXPECT_FALSE(next.oldFileKept());
+    EXPECT_NE(dir.Read("Pellowdraxim.10x.7").find("ShutDown=1"), std::string::npos);
+    EXPECT_EQ(next.settings().TimerFlag, 0);
+    EXPECT_NE(dir.Read("Pellowdraxim.ini").find("Version=3.07"), std::string::npos);
 }
 
 TEST_F(Tray, OnlyTimerFlagOneStartsTheWatch) {

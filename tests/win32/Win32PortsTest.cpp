@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Win32Ports.h"
@@ -23,8 +24,11 @@ const std::string kSoft = "\x83\x5C\x83\x74\x83\x67";  // ソフト
 const std::string kMado = "\x91\x8B";                   // 窓
 const std::string kSagyo = "\x8D\xEC\x8B\xC6";          // 作業
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
+// The text after prefix is appended rather than inserted in front: GCC 12
+// at -O2 and above warns about an overlap in the insert of "x" + string&&
+// that cannot happen.
+std::string Repeat(const std::string& s, int n, std::string prefix = {}) {
+    std::string out = std::move(prefix);
     for (int i = 0; i < n; ++i) out += s;
     return out;
 }
@@ -182,14 +186,14 @@ TEST_F(Win32WindowTreeTest, ReadsClassNamesAndTitlesAsShiftJisWithinTheirByteLim
     EXPECT_EQ(tree.ClassName(Ref(frame)), "PellowPortsTestFrame");
     EXPECT_EQ(tree.ClassName(Ref(afx)), "Afx:400000:808:10003");
     EXPECT_EQ(tree.ClassName(Ref(japanese)), kJapaneseClassSjis);
-    EXPECT_EQ(tree.ClassName(Ref(longName)), "AB" + Repeat(kMado, 38));
+    EXPECT_EQ(tree.ClassName(Ref(longName)), Repeat(kMado, 38, "AB"));
     EXPECT_EQ(tree.Title(Ref(frame)), kSoft + " Netscape \xB1\xB2");
     EXPECT_EQ(tree.Title(Ref(worker)), "");
 
     // 1 + 1200 bytes: the one-byte katakana and 511 two-byte characters fill
     // exactly 1023; 600 two-byte characters alone leave 1022.
     SetWindowTextW(popup, (L"\uFF71" + Repeat(std::wstring(L"\u7A93"), 600)).c_str());
-    EXPECT_EQ(tree.Title(Ref(popup)), "\xB1" + Repeat(kMado, 511));
+    EXPECT_EQ(tree.Title(Ref(popup)), Repeat(kMado, 511, "\xB1"));
     SetWindowTextW(popup, Repeat(std::wstring(L"\u7A93"), 600).c_str());
     EXPECT_EQ(tree.Title(Ref(popup)), Repeat(kMado, 511));
 

@@ -1,7 +1,8 @@
 // The dial-up port over the real rasapi32 imports, with the program's own
-// records, against the simulated line of the end-to-end tests. The test
-// command puts that rasapi32.dll beside this program and selects it with
-// WINEDLLOVERRIDES=rasapi32=n; with any other rasapi32 these tests skip.
+// records, against the simulated line of the end-to-end tests (which
+// SimulatedLine.h looks for; without it these tests skip): the reading of the
+// program's own records and the password's absence from the journal. The
+// line's behaviour call by call is the shared table in RasContractTest.cpp.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,34 +14,14 @@
 
 #include "connection/RasEnum.h"
 #include "platform/win32/Win32Ras.h"
+#include "win32/SimulatedLine.h"
 
 namespace {
-
-std::filesystem::path ModuleFolder(HMODULE module) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(module, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
-// Wine's own DLLs carry this text right after their DOS header; Wine even
-// reports its stub under the path of a rasapi32.dll it found and did not use.
-bool IsWineBuiltin(HMODULE module) {
-    static constexpr char kSignature[] = "Wine builtin DLL";
-    return std::memcmp(reinterpret_cast<const char*>(module) + sizeof(IMAGE_DOS_HEADER), kSignature,
-                       sizeof kSignature - 1) == 0;
-}
-
-// Folders are compared by name without regard to case, as Windows does; the
-// file system gives no inode numbers to compare here.
-bool SimulatedLineLoaded() {
-    HMODULE ras = GetModuleHandleW(L"rasapi32.dll");
-    return ras && !IsWineBuiltin(ras) && lstrcmpiW(ModuleFolder(ras).c_str(), ModuleFolder(nullptr).c_str()) == 0;
-}
 
 class Win32RasLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SimulatedLineLoaded()) GTEST_SKIP() << "the simulated rasapi32.dll is not loaded";
+        if (!simline::Loaded()) GTEST_SKIP() << "the simulated rasapi32.dll is not loaded";
         wchar_t tmp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, tmp);
         m_dir = std::filesystem::path(tmp) / ("pellow-ras-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -121,7 +102,7 @@ TEST_F(Win32RasLine, DialsHangsUpAndPollsThroughTheHandle) {
     ASSERT_EQ(ras.Dial(&params, &up), ras::kSuccess);
     const auto conns = ras::EnumerateConnections(ras);
     ASSERT_EQ(conns.records.size(), 1u);
-    EXPECT_EQ(conns.records[0].hrasconn, up);
+    EXPECT_EQ(ras::HandleOf(conns.records[0]), up);
     EXPECT_STREQ(conns.records[0].szEntryName, "\x89\xEF\x8E\xD0");
 
     ras::ConnStatus status;

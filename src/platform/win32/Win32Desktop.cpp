@@ -4,15 +4,12 @@
 
 #include <cstring>
 
+#include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "resource.h"
 
 static_assert(static_cast<int>(IconId::Online) == IDI_ONLINE);
 static_assert(static_cast<int>(IconId::Offline) == IDI_OFFLINE);
-
-// The core keeps the icon data in the first, 88-byte form of the ANSI record;
-// on screen it goes through the wide record of the same first version.
-static_assert(NOTIFYICONDATAA_V1_SIZE == TrayIconData::kSize);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance, std::wstring appName)
     : m_instance(instance), m_appName(std::move(appName)) {}
@@ -20,18 +17,29 @@ Win32Desktop::Win32Desktop(HINSTANCE instance, std::wstring appName)
 HICON Win32Desktop::LoadIconGroup(IconId id) {
     // Loaded once and kept for the life of the process.
     HICON& slot = id == IconId::Online ? m_online : m_offline;
-    if (!slot && id != IconId::None)
-        slot = LoadIconW(m_instance, MAKEINTRESOURCEW(static_cast<WORD>(id)));
+    if (!slot && id != IconId::None) slot = LoadIconW(m_instance, MAKEINTRESOURCEW(static_cast<WORD>(id)));
     return slot;
 }
 
 std::uintptr_t Win32Desktop::WindowHandle() { return reinterpret_cast<std::uintptr_t>(m_hwnd); }
 
 std::uint32_t Win32Desktop::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
-    return static_cast<std::uint32_t>(::SetTimer(m_hwnd, id, intervalMs, nullptr));
+    // Without a window the system would make a thread timer with an id of
+    // its own choosing, which no handler would ever match.
+    if (!m_hwnd) {
+        win32::TraceFailure(L"SetTimer (no window)", ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const UINT_PTR r = ::SetTimer(m_hwnd, id, intervalMs, nullptr);
+    if (r == 0) win32::TraceLastError(L"SetTimer");
+    return static_cast<std::uint32_t>(r);
 }
 
-void Win32Desktop::KillTimer(std::uint32_t id) { ::KillTimer(m_hwnd, id); }
+void Win32Desktop::KillTimer(std::uint32_t id) {
+    // Stopping a timer that is not running (id 0) is part of the design, and
+    // the timers of a destroyed window are gone with it.
+    if (id != 0 && m_hwnd) ::KillTimer(m_hwnd, id);
+}
 
 bool Win32Desktop::NotifyIcon(TrayOp op, const TrayIconData& data) {
     NOTIFYICONDATAW nid;
@@ -49,7 +57,11 @@ bool Win32Desktop::NotifyIcon(TrayOp op, const TrayIconData& data) {
     std::memcpy(nid.szTip, tip.data(), n * sizeof(wchar_t));
 
     const DWORD message = op == TrayOp::Add ? NIM_ADD : op == TrayOp::Modify ? NIM_MODIFY : NIM_DELETE;
-    return Shell_NotifyIconW(message, &nid) != FALSE;
+    if (Shell_NotifyIconW(message, &nid)) return true;
+    win32::TraceLastError(op == TrayOp::Add      ? L"Shell_NotifyIconW(NIM_ADD)"
+                          : op == TrayOp::Modify ? L"Shell_NotifyIconW(NIM_MODIFY)"
+                                                 : L"Shell_NotifyIconW(NIM_DELETE)");
+    return false;
 }
 
 void Win32Desktop::Activate() {
@@ -59,26 +71,46 @@ void Win32Desktop::Activate() {
 
 int Win32Desktop::ShowMessageBox(const std::string& text, unsigned type) {
     const std::wstring wide = win32::Widen(text);
-    return ::MessageBoxW(m_hwnd, wide.c_str(), m_appName.c_str(), type | MB_ICONEXCLAMATION);
+    const int pressed = ::MessageBoxW(m_hwnd, wide.c_str(), m_appName.c_str(), type | MB_ICONEXCLAMATION);
+    if (pressed == 0) win32::TraceLastError(L"MessageBoxW");
+    return pressed;
 }
 
-void Win32Desktop::PostCommand(std::uint32_t id) { PostMessageW(m_hwnd, WM_COMMAND, id, 0); }
+namespace {
+// A message for the main window. Without one, PostMessage would put it in
+// the thread's queue, where no window procedure ever sees it.
+void PostToWindow(HWND hwnd, UINT msg, WPARAM wParam) {
+    if (!hwnd) {
+        win32::TraceFailure(L"PostMessageW (no window)", ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    if (!PostMessageW(hwnd, msg, wParam, 0)) win32::TraceLastError(L"PostMessageW");
+}
+}  // namespace
 
-void Win32Desktop::PostClose() { PostMessageW(m_hwnd, WM_CLOSE, 0, 0); }
+void Win32Desktop::PostCommand(std::uint32_t id) { PostToWindow(m_hwnd, WM_COMMAND, id); }
+
+void Win32Desktop::PostClose() { PostToWindow(m_hwnd, WM_CLOSE, 0); }
 
 namespace {
 HMENU Menu(MenuHandle m) { return reinterpret_cast<HMENU>(m); }
 }  // namespace
 
-MenuHandle Win32Desktop::CreatePopupMenu() { return reinterpret_cast<MenuHandle>(::CreatePopupMenu()); }
+MenuHandle Win32Desktop::CreatePopupMenu() {
+    const HMENU menu = ::CreatePopupMenu();
+    if (!menu) win32::TraceLastError(L"CreatePopupMenu");
+    return reinterpret_cast<MenuHandle>(menu);
+}
 
 void Win32Desktop::AppendMenuItem(MenuHandle menu, std::uint32_t flags, std::uint32_t id, const std::string& text) {
+    BOOL ok;
     if (flags & menu::kSeparator) {
-        AppendMenuW(Menu(menu), flags, 0, nullptr);
-        return;
+        ok = AppendMenuW(Menu(menu), flags, 0, nullptr);
+    } else {
+        const std::wstring wide = win32::Widen(text);
+        ok = AppendMenuW(Menu(menu), flags, id, wide.c_str());
     }
-    const std::wstring wide = win32::Widen(text);
-    AppendMenuW(Menu(menu), flags, id, wide.c_str());
+    if (!ok) win32::TraceLastError(L"AppendMenuW");
 }
 
 ScreenPoint Win32Desktop::CursorPos() {
@@ -88,10 +120,16 @@ ScreenPoint Win32Desktop::CursorPos() {
 }
 
 void Win32Desktop::TrackPopupMenu(MenuHandle menu, ScreenPoint at) {
-    ::TrackPopupMenu(Menu(menu), 0, at.x, at.y, 0, m_hwnd, nullptr);
+    // The chosen item arrives as WM_COMMAND, so the result is only "none
+    // chosen or failed"; the last error tells the two apart.
+    SetLastError(ERROR_SUCCESS);
+    if (!::TrackPopupMenu(Menu(menu), 0, at.x, at.y, 0, m_hwnd, nullptr) && GetLastError() != ERROR_SUCCESS)
+        win32::TraceLastError(L"TrackPopupMenu");
     // Without a message after it, a menu of a window in the background does
     // not close on the next click elsewhere.
-    PostMessageW(m_hwnd, WM_NULL, 0, 0);
+    PostToWindow(m_hwnd, WM_NULL, 0);
 }
 
-void Win32Desktop::DestroyMenu(MenuHandle menu) { ::DestroyMenu(Menu(menu)); }
+void Win32Desktop::DestroyMenu(MenuHandle menu) {
+    if (!::DestroyMenu(Menu(menu))) win32::TraceLastError(L"DestroyMenu");
+}

@@ -11,9 +11,12 @@ class Win32Desktop final : public IDesktop {
 public:
     Win32Desktop(HINSTANCE instance, std::wstring appName);
 
-    // The window procedure attaches the window as soon as it exists, so the
-    // handle is known inside creation already.
+    // The window procedure attaches the window at its first message and
+    // detaches it at its last: the handle is known inside creation already,
+    // and a destroyed window's handle (which the system may give to another
+    // window) is never used.
     void Attach(HWND hwnd) { m_hwnd = hwnd; }
+    void Detach() { m_hwnd = nullptr; }
     HWND hwnd() const { return m_hwnd; }
     const std::wstring& appName() const { return m_appName; }
     HICON LoadIconGroup(IconId id);

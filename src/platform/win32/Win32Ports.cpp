@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "text/Sjis.h"
 
@@ -38,8 +40,12 @@ WindowRef ToRef(HWND h) { return reinterpret_cast<WindowRef>(h); }
 bool Win32Shell::Open(const std::string& path) {
     const std::wstring wide = win32::Widen(path);
     const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOW);
-    // Values above 32 mean success; the result only pretends to be a handle.
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    // Values above 32 mean success; the result only pretends to be a handle,
+    // and a failure's value is its reason.
+    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+    if (code > 32) return true;
+    win32::TraceFailure(L"ShellExecuteW", static_cast<unsigned long>(code));
+    return false;
 }
 
 WindowRef Win32WindowTree::FirstTopLevel() { return ToRef(GetWindow(GetDesktopWindow(), GW_CHILD)); }
@@ -74,13 +80,18 @@ int Win32WindowTree::ClientHeight(WindowRef w) {
     return static_cast<int>(rc.bottom);
 }
 
-void Win32WindowTree::PostClose(WindowRef w) { PostMessageW(ToHwnd(w), WM_CLOSE, 0, 0); }
+void Win32WindowTree::PostClose(WindowRef w) {
+    // The window may have gone since it was looked at.
+    if (!PostMessageW(ToHwnd(w), WM_CLOSE, 0, 0)) win32::TraceLastError(L"PostMessageW(WM_CLOSE)");
+}
 
 void Win32Sound::PlaySync(const std::string& path) {
     // An empty path stays an empty string (not a null pointer, which would
     // only stop a sound): the system then plays its default sound.
     const std::wstring wide = win32::Widen(path);
-    sndPlaySoundW(wide.c_str(), SND_SYNC);
+    const auto play = win32::SystemFunction<decltype(sndPlaySoundW)>(L"winmm.dll", "sndPlaySoundW");
+    if (!play) return;
+    if (!play(wide.c_str(), SND_SYNC)) win32::TraceLastError(L"sndPlaySoundW");
 }
 
 bool Win32LogFile::Append(const char* file, const std::string& bytes) {
@@ -128,10 +139,14 @@ std::optional<std::string> Win32FileChooser::ChooseFile(const std::string& filte
     ofn.lpstrTitle = caption.empty() ? nullptr : caption.c_str();
     ofn.Flags = OFN_HIDEREADONLY;
 
-    if (!GetOpenFileNameW(&ofn)) {
-        // Cancelled or failed: the reason is not shown to anyone, but it is
-        // taken so that it does not linger for a later call.
-        static_cast<void>(CommDlgExtendedError());
+    const auto choose = win32::SystemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    const auto reason = win32::SystemFunction<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (!choose || !reason) return std::nullopt;  // as if cancelled
+    if (!choose(&ofn)) {
+        // Cancelled (reason 0) or failed: not shown to anyone, but taken so
+        // that it does not linger for a later call, and a failure traced.
+        const DWORD error = reason();
+        if (error != 0) win32::TraceFailure(L"GetOpenFileNameW", error);
         return std::nullopt;
     }
     return win32::Narrow(std::wstring_view(file.data()));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/Trace.h"
 #include "text/Sjis.h"
 
 std::string Win32Profile::GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
@@ -29,15 +30,25 @@ bool Win32Profile::WriteString(const char* section, const char* key, const char*
     // and read back as another key or section.
     if (!section || !key || !value || !file) return false;
     if (std::string_view(value).find_first_of("\r\n") != std::string_view::npos) return false;
-    return WritePrivateProfileStringA(section, key, value, file) != FALSE;
+    if (WritePrivateProfileStringA(section, key, value, file)) return true;
+    win32::TraceLastError(L"WritePrivateProfileStringA");
+    return false;
 }
 
 IProfile::MoveResult Win32Profile::RenameFile(const char* from, const char* to) {
     // MoveFileA would move a folder too; only a settings file is moved aside.
     const DWORD attributes = GetFileAttributesA(from);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return MoveResult::Failed;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return MoveResult::NoSource;
+    }
+    // A folder in the way makes MoveFileA fail with "access denied", not with
+    // "exists"; it is a taken name all the same.
+    if (GetFileAttributesA(to) != INVALID_FILE_ATTRIBUTES) return MoveResult::Taken;
     if (MoveFileA(from, to)) return MoveResult::Moved;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return MoveResult::NoSource;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return MoveResult::Taken;
     return MoveResult::Failed;
 }

@@ -1,122 +1,76 @@
 #include "platform/win32/Win32System.h"
 
-#include "app/TrayWnd.h"
+#include <objbase.h>
+
+#include "platform/win32/Trace.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Text.h"
 
-namespace {
-
-struct WindowContext {
-    ITrayEvents* wnd;
-    Win32Desktop* desktop;
-};
-
-UINT TaskbarCreatedMessage() {
-    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
-    return message;
-}
-
-// Routes every message to the core's handler; nothing is decided here.
-LRESULT CALLBACK TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* ctx = static_cast<WindowContext*>(cs->lpCreateParams);
-        ctx->desktop->Attach(hwnd);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(ctx->wnd));
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    auto* wnd = reinterpret_cast<ITrayEvents*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!wnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
-
-    switch (msg) {
-        case WM_CREATE:
-            return wnd->OnCreate();
-        case WM_CLOSE:
-            wnd->OnClose();
-            DestroyWindow(hwnd);
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        case WM_TIMER:
-            wnd->OnTimer(static_cast<std::uint32_t>(wParam));
-            return 0;
-        case WM_COMMAND:
-            wnd->OnCommand(wParam, lParam);
-            return 0;
-        case TrayIconData::kCallbackMessage:
-            return wnd->OnTrayNotify(wParam, lParam);
-        default:
-            break;
-    }
-    if (msg == TaskbarCreatedMessage()) {
-        wnd->OnTaskbarCreated();
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-}  // namespace
-
 bool Win32AppShell::OtherInstanceRunning(const char* name) {
-    HANDLE h = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, win32::Widen(name).c_str());
-    if (!h) return false;
-    CloseHandle(h);
-    return true;
+    // Only asks: the probe handle is given back at once.
+    const win32::OwnedHandle probe(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, win32::Widen(name).c_str()));
+    return probe.valid();
 }
 
 bool Win32AppShell::CreateInstanceMarker(const char* name) {
-    m_hMutex = CreateMutexW(nullptr, FALSE, win32::Widen(name).c_str());
-    if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(m_hMutex);
-        m_hMutex = nullptr;
-        return false;
+    win32::OwnedHandle mutex(CreateMutexW(nullptr, FALSE, win32::Widen(name).c_str()));
+    const DWORD error = GetLastError();
+    if (!mutex) {
+        // Not fatal: this copy runs on, only a later copy will not see it.
+        win32::TraceFailure(L"CreateMutexW", error);
+        return true;
     }
+    // Another copy made it between the probe and here; ours is only a second
+    // handle to its mutex, given back at once.
+    if (error == ERROR_ALREADY_EXISTS) return false;
+    m_hMutex = std::move(mutex);
     return true;
 }
 
 void Win32AppShell::ReleaseInstanceMarker() {
-    // Never owned (created not initially owned), so releasing fails harmlessly;
-    // the handle itself keeps the name alive until the process ends.
-    if (m_hMutex) ReleaseMutex(m_hMutex);
+    // The mutex was created not owned, so releasing it fails with "not
+    // owner" by design; the handle keeps the name alive until it is closed
+    // when the program ends.
+    if (m_hMutex && !ReleaseMutex(m_hMutex.get()) && GetLastError() != ERROR_NOT_OWNER)
+        win32::TraceLastError(L"ReleaseMutex");
 }
 
-bool Win32AppShell::CreateMainWindow(ITrayEvents& wnd) {
-    WNDCLASSEXW wc;
-    ZeroMemory(&wc, sizeof wc);
-    wc.cbSize = sizeof wc;
-    wc.style = 0;
-    wc.lpfnWndProc = TrayWndProc;
-    wc.hInstance = m_instance;
-    wc.hIcon = m_desktop.LoadIconGroup(IconId::Online);
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = kTrayWindowClass;
-    RegisterClassExW(&wc);
-
-    WindowContext ctx{&wnd, &m_desktop};
-    HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, m_desktop.appName().c_str(),
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                nullptr, nullptr, m_instance, &ctx);
-    return hwnd != nullptr;
+void Win32AppShell::InitSystemServices() {
+    // The shell's "open" of an address or document may need COM on this
+    // thread; a failure here only affects such opens.
+    if (!m_com) m_com.emplace(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
+
+bool Win32AppShell::CreateMainWindow(ITrayEvents& wnd) { return m_window.Create(wnd); }
 
 void Win32AppShell::HideMainWindow() {
-    ShowWindow(m_desktop.hwnd(), SW_HIDE);
-    UpdateWindow(m_desktop.hwnd());
+    ShowWindow(m_window.hwnd(), SW_HIDE);
+    UpdateWindow(m_window.hwnd());
 }
 
 void Win32Power::EnableShutdownPrivilege() {
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &m_hToken)) return;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+        win32::TraceLastError(L"OpenProcessToken");
+        return;
+    }
+    m_hToken.Reset(token);
     TOKEN_PRIVILEGES tp;
     ZeroMemory(&tp, sizeof tp);
-    if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &tp.Privileges[0].Luid)) return;
+    if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &tp.Privileges[0].Luid)) {
+        win32::TraceLastError(L"LookupPrivilegeValueW");
+        return;
+    }
     tp.PrivilegeCount = 1;
     tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    AdjustTokenPrivileges(m_hToken, FALSE, &tp, 0, nullptr, nullptr);
+    // Success with ERROR_NOT_ALL_ASSIGNED means the account lacks the right.
+    if (!AdjustTokenPrivileges(m_hToken.get(), FALSE, &tp, 0, nullptr, nullptr) || GetLastError() != ERROR_SUCCESS)
+        win32::TraceLastError(L"AdjustTokenPrivileges");
 }
 
-void Win32Power::ShutDown() { ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0); }
+void Win32Power::ShutDown() {
+    if (!ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0)) win32::TraceLastError(L"ExitWindowsEx");
+}
 
 LocalTime Win32Clock::Now() {
     SYSTEMTIME st;
@@ -127,14 +81,3 @@ LocalTime Win32Clock::Now() {
 std::uint32_t Win32Clock::TickCount() { return GetTickCount(); }
 
 void Win32Clock::Sleep(std::uint32_t ms) { ::Sleep(ms); }
-
-int RunMessageLoop() {
-    MSG msg;
-    for (;;) {
-        const BOOL r = GetMessageW(&msg, nullptr, 0, 0);
-        if (r == 0) return static_cast<int>(msg.wParam);
-        if (r == -1) return 1;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}

@@ -1,31 +1,42 @@
-// The application shell (instance marker, main window), the shutdown
-// privilege and the clock over KERNEL32, USER32 and ADVAPI32.
+// The application shell (instance marker, COM, main window), the shutdown
+// privilege and the clock over KERNEL32, USER32, OLE32 and ADVAPI32.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/AppShell.h"
 #include "app/Power.h"
+#include "platform/win32/Owned.h"
+#include "platform/win32/Win32Window.h"
 #include "schedule/Clock.h"
 
 class Win32Desktop;
 
-inline constexpr wchar_t kTrayWindowClass[] = L"PellowdraximTrayWnd";
-
 class Win32AppShell final : public IAppShell {
 public:
-    Win32AppShell(HINSTANCE instance, Win32Desktop& desktop) : m_instance(instance), m_desktop(desktop) {}
+    Win32AppShell(HINSTANCE instance, Win32Desktop& desktop)
+        : m_instance(instance), m_desktop(desktop), m_window(instance, desktop) {}
 
     bool OtherInstanceRunning(const char* name) override;
     bool CreateInstanceMarker(const char* name) override;
     void ReleaseInstanceMarker() override;
+    void InitSystemServices() override;
     bool CreateMainWindow(ITrayEvents& wnd) override;
     void HideMainWindow() override;
+
+    bool HoldsInstanceMarker() const { return m_hMutex.valid(); }
+    bool ComInitialised() const { return m_com && m_com->initialised(); }
 
 private:
     HINSTANCE m_instance;
     Win32Desktop& m_desktop;
-    HANDLE m_hMutex = nullptr;
+    // Declared in the order they are taken, so they are given back in the
+    // reverse one: the window first, then COM, the marker last.
+    win32::OwnedHandle m_hMutex;
+    std::optional<win32::ComApartment> m_com;
+    Win32TrayWindow m_window;
 };
 
 class Win32Power final : public IPower {
@@ -33,8 +44,10 @@ public:
     void EnableShutdownPrivilege() override;
     void ShutDown() override;
 
+    HANDLE token() const { return m_hToken.get(); }
+
 private:
-    HANDLE m_hToken = nullptr;  // kept open until the process ends
+    win32::OwnedHandle m_hToken;  // kept open until the process ends
 };
 
 class Win32Clock final : public IClock {
@@ -43,6 +56,3 @@ public:
     std::uint32_t TickCount() override;
     void Sleep(std::uint32_t ms) override;
 };
-
-// Runs the message loop until the main window is gone; returns the exit code.
-int RunMessageLoop();

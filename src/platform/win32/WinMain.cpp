@@ -1,7 +1,6 @@
 // Program entry: the real ports, the core's main window and application
 // object, and the message loop.
 #include <windows.h>
-#include <objbase.h>
 
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Window.h"
 
 namespace {
 
@@ -51,16 +51,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            .shell = &shellOpen,
                            .dialogs = &dialogs,
                            .windows = &windows});
+    // Made after the window object and gone before it: the shell destroys a
+    // window still up, gives back COM and closes the marker, in that order.
     Win32AppShell shell(instance, desktop);
     CDialerApp app(shell, wnd);
 
-    // The shell's "open" of an address or document may need COM on this
-    // thread; a failure here only affects such opens.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-
     int code = 0;
     if (app.InitInstance()) code = RunMessageLoop();
-    code = app.ExitInstance(code);
-    CoUninitialize();
-    return code;
+    return app.ExitInstance(code);
 }

@@ -4,7 +4,10 @@
 #   - a folder named Pellowdraxim.ini: the program starts on its defaults,
 #     shows its icon, and the folder and what it holds stay as they were;
 #   - binary garbage without a Version: it is moved aside to
-#     Pellowdraxim.10x byte for byte, and a fresh first-start file is made.
+#     Pellowdraxim.10x byte for byte, and a fresh first-start file is made;
+#   - an old file whose backup name is taken by an earlier one: it goes to
+#     Pellowdraxim.10x.1, the earlier backup stays, and the fresh file has
+#     the watch off although the old one had it on.
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
@@ -31,3 +34,13 @@ cmp -s original.bin Pellowdraxim.10x || pellow_fail "the garbage file was not mo
 grep -q $'^Version=3.07\r$' Pellowdraxim.ini || pellow_fail "no fresh settings file after the garbage was moved"
 exit_program
 pellow_log "garbage without a version: moved aside byte for byte, fresh file written"
+
+printf '[TimeSet]\r\nTimerFlag=1\r\nShutDown=1\r\nStartHour=9\r\n' >Pellowdraxim.ini
+cp Pellowdraxim.ini old.ini
+pellow_start_program
+cmp -s original.bin Pellowdraxim.10x || pellow_fail "the earlier backup Pellowdraxim.10x changed"
+cmp -s old.ini Pellowdraxim.10x.1 || pellow_fail "the old file was not kept as Pellowdraxim.10x.1"
+grep -q $'^Version=3.07\r$' Pellowdraxim.ini || pellow_fail "no fresh settings file beside two backups"
+grep -q $'^TimerFlag=0\r$' Pellowdraxim.ini || pellow_fail "the old file's watch switch was carried over"
+exit_program
+pellow_log "backup name taken: old file kept as Pellowdraxim.10x.1, fresh file written"

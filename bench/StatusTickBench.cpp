@@ -1,0 +1,187 @@
+// One status tick of a connected window: the meter, its text, the tip and
+// the poll. It runs every second for as long as a line is up, so it should
+// cost little and allocate nothing. The ports here do no work and allocate
+// nothing themselves, so every allocation counted is the core's own.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/TrayWnd.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC sees the malloc
+// inside the replaced operator new and takes the free for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+class Desktop final : public IDesktop {
+public:
+    std::uintptr_t WindowHandle() override { return 0x1230; }
+    std::uint32_t SetTimer(std::uint32_t id, std::uint32_t) override { return id; }
+    void KillTimer(std::uint32_t) override {}
+    bool NotifyIcon(TrayOp, const TrayIconData& data) override {
+        benchmark::DoNotOptimize(data.szTip[0]);
+        return true;
+    }
+    void Activate() override {}
+    int ShowMessageBox(const std::string&, unsigned) override { return notice::kIdOk; }
+    void PostCommand(std::uint32_t) override {}
+    void PostClose() override {}
+    MenuHandle CreatePopupMenu() override { return 0; }
+    void AppendMenuItem(MenuHandle, std::uint32_t, std::uint32_t, const std::string&) override {}
+    ScreenPoint CursorPos() override { return {}; }
+    void TrackPopupMenu(MenuHandle, ScreenPoint) override {}
+    void DestroyMenu(MenuHandle) override {}
+};
+
+// Nothing in the file: every read gives its default (the watch times 99).
+class Profile final : public IProfile {
+public:
+    std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override {
+        return def;
+    }
+    int GetInt(const char*, const char*, int def, const char*) override { return def; }
+    bool WriteString(const char*, const char*, const char*, const char*) override { return true; }
+    MoveResult RenameFile(const char*, const char*) override { return MoveResult::NoSource; }
+};
+
+class Clock final : public IClock {
+public:
+    std::uint32_t tick = 0xFFFF0000u;  // wraps during the run
+    LocalTime Now() override { return LocalTime{2026, 12, 20, 12, 0, 0}; }
+    std::uint32_t TickCount() override { return tick += 1000; }
+    void Sleep(std::uint32_t) override {}
+};
+
+class Ras final : public IRasApi {
+public:
+    std::uint32_t EnumEntries(ras::EntryName*, std::uint32_t*, std::uint32_t* count) override {
+        *count = 0;
+        return 0;
+    }
+    // One line up, for the adoption that connects the window.
+    std::uint32_t EnumConnections(ras::Conn* conns, std::uint32_t* bytes, std::uint32_t* count) override {
+        *count = 1;
+        if (*bytes < ras::kConnSize) return 603;
+        conns[0].hrasconn = 0x5000;
+        std::strcpy(conns[0].szEntryName, "\x89\xEF\x8E\xD0");
+        return 0;
+    }
+    std::uint32_t GetEntryDialParams(ras::DialParams*, std::int32_t*) override { return 0; }
+    std::uint32_t GetEntryProperties(const char*, ras::Entry*, std::uint32_t*) override { return 0; }
+    std::uint32_t Dial(ras::DialParams*, ras::ConnHandle*) override { return 1; }
+    std::uint32_t HangUp(ras::ConnHandle) override { return 0; }
+    std::uint32_t GetConnectStatus(ras::ConnHandle, ras::ConnStatus* status) override {
+        status->rasconnstate = ras::kStateConnected;
+        return 0;
+    }
+    std::uint32_t GetErrorString(std::uint32_t, char* buffer, std::uint32_t) override {
+        buffer[0] = '\0';
+        return 0;
+    }
+};
+
+class Power final : public IPower {
+public:
+    void EnableShutdownPrivilege() override {}
+    void ShutDown() override {}
+};
+class Sound final : public ISound {
+public:
+    void PlaySync(const std::string&) override {}
+};
+class Log final : public ILogFile {
+public:
+    bool Append(const char*, const std::string&) override { return true; }
+};
+class Shell final : public IShell {
+public:
+    bool Open(const std::string&) override { return true; }
+};
+class Dialogs final : public IDialogs {
+public:
+    int RunSchedule() override { return 2; }
+    int RunLaunchList() override { return 2; }
+    int RunEntryPicker() override { return 2; }
+    int RunAbout() override { return 1; }
+};
+class Windows final : public IWindowTree {
+public:
+    WindowRef FirstTopLevel() override { return 0; }
+    WindowRef Next(WindowRef) override { return 0; }
+    WindowRef FirstChild(WindowRef) override { return 0; }
+    std::string ClassName(WindowRef) override { return {}; }
+    std::string Title(WindowRef) override { return {}; }
+    bool IsVisible(WindowRef) override { return false; }
+    std::uint32_t Style(WindowRef) override { return 0; }
+    int ClientHeight(WindowRef) override { return 0; }
+    void PostClose(WindowRef) override {}
+};
+
+void BM_StatusTick(benchmark::State& state) {
+    Desktop desktop;
+    Profile profile;
+    Clock clock;
+    Ras ras;
+    Power power;
+    Sound sound;
+    Log log;
+    Shell shell;
+    Dialogs dialogs;
+    Windows windows;
+    CTrayWnd wnd{TrayPorts{.desktop = &desktop,
+                           .profile = &profile,
+                           .clock = &clock,
+                           .ras = &ras,
+                           .power = &power,
+                           .sound = &sound,
+                           .log = &log,
+                           .shell = &shell,
+                           .dialogs = &dialogs,
+                           .windows = &windows}};
+    const std::uint64_t atStart = g_allocations.load(std::memory_order_relaxed);
+    wnd.OnCreate();  // adopts the line
+    // Creation does allocate (the settings, the adoption's list): proof that
+    // the count sees the core's allocations at all.
+    state.counters["allocs_at_create"] =
+        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atStart);
+    if (g_hRasConn == 0 || wnd.statusTimer() == 0) {
+        state.SkipWithError("the window did not connect");
+        return;
+    }
+
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) wnd.StatusTick();
+    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["yen"] = wnd.yen();
+    g_hRasConn = 0;
+}
+BENCHMARK(BM_StatusTick);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+#include "platform/win32/Owned.h"
+
+#include <objbase.h>
+
+#include "platform/win32/Trace.h"
+
+namespace win32 {
+
+void KernelHandleTraits::Close(HANDLE h) {
+    if (!CloseHandle(h)) TraceLastError(L"CloseHandle");
+}
+
+ComApartment::ComApartment(DWORD coinit)
+    : m_result(CoInitializeEx(nullptr, coinit)), m_initialised(m_result == S_OK || m_result == S_FALSE) {
+    if (!m_initialised) TraceFailure(L"CoInitializeEx", static_cast<unsigned long>(m_result));
+}
+
+ComApartment::~ComApartment() {
+    if (m_initialised) CoUninitialize();
+}
+
+}  // namespace win32

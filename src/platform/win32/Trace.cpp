@@ -1,0 +1,12 @@
+#include "platform/win32/Trace.h"
+
+namespace win32 {
+
+void TraceFailure(const wchar_t* call, unsigned long code) {
+    // wsprintfW writes at most 1024 characters; the names passed are short.
+    wchar_t line[1024];
+    wsprintfW(line, L"Pellowdraxim: %s failed, error %lu (0x%08lX)\n", call ? call : L"?", code, code);
+    OutputDebugStringW(line);
+}
+
+}  // namespace win32

@@ -1,0 +1,120 @@
+#include "platform/win32/Win32Window.h"
+
+#include "app/Desktop.h"
+#include "platform/win32/Trace.h"
+#include "platform/win32/Win32Desktop.h"
+
+namespace win32 {
+
+void BindObject(HWND hwnd, void* object) { SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object)); }
+
+void UnbindObject(HWND hwnd) { SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); }
+
+}  // namespace win32
+
+namespace {
+
+// The shell broadcasts this when the notification area (re)starts.
+UINT TaskbarCreatedMessage() {
+    static UINT message = 0;
+    if (message == 0) message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+}  // namespace
+
+Win32TrayWindow::~Win32TrayWindow() {
+    if (m_hwnd) DestroyWindow(m_hwnd);
+}
+
+bool Win32TrayWindow::Create(ITrayEvents& events) {
+    WNDCLASSEXW wc;
+    ZeroMemory(&wc, sizeof wc);
+    wc.cbSize = sizeof wc;
+    wc.style = 0;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = m_instance;
+    wc.hIcon = m_desktop.LoadIconGroup(IconId::Online);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kTrayWindowClass;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        win32::TraceLastError(L"RegisterClassExW");
+
+    m_events = &events;
+    const HWND hwnd =
+        CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, m_desktop.appName().c_str(), WS_OVERLAPPEDWINDOW,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, m_instance, this);
+    if (!hwnd) {
+        win32::TraceLastError(L"CreateWindowExW");
+        m_events = nullptr;
+    }
+    return hwnd != nullptr;
+}
+
+LRESULT CALLBACK Win32TrayWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Win32TrayWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        win32::BindObject(hwnd, self);
+        self->m_hwnd = hwnd;
+        // Known from here on, so the timer ids and the icon record made
+        // inside creation already carry the handle.
+        self->m_desktop.Attach(hwnd);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    auto* self = win32::BoundObject<Win32TrayWindow>(hwnd);
+    if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        win32::UnbindObject(hwnd);
+        self->m_desktop.Detach();
+        self->m_hwnd = nullptr;
+        self->m_events = nullptr;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    return self->Route(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Win32TrayWindow::Route(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ITrayEvents* wnd = m_events;
+    if (!wnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_CREATE:
+            return wnd->OnCreate();
+        case WM_CLOSE:
+            wnd->OnClose();
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_TIMER:
+            wnd->OnTimer(static_cast<std::uint32_t>(wParam));
+            return 0;
+        case WM_COMMAND:
+            wnd->OnCommand(wParam, lParam);
+            return 0;
+        case TrayIconData::kCallbackMessage:
+            return wnd->OnTrayNotify(wParam, lParam);
+        default:
+            break;
+    }
+    if (msg == TaskbarCreatedMessage()) {
+        wnd->OnTaskbarCreated();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    for (;;) {
+        const BOOL r = GetMessageW(&msg, nullptr, 0, 0);
+        if (r == 0) return static_cast<int>(msg.wParam);
+        if (r == -1) {
+            win32::TraceLastError(L"GetMessageW");
+            return 1;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

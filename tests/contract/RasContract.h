@@ -1,0 +1,425 @@
+// One table of dial-up cases for every IRasApi: the fake natively, the real
+// imports over the simulated line under Wine. The simulated line follows the
+// documented behaviour of the system's service, so where the two sides
+// disagree the fake is the one to change. A case describes its line in one
+// form (Line); each side's adapter sets it up in its own: FakeRas fields, or
+// a scenario file of the simulated line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "connection/RasApi.h"
+#include "connection/RasEnum.h"
+
+namespace ras_contract {
+
+struct PhonebookEntry {
+    std::string name;
+    std::string phone;  // the entry's local phone number
+    std::string user;
+    std::string password;
+    std::string domain;
+};
+
+// The n-th call (counted from 1) of the port operation named call gives code.
+struct Failure {
+    std::string call;  // as the port names it: "EnumEntries", "Dial", "HangUp", ...
+    int nth = 1;
+    std::uint32_t code = 0;
+};
+
+struct Line {
+    std::vector<PhonebookEntry> entries;  // in the order the service lists them
+    std::vector<std::string> up;          // entries with a connection up before the first call
+    std::vector<std::uint32_t> dialResults;  // of the dials that reach the line, in turn; then 0
+    // Every line that comes up: the first dropAfterPolls status polls read
+    // its state, later ones read it dropped (Disconnected for dropResult 0,
+    // otherwise the poll fails with dropResult; 6: the handle is gone). -1:
+    // it never drops.
+    int dropAfterPolls = -1;
+    std::uint32_t dropResult = 0;
+    std::vector<Failure> failures;
+    std::map<std::uint32_t, std::string> errorTexts;  // all other codes: "error <code>"
+};
+
+inline constexpr std::uint32_t kInvalidParameter = 87;
+inline constexpr std::uint32_t kInsufficientBuffer = 122;
+inline constexpr std::uint32_t kBufferTooSmall = 603;
+inline constexpr std::uint32_t kCannotFindEntry = 623;
+inline constexpr std::uint32_t kInvalidSize = 632;
+inline constexpr std::uint32_t kPortNotOpen = 668;
+
+struct Step {
+    enum class Kind { Dial, HangUp, Status, EnumEntries, EnumConnections, DialParams, Properties, ErrorText };
+    Kind kind = Kind::Dial;
+    std::uint32_t expect = 0;  // the call's result
+    // Dial: the slot the handle goes to; HangUp, Status: the slot whose
+    // handle is passed. Dial with reuse: *conn holds that slot's handle.
+    int slot = 0;
+    bool reuse = false;
+    bool handle = true;        // Dial: a handle comes back
+    std::string entry;         // Dial, DialParams, Properties
+    std::string number;        // Dial
+    std::uint32_t dwSize = 0;  // of the (first) record; 0: the right size
+    std::uint32_t records = 1;  // EnumEntries, EnumConnections: records in the buffer
+    std::optional<std::uint32_t> bytes;  // passed in the byte count; none: records × the right size
+    std::uint32_t expectBytes = 0;
+    std::uint32_t expectCount = 0;
+    std::vector<std::string> names;  // EnumEntries: the names; EnumConnections: the entries
+    std::vector<int> slots;          // EnumConnections: each listed handle's slot (an empty slot takes it)
+    std::uint32_t state = 0;         // Status: rasconnstate
+    std::uint32_t error = 0;         // Status: dwError
+    std::string user, password, domain;  // DialParams
+    int stored = 0;                      // DialParams: the password flag
+    std::string text;                    // Properties: the local number; ErrorText: the text
+    std::uint32_t code = 0;              // ErrorText
+    std::uint32_t size = 0;              // ErrorText: the buffer
+};
+
+inline Step Dial(int slot, std::string entry, std::string number, std::uint32_t expect, bool handle = true) {
+    Step s;
+    s.kind = Step::Kind::Dial;
+    s.slot = slot;
+    s.entry = std::move(entry);
+    s.number = std::move(number);
+    s.expect = expect;
+    s.handle = handle;
+    return s;
+}
+inline Step HangUp(int slot, std::uint32_t expect) {
+    Step s;
+    s.kind = Step::Kind::HangUp;
+    s.slot = slot;
+    s.expect = expect;
+    return s;
+}
+inline Step Status(int slot, std::uint32_t expect, std::uint32_t state = 0, std::uint32_t error = 0) {
+    Step s;
+    s.kind = Step::Kind::Status;
+    s.slot = slot;
+    s.expect = expect;
+    s.state = state;
+    s.error = error;
+    return s;
+}
+inline Step Up(int slot) { return Status(slot, ras::kSuccess, ras::kStateConnected); }
+inline Step Entries(std::uint32_t records, std::uint32_t expect, std::uint32_t expectBytes, std::uint32_t expectCount,
+                    std::vector<std::string> names = {}) {
+    Step s;
+    s.kind = Step::Kind::EnumEntries;
+    s.records = records;
+    s.expect = expect;
+    s.expectBytes = expectBytes;
+    s.expectCount = expectCount;
+    s.names = std::move(names);
+    return s;
+}
+inline Step Connections(std::uint32_t records, std::uint32_t expect, std::uint32_t expectBytes,
+                        std::uint32_t expectCount, std::vector<int> slots = {}, std::vector<std::string> entries = {}) {
+    Step s;
+    s.kind = Step::Kind::EnumConnections;
+    s.records = records;
+    s.expect = expect;
+    s.expectBytes = expectBytes;
+    s.expectCount = expectCount;
+    s.slots = std::move(slots);
+    s.names = std::move(entries);
+    return s;
+}
+inline Step DialParams(std::string entry, std::uint32_t expect, std::string user = {}, std::string password = {},
+                       std::string domain = {}, int stored = 0) {
+    Step s;
+    s.kind = Step::Kind::DialParams;
+    s.entry = std::move(entry);
+    s.expect = expect;
+    s.user = std::move(user);
+    s.password = std::move(password);
+    s.domain = std::move(domain);
+    s.stored = stored;
+    return s;
+}
+inline Step Properties(std::string entry, std::uint32_t bytes, std::uint32_t expect, std::string number = {},
+                       std::uint32_t expectBytes = ras::kEntrySize) {
+    Step s;
+    s.kind = Step::Kind::Properties;
+    s.entry = std::move(entry);
+    s.bytes = bytes;
+    s.expect = expect;
+    s.text = std::move(number);
+    s.expectBytes = expectBytes;
+    return s;
+}
+inline Step ErrorText(std::uint32_t code, std::uint32_t size, std::uint32_t expect, std::string text = {}) {
+    Step s;
+    s.kind = Step::Kind::ErrorText;
+    s.code = code;
+    s.size = size;
+    s.expect = expect;
+    s.text = std::move(text);
+    return s;
+}
+// The step with a record of the wrong size in dwSize.
+inline Step Sized(std::uint32_t dwSize, Step s) {
+    s.dwSize = dwSize;
+    return s;
+}
+// The step with bytes passed in its byte count.
+inline Step Bytes(std::uint32_t bytes, Step s) {
+    s.bytes = bytes;
+    return s;
+}
+// A dial whose *conn already holds the handle of slot.
+inline Step Reusing(Step s) {
+    s.reuse = true;
+    return s;
+}
+
+struct Case {
+    std::string name;  // a test name: letters and digits only
+    Line line;
+    std::vector<Step> steps;
+};
+
+inline const std::string kKaisha = "\x89\xEF\x8E\xD0";  // 会社
+inline const std::string kSoft = "\x83\x5C\x83\x74\x83\x67";  // ソフト, a trail byte 0x5C inside
+
+inline Line Phonebook() {
+    Line line;
+    line.entries = {{kKaisha, "0312345670", "taro", "pw1", "dom"},
+                    {"home", "", "hanako", "", ""},
+                    {kSoft, "0612345678", "jiro", "pw3", ""}};
+    return line;
+}
+inline Line With(Line line, const std::function<void(Line&)>& change) {
+    change(line);
+    return line;
+}
+
+inline std::vector<Case> Cases() {
+    using ras::kErrorInvalidHandle;
+    using ras::kErrorLineBusy;
+    using ras::kStateConnected;
+    using ras::kStateDisconnected;
+    using ras::kSuccess;
+    constexpr std::uint32_t E = ras::kEntryNameSize;
+    constexpr std::uint32_t C = ras::kConnSize;
+    const std::string number = "P03123456700";
+    return {
+        {"BusyTwiceThenConnectedEachFailedDialHandingOutAHandle",
+         With(Phonebook(), [](Line& l) { l.dialResults = {kErrorLineBusy, kErrorLineBusy, 0}; }),
+         {Dial(0, kKaisha, number, kErrorLineBusy), Connections(1, kSuccess, 0, 0),
+          Status(0, kSuccess, kStateDisconnected, kErrorLineBusy), HangUp(0, kSuccess), HangUp(0, kErrorInvalidHandle),
+          Dial(1, kKaisha, "P03123456701", kErrorLineBusy), HangUp(1, kSuccess),
+          Dial(2, kKaisha, "P03123456702", kSuccess), Up(2), Connections(1, kSuccess, C, 1, {2}, {kKaisha}),
+          HangUp(2, kSuccess), Status(2, kErrorInvalidHandle), Connections(1, kSuccess, 0, 0)}},
+        {"StatusPollGives6OnceTheHandleIsGone",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.dropAfterPolls = 2;
+                  l.dropResult = kErrorInvalidHandle;
+              }),
+         {Dial(0, kKaisha, number, kSuccess), Up(0), Up(0), Status(0, kErrorInvalidHandle),
+          Status(0, kErrorInvalidHandle), Connections(1, kSuccess, 0, 0), HangUp(0, kErrorInvalidHandle)}},
+        {"DroppedLineReadsDisconnectedAndStaysListedUntilHungUp",
+         With(Phonebook(), [](Line& l) { l.dropAfterPolls = 1; }),
+         {Dial(0, kKaisha, number, kSuccess), Up(0), Status(0, kSuccess, kStateDisconnected),
+          Connections(1, kSuccess, C, 1, {0}, {kKaisha}), HangUp(0, kSuccess), Connections(1, kSuccess, 0, 0)}},
+        {"FailingHangUpLeavesTheLineUp",
+         With(Phonebook(), [](Line& l) { l.failures = {{"HangUp", 1, kPortNotOpen}}; }),
+         {Dial(0, kKaisha, number, kSuccess), HangUp(0, kPortNotOpen), Up(0),
+          Connections(1, kSuccess, C, 1, {0}, {kKaisha}), HangUp(0, kSuccess), Status(0, kErrorInvalidHandle)}},
+        {"TooSmallBufferGivesTheBytesNeededAndTheCount",
+         With(Phonebook(), [](Line& l) { l.up = {"home", kSoft}; }),
+         {Entries(1, kBufferTooSmall, 3 * E, 3), Bytes(0, Entries(1, kBufferTooSmall, 3 * E, 3)),
+          Bytes(3 * E - 1, Entries(3, kBufferTooSmall, 3 * E, 3)), Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}),
+          Entries(4, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), Connections(1, kBufferTooSmall, 2 * C, 2),
+          Connections(2, kSuccess, 2 * C, 2, {0, 1}, {"home", kSoft}), Up(0), Up(1), HangUp(0, kSuccess),
+          Connections(1, kSuccess, C, 1, {1}, {kSoft})}},
+        {"WrongRecordSizeGives632",
+         Phonebook(),
+         {Sized(256, Entries(1, kInvalidSize, 0, 0)), Sized(E + 4, Entries(3, kInvalidSize, 0, 0)),
+          Sized(400, Connections(1, kInvalidSize, 0, 0)), Sized(1060, DialParams(kKaisha, kInvalidSize)),
+          Sized(2884, Properties(kKaisha, ras::kEntrySize, kInvalidSize)), Sized(1056, Dial(0, kKaisha, number, kInvalidSize, false)),
+          Dial(0, kKaisha, number, kSuccess), Sized(288, Status(0, kInvalidSize)), Up(0), HangUp(0, kSuccess)}},
+        {"CredentialsAndLocalNumberOfTheEntry",
+         Phonebook(),
+         {DialParams(kKaisha, kSuccess, "taro", "pw1", "dom", 1), DialParams("home", kSuccess, "hanako", "", "", 0),
+          DialParams("nobody", kCannotFindEntry), Properties(kSoft, ras::kEntrySize, kSuccess, "0612345678"),
+          Properties("home", ras::kEntrySize, kSuccess, ""), Properties(kKaisha, 100, kBufferTooSmall),
+          Properties("nobody", ras::kEntrySize, kCannotFindEntry)}},
+        {"DialOfAnUnknownEntryStillHandsOutAHandle",
+         With(Phonebook(), [](Line& l) { l.dialResults = {kErrorLineBusy, 0}; }),
+         {Dial(0, "nobody", number, kCannotFindEntry), Status(0, kSuccess, kStateDisconnected, kCannotFindEntry),
+          HangUp(0, kSuccess), Dial(1, kKaisha, number, kErrorLineBusy), HangUp(1, kSuccess)}},
+        {"DialIntoAHandleStillHeldIsRefused",
+         Phonebook(),
+         {Dial(0, kKaisha, number, kSuccess), Reusing(Dial(0, kKaisha, number, kErrorInvalidHandle)),
+          Connections(1, kSuccess, C, 1, {0}, {kKaisha}), HangUp(0, kSuccess)}},
+        {"ScriptedFailureHitsOnlyItsCall",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.failures = {{"EnumEntries", 2, 610}, {"Dial", 1, 633}, {"GetConnectStatus", 2, 5}};
+                  l.dialResults = {kErrorLineBusy};
+              }),
+         {Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), Entries(3, 610, 0, 0),
+          Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), Dial(0, kKaisha, number, 633),
+          HangUp(0, kSuccess), Dial(1, kKaisha, number, kErrorLineBusy), HangUp(1, kSuccess),
+          Dial(2, kKaisha, number, kSuccess), Up(2), Status(2, 5), Up(2), HangUp(2, kSuccess)}},
+        {"ErrorTextsFitOrAreRefused",
+         With(Phonebook(), [](Line& l) { l.errorTexts = {{676, "busy line"}, {691, kKaisha + "!"}}; }),
+         {ErrorText(676, 512, kSuccess, "busy line"), ErrorText(691, 512, kSuccess, kKaisha + "!"),
+          ErrorText(999, 512, kSuccess, "error 999"), ErrorText(676, 10, kSuccess, "busy line"),
+          ErrorText(676, 9, kInsufficientBuffer), ErrorText(999, 0, kInsufficientBuffer)}},
+        {"ConnectionUpBeforeTheStartIsListedPolledAndHungUp",
+         With(Phonebook(), [](Line& l) { l.up = {kKaisha}; }),
+         {Connections(1, kSuccess, C, 1, {0}, {kKaisha}), Up(0), HangUp(0, kSuccess), Status(0, kErrorInvalidHandle),
+          Connections(1, kSuccess, 0, 0)}},
+    };
+}
+
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+// Gives the service to test with line set up; whatever it needs besides
+// (a journal, a folder with the scenario) lives as long as the pointer.
+using Factory = std::function<std::shared_ptr<IRasApi>(const Line& line)>;
+
+inline void RunCase(const Case& c, const Factory& make) {
+    const std::shared_ptr<IRasApi> api = make(c.line);
+    ASSERT_TRUE(api);
+    std::map<int, ras::ConnHandle> handles;
+    int index = 0;
+    for (const Step& s : c.steps) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        switch (s.kind) {
+        case Step::Kind::Dial: {
+            ras::DialParams params;
+            std::memset(&params, 0, sizeof params);
+            params.dwSize = s.dwSize ? s.dwSize : ras::kDialParamsSize;
+            std::memcpy(params.szEntryName, s.entry.data(), std::min(s.entry.size(), ras::kMaxEntryName));
+            std::memcpy(params.szPhoneNumber, s.number.data(), std::min(s.number.size(), ras::kMaxPhoneNumber));
+            ras::ConnHandle conn = s.reuse ? handles[s.slot] : 0;
+            const ras::ConnHandle before = conn;
+            EXPECT_EQ(api->Dial(&params, &conn), s.expect);
+            if (s.reuse) {
+                EXPECT_EQ(conn, before) << "a refused dial leaves the handle passed in";
+            } else if (s.handle) {
+                EXPECT_NE(conn, 0u);
+                for (const auto& [slot, h] : handles) EXPECT_NE(conn, h) << "a new handle, not slot " << slot << "'s";
+                handles[s.slot] = conn;
+            } else {
+                EXPECT_EQ(conn, 0u) << "a dial refused before it reached the line hands out no handle";
+            }
+            break;
+        }
+        case Step::Kind::HangUp:
+            EXPECT_EQ(api->HangUp(handles[s.slot]), s.expect);
+            break;
+        case Step::Kind::Status: {
+            ras::ConnStatus status;
+            std::memset(&status, 0, sizeof status);
+            status.dwSize = s.dwSize ? s.dwSize : ras::kConnStatusSize;
+            status.rasconnstate = 0xDEAD;
+            status.dwError = 0xDEAD;
+            EXPECT_EQ(api->GetConnectStatus(handles[s.slot], &status), s.expect);
+            if (s.expect == ras::kSuccess) {
+                EXPECT_EQ(status.rasconnstate, s.state);
+                EXPECT_EQ(status.dwError, s.error);
+            }
+            break;
+        }
+        case Step::Kind::EnumEntries:
+        case Step::Kind::EnumConnections: {
+            const bool entries = s.kind == Step::Kind::EnumEntries;
+            const std::uint32_t size = entries ? ras::kEntryNameSize : ras::kConnSize;
+            std::vector<ras::EntryName> names(s.records);
+            std::vector<ras::Conn> conns(s.records);
+            std::memset(names.data(), 0, names.size() * sizeof(ras::EntryName));
+            std::memset(conns.data(), 0, conns.size() * sizeof(ras::Conn));
+            names[0].dwSize = conns[0].dwSize = s.dwSize ? s.dwSize : size;
+            std::uint32_t bytes = s.bytes.value_or(s.records * size);
+            std::uint32_t count = 0xDEAD;
+            const std::uint32_t r = entries ? api->EnumEntries(names.data(), &bytes, &count)
+                                            : api->EnumConnections(conns.data(), &bytes, &count);
+            EXPECT_EQ(r, s.expect);
+            if (r == ras::kSuccess || r == kBufferTooSmall) {
+                EXPECT_EQ(bytes, s.expectBytes);
+                EXPECT_EQ(count, s.expectCount);
+            }
+            if (r != ras::kSuccess) break;
+            std::vector<std::string> listed;
+            for (std::uint32_t i = 0; i < std::min(count, s.records); ++i) {
+                const char* name = entries ? names[i].szEntryName : conns[i].szEntryName;
+                listed.emplace_back(name, strnlen(name, ras::kMaxEntryName + 1));
+                EXPECT_EQ(entries ? names[i].dwSize : conns[i].dwSize, size);
+            }
+            EXPECT_EQ(listed, s.names);
+            if (entries) break;
+            ASSERT_EQ(s.slots.size(), listed.size());
+            for (std::size_t i = 0; i < s.slots.size(); ++i) {
+                const ras::ConnHandle h = ras::HandleOf(conns[i]);
+                EXPECT_NE(h, 0u);
+                if (handles.count(s.slots[i]) == 0) handles[s.slots[i]] = h;
+                EXPECT_EQ(h, handles[s.slots[i]]) << "listed handle " << i;
+            }
+            break;
+        }
+        case Step::Kind::DialParams: {
+            ras::DialParams params;
+            std::memset(&params, 0, sizeof params);
+            params.dwSize = s.dwSize ? s.dwSize : ras::kDialParamsSize;
+            std::memcpy(params.szEntryName, s.entry.data(), std::min(s.entry.size(), ras::kMaxEntryName));
+            std::strcpy(params.szPhoneNumber, "as set");
+            std::int32_t stored = -1;
+            EXPECT_EQ(api->GetEntryDialParams(&params, &stored), s.expect);
+            if (s.expect != ras::kSuccess) break;
+            EXPECT_STREQ(params.szUserName, s.user.c_str());
+            EXPECT_STREQ(params.szPassword, s.password.c_str());
+            EXPECT_STREQ(params.szDomain, s.domain.c_str());
+            EXPECT_STREQ(params.szPhoneNumber, "as set") << "the phone number is the caller's";
+            EXPECT_EQ(stored, s.stored);
+            std::memset(params.szPassword, 0, sizeof params.szPassword);
+            break;
+        }
+        case Step::Kind::Properties: {
+            ras::Entry entry;
+            std::memset(&entry, 0, sizeof entry);
+            entry.dwSize = s.dwSize ? s.dwSize : ras::kEntrySize;
+            std::uint32_t bytes = s.bytes.value_or(ras::kEntrySize);
+            EXPECT_EQ(api->GetEntryProperties(s.entry.c_str(), &entry, &bytes), s.expect);
+            if (s.expect == ras::kSuccess || s.expect == kBufferTooSmall) {
+                EXPECT_EQ(bytes, s.expectBytes);
+            }
+            if (s.expect == ras::kSuccess) {
+                EXPECT_STREQ(entry.szLocalPhoneNumber, s.text.c_str());
+            }
+            break;
+        }
+        case Step::Kind::ErrorText: {
+            std::vector<char> buffer(s.size + 1, 'x');
+            EXPECT_EQ(api->GetErrorString(s.code, buffer.data(), s.size), s.expect);
+            if (s.expect == ras::kSuccess) {
+                EXPECT_STREQ(buffer.data(), s.text.c_str());
+            } else {
+                EXPECT_EQ(std::string(buffer.begin(), buffer.end()), std::string(s.size + 1, 'x'))
+                    << "a refused text leaves the buffer as it was";
+            }
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace ras_contract

@@ -1,0 +1,604 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "connection/DialRecord.h"
+#include "connection/RasEnum.h"
+#include "unit/ConnectionFixture.h"
+
+namespace {
+
+using Dial = ConnectionFixture;
+
+const std::string kEntryDialling = "\x89\xEF\x8E\xD0" + std::string(text::kDiallingSuffix);
+
+std::string Waiting(const std::string& entry, int n) {
+    return entry + text::kRedialWaitSuffix + std::to_string(n) + text::kAttemptCounter;
+}
+std::string Redialling(const std::string& entry, int n) {
+    return entry + text::kRedialSuffix + std::to_string(n) + text::kAttemptCounter;
+}
+
+}  // namespace
+
+TEST_F(Dial, BusyTwiceThenConnected) {
+    Start("ReDial=1\r\nReCount=2\r\nSound=c:\\ring.wav\r\nProgFlag=1\r\n");
+    ras.dialResults = {ras::kErrorLineBusy, ras::kErrorNoAnswer, ras::kSuccess};
+    wnd.Dial();
+
+    const std::vector<std::string> expected = {
+        "EnumEntries 264",
+        "EnumEntries 528",
+        "GetEntryDialParams " + kKaisha,
+        "GetEntryProperties " + kKaisha,
+        "NotifyIcon Modify",
+        "Dial " + kKaisha + " 03123456700",
+        "HangUp 20480",
+        "NotifyIcon Modify",
+        "Sleep 15000",
+        "NotifyIcon Modify",
+        "Dial " + kKaisha + " 03123456701",
+        "HangUp 20481",
+        "NotifyIcon Modify",
+        "Sleep 15000",
+        "NotifyIcon Modify",
+        "Dial " + kKaisha + " 03123456702",
+        "SetTimer 4657 1000",
+        "NotifyIcon Modify",
+        "PlaySound c:\\ring.wav",
+    };
+    EXPECT_EQ(journal.lines(), expected);
+    EXPECT_EQ(Tips(), (std::vector<std::string>{kEntryDialling, Waiting(kKaisha, 1), Redialling(kKaisha, 1),
+                                                Waiting(kKaisha, 2), Redialling(kKaisha, 2), Connected(kKaisha)}));
+    EXPECT_EQ(desktop.shown->icon, IconId::Online);
+    EXPECT_EQ(g_hRasConn, 20482u);
+    EXPECT_EQ(ras.connections.size(), 1u);
+    EXPECT_EQ(wnd.statusTimer(), kStatus);
+    EXPECT_EQ(wnd.yen(), 10);
+    EXPECT_EQ(wnd.units(), 0);
+    EXPECT_EQ(wnd.status(), Connected(kKaisha));
+    EXPECT_EQ(wnd.nextSlot(), 1);
+    EXPECT_TRUE(desktop.posted.empty());
+
+    // The meter counts from the connect, not from the start of the 30 s of waiting.
+    clock.Advance(5000);
+    wnd.StatusTick();
+    EXPECT_TRUE(desktop.shown->tip.find("\x95\xAA 5\x95\x62") != std::string::npos) << desktop.shown->tip;
+}
+
+TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
+    Start("ReDial=1\r\nReCount=12\r\n");
+    ras.dialResults.assign(13, ras::kErrorLineBusy);
+    ras.dialResults.push_back(ras::kSuccess);  // never reached
+    wnd.Dial();
+
+    std::vector<std::string> numbers;
+    for (const char d : std::string("0123456789012")) numbers.push_back(kNumber + d);
+    EXPECT_EQ(Dialled(), numbers);
+
+    std::vector<std::string> tips = {kEntryDialling};
+    for (int n = 1; n <= 12; ++n) {
+        tips.push_back(Waiting(kKaisha, n));
+        tips.push_back(Redialling(kKaisha, n));
+    }
+    EXPECT_EQ(Tips(), tips);
+
+    // Every redial comes after a hang-up and a 15-second wait.
+    const auto& lines = journal.lines();
+    int redials = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].starts_with("Dial ") || redials++ == 0) continue;
+        ASSERT_GE(i, 4u);
+        EXPECT_TRUE(lines[i - 4].starts_with("HangUp ")) << i;
+        EXPECT_EQ(lines[i - 2], "Sleep 15000") << i;
+    }
+    EXPECT_EQ(journal.Starting("Sleep").size(), 12u);
+    EXPECT_TRUE(journal.Has("GetErrorString 676"));
+    EXPECT_NE(log.Contents("Pellowdraxim.log").find("---> 676\r\n"), std::string::npos);
+    EXPECT_EQ(g_hRasConn, 0u);
+    EXPECT_TRUE(ras.connections.empty()) << "the last busy line is hung up too";
+    EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+    EXPECT_EQ(wnd.statusTimer(), 0u);
+}
+
+TEST_F(Dial, WhenTheLoopDoesNotRedial) {
+    struct Case {
+        const char* settings;
+        std::deque<std::uint32_t> results;
+        std::vector<std::string> numbers;
+        std::uint32_t reported;
+    };
+    const Case cases[] = {
+        {"ReDial=1\r\nReCount=0\r\n", {676}, {kNumber + "0"}, 676},
+        {"ReDial=1\r\nReCount=-1\r\n", {678}, {kNumber + "0"}, 678},
+        {"ReDial=0\r\nReCount=5\r\n", {676}, {kNumber}, 676},
+        {"ReDial=2\r\nReCount=5\r\n", {676}, {kNumber}, 676},
+        {"ReDial=1\r\nReCount=5\r\n", {692}, {kNumber + "0"}, 692},  // not a busy line
+        // A redial that fails otherwise ends the loop with that code.
+        {"ReDial=1\r\nReCount=5\r\n", {678, 680, 676}, {kNumber + "0", kNumber + "1"}, 680},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings + std::to_string(c.results.front()));
+        Reset();
+        Start(c.settings);
+        ras.dialResults = c.results;
+        wnd.Dial();
+        EXPECT_EQ(Dialled(), c.numbers);
+        EXPECT_EQ(journal.Starting("GetErrorString"),
+                  std::vector<std::string>{"GetErrorString " + std::to_string(c.reported)});
+        EXPECT_NE(log.Contents("Pellowdraxim.log").find("---> " + std::to_string(c.reported) + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+        EXPECT_EQ(g_hRasConn, 0u);
+    }
+}
+
+TEST_F(Dial, BaseNumberOfTheFirstDialAndOfRedials) {
+    struct Case {
+        std::string entryNumber;
+        std::string stored;  // what the stored dial parameters hold
+        const char* settings;
+        std::vector<std::string> numbers;
+    };
+    const Case cases[] = {
+        {"", "", "PhoneNumber=0599998888\r\nParusu=1\r\nReDial=1\r\nReCount=1\r\n",
+         {"P05999988880", "P05999988881"}},
+        {"", "", "PhoneNumber=0599998888\r\nReDial=0\r\n", {"0599998888"}},
+        // Neither: the first dial keeps the stored number, redials dial prefix and digit only.
+        {"", "0111", "Parusu=1\r\nReDial=1\r\nReCount=1\r\n", {"0111", "P1"}},
+        {"", "", "Parusu=0\r\nReDial=1\r\nReCount=1\r\n", {"", "1"}},
+        {"", "", "Parusu=1\r\nReDial=0\r\n", {""}},
+        // The entry's own number wins over the setting.
+        {kNumber, "0111", "PhoneNumber=0599998888\r\nReDial=1\r\nReCount=1\r\n", {kNumber + "0", kNumber + "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Reset();
+        ras.entries[0].localPhoneNumber = c.entryNumber;
+        ras.entries[0].storedPhoneNumber = c.stored;
+        Start(c.settings);
+        ras.dialResults = {676, 0};
+        wnd.Dial();
+        EXPECT_EQ(Dialled(), c.numbers);
+    }
+}
+
+TEST_F(Dial, TheServiceGetsTheStoredCredentialsInARecordOfTheOldSize) {
+    Start("");
+    bool seen = false;
+    ras.onDial = [&](const ras::DialParams& p) {
+        seen = true;
+        EXPECT_EQ(p.dwSize, 1052u);
+        EXPECT_STREQ(p.szEntryName, kKaisha.c_str());
+        EXPECT_STREQ(p.szUserName, "taro");
+        EXPECT_STREQ(p.szPassword, kPassword.c_str());
+        EXPECT_STREQ(p.szDomain, "dom");
+    };
+    wnd.Dial();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Dial, SelectHostPicksTheEntryInServiceOrder) {
+    Start("SelectHost=1\r\n");
+    wnd.Dial();
+    EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial home 0598765432"});
+    EXPECT_EQ(desktop.shown->tip, Connected("home"));
+}
+
+TEST_F(Dial, EndMinuteAsksFirstAndOkWaitsAMinute) {
+    Start("EndHour=17\r\nEndMin=0\r\n");
+    clock.SetTime(17, 0, 30);
+    wnd.Dial();
+    const auto& lines = journal.lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Activate");
+    EXPECT_EQ(lines[1], std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion);
+    EXPECT_EQ(lines[2], "Sleep 60000");
+    EXPECT_EQ(lines[3], "EnumEntries 264");
+    EXPECT_EQ(Dialled(), std::vector<std::string>{kNumber});
+    EXPECT_EQ(clock.Now().minute, 1);
+    EXPECT_NE(g_hRasConn, 0u);
+}
+
+TEST_F(Dial, EndMinuteCancelChangesNothing) {
+    Start("EndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\n");
+    clock.SetTime(17, 0, 0);
+    desktop.noticeAnswers = {notice::kIdCancel};
+    wnd.Dial();
+    EXPECT_EQ(journal.lines(),
+              (std::vector<std::string>{"Activate", std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion}));
+    EXPECT_TRUE(Tips().empty());
+    EXPECT_EQ(desktop.shown->tip, text::kNotConnected);
+    EXPECT_EQ(wnd.monitorTimer(), kMonitor);
+    EXPECT_TRUE(desktop.posted.empty());
+}
+
+TEST_F(Dial, OutsideTheEndMinuteOrWithoutAnEndTimeNothingIsAsked) {
+    struct Case {
+        const char* settings;
+        int hour, minute;
+    };
+    for (const Case c : {Case{"EndHour=17\r\nEndMin=0\r\n", 17, 1}, Case{"EndHour=17\r\nEndMin=0\r\n", 16, 59},
+                         Case{"EndMin=0\r\n", 17, 0}, Case{"EndHour=17\r\n", 17, 0}, Case{"", 0, 0}}) {
+        SCOPED_TRACE(c.settings);
+        Reset();
+        Start(c.settings);
+        clock.SetTime(c.hour, c.minute);
+        wnd.Dial();
+        EXPECT_FALSE(journal.Has(std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion));
+        EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
+    }
+}
+
+TEST_F(Dial, NoEntriesStopsTheWatchTellsAndCloses) {
+    ras.entries.clear();
+    Start("TimerFlag=1\r\n");
+    bool watchRanDuringNotice = true;
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        watchRanDuringNotice = desktop.runningTimers.count(kMonitor) != 0 || wnd.monitorTimer() != 0;
+    };
+    wnd.Dial();
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"EnumEntries 264", "KillTimer 4656", "Activate",
+                                                         std::string("ShowMessageBox 0 ") + text::kNoEntries}));
+    EXPECT_FALSE(watchRanDuringNotice);
+    EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+    EXPECT_EQ(wnd.settings().TimerFlag, 1);
+    EXPECT_EQ(FileValue("TimerFlag"), "1");
+}
+
+TEST_F(Dial, FailedDialSwitchesTheScheduleOffInTheFile) {
+    struct Case {
+        const char* settings;
+        const char* written;
+        bool killsWatch;
+    };
+    for (const Case c : {Case{"TimerFlag=1\r\n", "0", true}, Case{"TimerFlag=0\r\n", "0", false},
+                         Case{"", "0", false}, Case{"TimerFlag=2\r\n", "2", false}}) {
+        SCOPED_TRACE(c.settings);
+        Reset();
+        Start(c.settings);
+        ras.dialResults = {692};
+        wnd.Dial();
+        const long shown = journal.IndexOf("ShowMessageBox 0 " + (desktop.notices.empty() ? "" : desktop.notices.back()));
+        const long hungUp = journal.IndexOf("HangUp 20480");
+        const long written = journal.IndexOf(std::string("WriteProfile TimeSet TimerFlag=") + c.written);
+        EXPECT_LT(shown, hungUp);
+        EXPECT_LT(hungUp, written);
+        EXPECT_GE(shown, 0);
+        // The report stops the watch; the dial then finds it stopped.
+        EXPECT_EQ(journal.Starting("KillTimer 4656").size(), c.killsWatch ? 1u : 0u);
+        EXPECT_EQ(wnd.settings().TimerFlag, c.killsWatch ? 0 : std::stoi(c.written));
+        EXPECT_EQ(FileValue("TimerFlag"), c.written);
+        EXPECT_EQ(wnd.monitorTimer(), 0u);
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
+        EXPECT_EQ(g_hRasConn, 0u);
+    }
+}
+
+TEST_F(Dial, FailedHangUpBeforeARedialReportsAndClosesAtOnce) {
+    Start("ReDial=1\r\nReCount=3\r\nTimerFlag=1\r\n");
+    ras.dialResults = {676};
+    ras.failNext["HangUp"] = {633};
+    wnd.Dial();
+    EXPECT_EQ(Dialled(), std::vector<std::string>{kNumber + "0"});
+    EXPECT_FALSE(journal.Has("Sleep 15000"));
+    EXPECT_EQ(journal.Starting("GetErrorString"), std::vector<std::string>{"GetErrorString 633"});
+    ASSERT_EQ(desktop.notices.size(), 1u);
+    EXPECT_NE(desktop.notices[0].find(text::kPortLeftOpen), std::string::npos);
+    EXPECT_EQ(desktop.posted, (std::vector<std::string>{"WM_CLOSE", "WM_CLOSE"}));
+    EXPECT_TRUE(journal.Starting("WriteProfile").empty());
+    EXPECT_EQ(FileValue("TimerFlag"), "1");
+    EXPECT_EQ(g_hRasConn, 20480u) << "left set: the port is still open";
+}
+
+TEST_F(Dial, FailedDialThenFailedHangUpMakeTwoReports) {
+    Start("TimerFlag=1\r\n");
+    clock.SetTime(9, 5, 3);
+    ras.dialResults = {692};
+    ras.failNext["HangUp"] = {633};
+    wnd.Dial();
+
+    const std::string logText = log.Contents("Pellowdraxim.log");
+    std::vector<std::string> logLines;
+    for (std::size_t at = 0, end; (end = logText.find("\r\n", at)) != std::string::npos; at = end + 2)
+        logLines.push_back(logText.substr(at, end - at));
+    ASSERT_EQ(logLines.size(), 6u);
+    EXPECT_EQ(logLines[0], std::string("2026/12/20  9: 5: 3") + text::kDialFailed);
+    EXPECT_EQ(logLines[1], std::string(text::kLogCodeLabel) + "692");
+    EXPECT_EQ(logLines[3], std::string("2026/12/20  9: 5: 3") + text::kHangUpFailed);
+    EXPECT_EQ(logLines[4], std::string(text::kLogCodeLabel) + "633");
+
+    ASSERT_EQ(desktop.notices.size(), 2u);
+    EXPECT_EQ(desktop.notices[0].find(text::kPortLeftOpen), std::string::npos);
+    EXPECT_EQ(desktop.notices[1].find(std::string(text::kHangUpFailed) + "\n" + text::kPortLeftOpen + "ErrorCode = 633"),
+              19u);
+    EXPECT_EQ(desktop.posted, (std::vector<std::string>{"WM_CLOSE", "WM_CLOSE", "WM_CLOSE"}));
+    EXPECT_TRUE(journal.Starting("WriteProfile").empty());
+}
+
+TEST_F(Dial, FailedDialWithoutAHandleIsNotHungUp) {
+    Start("TimerFlag=1\r\n");
+    ras.failedDialGivesNoHandle = true;
+    ras.dialResults = {623};
+    wnd.Dial();
+    EXPECT_TRUE(journal.Starting("HangUp").empty());
+    EXPECT_EQ(desktop.notices.size(), 1u) << "no false report of a port left open";
+    EXPECT_EQ(FileValue("TimerFlag"), "0");
+    EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+}
+
+TEST_F(Dial, BusyLineWithoutAHandleRedialsWithoutAHangUp) {
+    Start("ReDial=1\r\nReCount=1\r\n");
+    ras.failedDialGivesNoHandle = true;
+    ras.dialResults = {676, 0};
+    wnd.Dial();
+    EXPECT_TRUE(journal.Starting("HangUp").empty());
+    EXPECT_EQ(Dialled(), (std::vector<std::string>{kNumber + "0", kNumber + "1"}));
+    EXPECT_NE(g_hRasConn, 0u);
+    EXPECT_TRUE(desktop.notices.empty());
+}
+
+TEST_F(Dial, SuccessStartsTheLaunchListOnlyForProgFlagOne) {
+    struct Case {
+        const char* settings;
+        int nextSlot;
+    };
+    for (const Case c : {Case{"ProgFlag=0\r\n", 0}, Case{"ProgFlag=1\r\n", 1}, Case{"ProgFlag=2\r\n", 0},
+                         Case{"ProgFlag=-1\r\n", 0}}) {
+        SCOPED_TRACE(c.settings);
+        Reset();
+        TrayPorts ports = Ports();
+        CTrayWnd w{ports};
+        dir.Write("Pellowdraxim.ini", std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n") + c.settings);
+        w.OnCreate();
+        journal.Clear();
+        w.Dial();
+        EXPECT_EQ(w.nextSlot(), c.nextSlot);
+        EXPECT_TRUE(journal.Starting("PlaySound").empty()) << "an empty Sound plays nothing";
+        EXPECT_EQ(w.statusTimer(), kStatus);
+    }
+}
+
+TEST_F(Dial, NeverDialsOverAConnectionThatIsHeld) {
+    Start("EndHour=12\r\nEndMin=0\r\n");
+    clock.SetTime(12, 0);
+    g_hRasConn = 0x99;
+    wnd.Dial();
+    EXPECT_TRUE(journal.lines().empty());
+    EXPECT_TRUE(Tips().empty());
+    EXPECT_EQ(g_hRasConn, 0x99u);
+}
+
+// A dial that cannot go ahead safely: nothing is dialled, the schedule stops
+// for this run only, and the program stays up so the user can mend it.
+TEST_F(Dial, RefusedDials) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        const char* notice;
+        std::function<void(FakeRas&)> script;
+    };
+    const Case cases[] = {
+        {"list unreadable", "", text::kEntriesNotRead,
+         [](FakeRas& r) { r.failNext["EnumEntries"] = {0, 5}; }},
+        {"absurd count", "", text::kEntriesNotRead, [](FakeRas& r) { r.claimedCount = ras::kMaxRecords + 1; }},
+        {"huge count", "", text::kEntriesNotRead, [](FakeRas& r) { r.claimedCount = 0xFFFFFFFFu; }},
+        {"negative SelectHost", "SelectHost=-1\r\n", text::kEntryMissing, [](FakeRas&) {}},
+        {"SelectHost = count", "SelectHost=2\r\n", text::kEntryMissing, [](FakeRas&) {}},
+        {"SelectHost far out", "SelectHost=4000\r\n", text::kEntryMissing, [](FakeRas&) {}},
+        {"number too long", "Parusu=1\r\nReDial=1\r\n", text::kNumberTooLong,
+         [](FakeRas& r) { r.entries[0].localPhoneNumber = std::string(127, '3'); }},
+        {"full entry number with the pulse prefix", "Parusu=1\r\n", text::kNumberTooLong,
+         [](FakeRas& r) { r.entries[0].localPhoneNumber = std::string(128, '3'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        SetUp();
+        Start("TimerFlag=1\r\n" + c.settings);
+        c.script(ras);
+        bool watchRanDuringNotice = true;
+        desktop.whileNoticeOpen = [&](const std::string&) {
+            watchRanDuringNotice = desktop.runningTimers.count(kMonitor) != 0 || wnd.monitorTimer() != 0;
+        };
+        wnd.Dial();
+        EXPECT_FALSE(watchRanDuringNotice);
+        EXPECT_EQ(desktop.notices, std::vector<std::string>{c.notice});
+        EXPECT_TRUE(journal.Starting("Dial ").empty());
+        EXPECT_EQ(Tips(), std::vector<std::string>{text::kNotConnected});
+        EXPECT_EQ(desktop.shown->icon, IconId::Offline);
+        EXPECT_EQ(wnd.settings().TimerFlag, 0);
+        EXPECT_EQ(FileValue("TimerFlag"), "1") << "the file keeps the user's choice";
+        EXPECT_TRUE(desktop.posted.empty());
+        EXPECT_EQ(g_hRasConn, 0u);
+        if (ras.claimedCount != 0) {
+            EXPECT_EQ(journal.Starting("EnumEntries").size(), 1u) << "nothing read into a buffer of that size";
+        }
+        ras.claimedCount = 0;
+    }
+}
+
+// The notice sends the user to the settings; once a dialog has been closed
+// the watch runs again as the file says, so the check mark never lies. A
+// dialog closed while the notice itself is still open starts nothing yet.
+TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        wnd.OnCommand(IDM_SETTINGS, 0);
+        EXPECT_EQ(wnd.monitorTimer(), 0u) << "not while the refusal is still on screen";
+    };
+    wnd.Dial();
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    desktop.whileNoticeOpen = nullptr;
+
+    for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
+        SCOPED_TRACE(command);
+        wnd.OnCommand(command, 0);
+        EXPECT_EQ(wnd.settings().TimerFlag, 1);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor);
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor), 1u);
+    }
+
+    // The watch switched off by the user stays off after a dialog.
+    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=0\r\n");
+    wnd.OnCommand(IDM_SETTINGS, 0);
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+}
+
+TEST_F(Dial, ALongNumberThatStillFitsIsDialledWhole) {
+    ras.entries[0].localPhoneNumber = std::string(126, '3');
+    Start("Parusu=1\r\nReDial=1\r\n");
+    wnd.Dial();
+    EXPECT_EQ(Dialled(), std::vector<std::string>{"P" + std::string(126, '3') + "0"});
+}
+
+TEST_F(Dial, ThePasswordIsNeverLoggedOrShown) {
+    Start("ReDial=1\r\nReCount=1\r\nTimerFlag=1\r\n");
+    ras.dialResults = {676, 692};
+    ras.failNext["HangUp"] = {0, 633};
+    wnd.Dial();
+    ASSERT_EQ(desktop.notices.size(), 2u);
+
+    auto clean = [&](const std::string& where, const std::string& s) {
+        EXPECT_EQ(s.find(kPassword), std::string::npos) << where << ": " << s;
+    };
+    for (const std::string& l : journal.lines()) clean("journal", l);
+    for (const std::string& n : desktop.notices) clean("notice", n);
+    for (const std::string& t : Tips()) clean("tip", t);
+    for (const auto& [name, bytes] : log.files) clean(name, bytes);
+    clean("settings file", dir.Read("Pellowdraxim.ini"));
+    clean("status", wnd.status());
+}
+
+TEST(DialRecord, StartsZeroedWithItsSizeAndIsWipedWhenItGoes) {
+    alignas(ras::DialRecord) unsigned char storage[sizeof(ras::DialRecord)];
+    std::memset(storage, 0xAA, sizeof storage);
+    auto* record = new (storage) ras::DialRecord;
+    EXPECT_EQ(record->params.dwSize, 1052u);
+    for (std::size_t i = sizeof record->params.dwSize; i < sizeof storage; ++i) ASSERT_EQ(storage[i], 0) << i;
+
+    std::strcpy(record->params.szPassword, "pw-Secret-91");
+    std::strcpy(record->params.szUserName, "taro");
+    record->~DialRecord();
+    for (std::size_t i = 0; i < sizeof storage; ++i) ASSERT_EQ(storage[i], 0) << i;
+}
+
+// The credentials are gone as soon as the last dial has returned: not kept
+// through the report's message, nor through the connect sound.
+TEST_F(Dial, TheDialRecordIsWipedOnceTheDialIsOver) {
+    const ras::DialParams* record = nullptr;
+    ras.onDial = [&](const ras::DialParams& p) { record = &p; };
+    auto wiped = [&] {
+        return std::all_of(reinterpret_cast<const unsigned char*>(record),
+                           reinterpret_cast<const unsigned char*>(record) + sizeof *record,
+                           [](unsigned char b) { return b == 0; });
+    };
+
+    Start("Sound=c:\\ring.wav\r\n");
+    bool wipedWhilePlaying = false;
+    sound.onPlay = [&](const std::string&) { wipedWhilePlaying = wiped(); };
+    wnd.Dial();
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(wipedWhilePlaying);
+
+    Reset();
+    Start("ReDial=1\r\nReCount=1\r\n");
+    ras.dialResults = {676, 676};
+    std::vector<bool> wipedWhileShown;
+    desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
+    ras.failNext["HangUp"] = {0, 633};  // the redial's line cannot be hung up: two reports
+    wnd.Dial();
+    EXPECT_EQ(wipedWhileShown, (std::vector<bool>{true, true}));
+
+    Reset();
+    Start("ReDial=1\r\nReCount=1\r\n");
+    ras.dialResults = {676};
+    ras.failNext["HangUp"] = {633};  // the hang-up before the redial fails
+    wipedWhileShown.clear();
+    desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
+    wnd.Dial();
+    EXPECT_EQ(wipedWhileShown, std::vector<bool>{true});
+}
+
+// The report's message runs a message loop, and a double-click there dials
+// again. That line belongs to the user: the failed dial hangs up only its
+// own handle.
+TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
+    for (const bool failedHasHandle : {true, false}) {
+        SCOPED_TRACE(failedHasHandle);
+        Reset();
+        Start("");
+        ras.failedDialGivesNoHandle = !failedHasHandle;
+        ras.dialResults = {692};
+        ras::ConnHandle second = 0;
+        bool once = false;
+        desktop.whileNoticeOpen = [&](const std::string& text) {
+            if (once || text.find(text::kDialFailed) == std::string::npos) return;
+            once = true;
+            // With the failed handle still held a double-click hangs it up;
+            // without one it dials a new line.
+            EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
+            wnd.OnTrayNotify(0, kLButtonDblClk);
+            second = g_hRasConn;
+        };
+        wnd.Dial();
+        if (failedHasHandle) {
+            EXPECT_EQ(g_hRasConn, 0u);
+            EXPECT_EQ(journal.Starting("HangUp").size(), 1u) << "hung up once, by the user";
+            EXPECT_EQ(desktop.notices.size(), 1u) << "no false report of a failed hang-up";
+        } else {
+            ASSERT_NE(second, 0u);
+            EXPECT_EQ(g_hRasConn, second) << "the second line stays up";
+            EXPECT_TRUE(journal.Starting("HangUp").empty());
+        }
+        ras.failedDialGivesNoHandle = false;
+    }
+}
+
+// Once a failure is reported the program is closing: nothing may start the
+// watch again, not even a dialog closed while the report shows.
+TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    wnd.Dial();  // refused: the watch is paused
+    ASSERT_EQ(wnd.monitorTimer(), 0u);
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
+    ras.dialResults = {692};
+    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS, 0); };
+    wnd.LoadSettings();
+    wnd.Dial();
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
+}
+
+// A pick for one call is no mended setting: the paused watch stays paused,
+// and the menu's check mark says so.
+TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
+    Start("TimerFlag=1\r\nSelectHost=7\r\n");
+    wnd.Dial();
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(0, kRButtonDblClk);
+    EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(wnd.settings().TimerFlag, 0);
+    EXPECT_EQ(FileValue("SelectHost"), "7");
+}
+
+// The stored credentials or the entry's properties may not be readable; the
+// dial goes ahead with what the records hold, and the service has its say.
+TEST_F(Dial, UnreadableCredentialsOrPropertiesStillDial) {
+    for (const char* call : {"GetEntryDialParams", "GetEntryProperties"}) {
+        SCOPED_TRACE(call);
+        Reset();
+        Start("PhoneNumber=0451112222\r\n");
+        ras.failNext[call] = {623};
+        wnd.Dial();
+        ASSERT_EQ(Dialled().size(), 1u);
+        const bool entryNumberKnown = std::string(call) != "GetEntryProperties";
+        EXPECT_EQ(Dialled()[0], entryNumberKnown ? kNumber : "0451112222");
+    }
+}

@@ -1,0 +1,167 @@
+// Two months of a resident program on the fakes: a daily watch window, busy
+// lines, drops inside and outside the window, connections made by hand, menus
+// and notices, and tick-count wraps, one virtual second at a time. After every
+// day the state must still be sound and nothing may have piled up.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "unit/ConnectionFixture.h"
+
+namespace {
+
+class Soak : public ConnectionFixture {
+protected:
+    static constexpr std::uint32_t kLaunch = kMonitor + 2;
+
+    struct Event {
+        int at;  // seconds since midnight
+        std::function<void()> run;
+        bool done = false;
+    };
+
+    // Each timer that runs gets its event for this second; one stopped by an
+    // earlier event of the same second still arrives, as a queued message would.
+    void FireTimers() {
+        std::vector<std::uint32_t> ids;
+        for (const auto& [id, interval] : desktop.runningTimers) ids.push_back(id);
+        for (const std::uint32_t id : ids) wnd.OnTimer(id);
+    }
+
+    void ShowMenu() {
+        wnd.OnTrayNotify(0, kRButtonDown);
+        ASSERT_EQ(desktop.posted, std::vector<std::string>{"WM_COMMAND 102"});
+        desktop.posted.clear();
+        wnd.OnCommand(IDM_SHOWMENU, 0);
+    }
+
+    void CheckSound(int day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        for (const auto& [id, interval] : desktop.runningTimers) {
+            EXPECT_TRUE(id == kMonitor || id == kStatus || id == kLaunch) << id;
+            EXPECT_EQ(interval, 1000u);
+        }
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor), wnd.monitorTimer() != 0 ? 1u : 0u);
+        EXPECT_EQ(desktop.runningTimers.count(kStatus), wnd.statusTimer() != 0 ? 1u : 0u);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "the watch never stops for good";
+        EXPECT_EQ(wnd.statusTimer() != 0, g_hRasConn != 0);
+        ASSERT_TRUE(desktop.shown);
+        EXPECT_EQ(desktop.shown->icon, g_hRasConn != 0 ? IconId::Online : IconId::Offline);
+        if (g_hRasConn == 0) {
+            EXPECT_EQ(desktop.shown->tip, text::kNotConnected);
+        } else {
+            EXPECT_TRUE(desktop.shown->tip.starts_with(wnd.status()));
+        }
+        EXPECT_LE(ras.connections.size(), 1u);
+        if (!ras.connections.empty()) {
+            EXPECT_EQ(ras.connections[0].handle, g_hRasConn);
+        }
+        EXPECT_TRUE(desktop.menus.empty());
+        EXPECT_EQ(wnd.heldMenu(), 0u);
+        EXPECT_TRUE(desktop.posted.empty()) << "the program never closes";
+        EXPECT_FALSE(wnd.noticeShown());
+        EXPECT_TRUE(log.files.empty()) << "no failure at all";
+        EXPECT_EQ(wnd.settings().TimerFlag, 1);
+    }
+};
+
+int At(int h, int m, int s = 0) { return (h * 60 + m) * 60 + s; }
+
+}  // namespace
+
+TEST_F(Soak, SixtyDays) {
+    Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nReDial=1\r\nReCount=3\r\n"
+          "ProgFlag=1\r\nCloseFlag=1\r\nSoundEnd=c:\\bye.wav\r\nSound=c:\\hi.wav\r\n");
+    clock.SetTime(0, 0, 0);
+    clock.SetTick(0xFFFFFFFFu - 5 * 3600 * 1000);  // wraps on the first morning, and again on day 50
+    std::uint32_t lastTick = clock.TickCount();
+    int wraps = 0;
+    int scheduledDials = 0;
+    int expectedDials = 0;
+    int handDials = 0;
+
+    for (int day = 0; day < 60; ++day) {
+        const int today = clock.Now().day;
+        std::vector<Event> events;
+        bool busyMorning = false;
+        events.push_back({At(8, 59, 58), [&] { expectedDials += g_hRasConn == 0 ? 1 : 0; }});
+        if (day % 4 == 1) ++expectedDials;
+        if (day % 3 == 0) {
+            events.push_back({At(8, 59, 59), [&] {
+                                  // A line left up overnight means no dial this morning.
+                                  busyMorning = g_hRasConn == 0;
+                                  if (busyMorning) ras.dialResults = {676, 678};
+                              }});
+        }
+        if (day % 4 == 1) {
+            events.push_back({At(12, 0), [&] { ras.connections.at(0).state = ras::kStateDisconnected; }});
+        }
+        events.push_back({At(13, 0), [&] {
+                              ShowMenu();
+                              wnd.OnTrayNotify(0, kRButtonDblClk);  // "already connected"
+                          }});
+        events.push_back({At(14, 0), [&] {
+                              wnd.OnTrayNotify(0, kLButtonDblClk);  // refused inside the window
+                          }});
+        events.push_back({At(17, 0), [&] {  // before the tick of 17:00 hangs up
+                              if (!busyMorning && day % 4 != 1 && day % 7 != 4) {  // up since 9:00:00
+                                  const std::string meter = "\x20\x37\x8E\x9E\x8A\xD4\x35\x39\x95\xAA\x35\x39";
+                                  EXPECT_NE(desktop.shown->tip.find(meter), std::string::npos) << day << " " << desktop.shown->tip;
+                              }
+                          }});
+        if (day % 5 == 2) {
+            events.push_back({At(19, 0), [&] {
+                                  wnd.OnTrayNotify(0, kLButtonDblClk);  // dialled by hand outside
+                                  ++handDials;
+                              }});
+            events.push_back({At(20, 0), [&] { ras.connections.at(0).state = ras::kStateDisconnected; }});
+        }
+        if (day % 6 == 4) {
+            events.push_back({At(21, 0), [&] {
+                                  wnd.OnCommand(IDM_CONNECT, 0);
+                                  ++handDials;
+                              }});
+            events.push_back({At(22, 0), [&] { ShowMenu(); wnd.OnCommand(IDM_DISCONNECT, 0); }});
+        }
+        if (day % 7 == 3) {
+            events.push_back({At(21, 30), [&] {
+                                  wnd.OnCommand(IDM_CONNECT, 0);  // left up overnight, ended at 17:00
+                                  ++handDials;
+                              }});
+        }
+
+        while (clock.Now().day == today) {
+            const LocalTime now = clock.Now();
+            const int second = (now.hour * 60 + now.minute) * 60 + now.second;
+            for (Event& e : events) {
+                if (!e.done && second >= e.at) {
+                    e.done = true;
+                    e.run();
+                }
+            }
+            const ras::ConnHandle before = g_hRasConn;
+            FireTimers();
+            if (g_hRasConn != 0 && g_hRasConn != before && now.hour >= 9 && now.hour < 17) ++scheduledDials;
+            clock.Advance(1000);
+            if (clock.TickCount() < lastTick) ++wraps;
+            lastTick = clock.TickCount();
+        }
+
+        CheckSound(day);
+        EXPECT_LT(journal.lines().size(), 4u * 86400 + 10000) << "four calls a second at most";
+        journal.Clear();
+        desktop.iconCalls.clear();
+        desktop.notices.clear();
+        desktop.trackedMenus.clear();
+        sound.played.clear();
+        if (HasFailure()) break;
+    }
+
+    EXPECT_EQ(wraps, 2);
+    // Every morning that finds no line left up overnight, and again after
+    // each drop inside the window.
+    EXPECT_EQ(scheduledDials, expectedDials);
+    EXPECT_GT(expectedDials, 60);
+    EXPECT_GT(handDials, 20);
+}

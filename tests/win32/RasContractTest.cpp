@@ -1,0 +1,114 @@
+// The shared table of dial-up cases against the real imports over the
+// simulated line, set up through a scenario file in a fresh folder per case
+// (so the line starts afresh: no state file, no journal).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "contract/RasContract.h"
+#include "platform/win32/Win32Ras.h"
+#include "win32/SimulatedLine.h"
+
+namespace {
+
+// The simulated line's name for a call of the port.
+const char* SimulatedCall(const std::string& call) {
+    static const std::map<std::string, const char*> names = {
+        {"EnumEntries", "RasEnumEntriesA"},
+        {"EnumConnections", "RasEnumConnectionsA"},
+        {"GetEntryDialParams", "RasGetEntryDialParamsA"},
+        {"GetEntryProperties", "RasGetEntryPropertiesA"},
+        {"Dial", "RasDialA"},
+        {"HangUp", "RasHangUpA"},
+        {"GetConnectStatus", "RasGetConnectStatusA"},
+        {"GetErrorString", "RasGetErrorStringA"},
+    };
+    const auto it = names.find(call);
+    return it == names.end() ? nullptr : it->second;
+}
+
+std::string Scenario(const ras_contract::Line& line) {
+    std::ostringstream out;
+    int n = 0;
+    for (const ras_contract::PhonebookEntry& e : line.entries) {
+        out << "[Entry" << ++n << "]\r\nName=" << e.name << "\r\nPhone=" << e.phone << "\r\nUser=" << e.user
+            << "\r\nPassword=" << e.password << "\r\nDomain=" << e.domain << "\r\n";
+    }
+    n = 0;
+    for (const std::string& entry : line.up) out << "[Connection" << ++n << "]\r\nEntry=" << entry << "\r\n";
+    // The line's last result stands for every later dial; the table's
+    // dials connect once its results are used up.
+    out << "[Dial]\r\nAuthenticate=0\r\nResults=";
+    for (const std::uint32_t r : line.dialResults) out << r << ",";
+    out << "0\r\n";
+    out << "[Line]\r\nDropAfterPolls=" << line.dropAfterPolls << "\r\nDropResult=" << line.dropResult << "\r\n";
+    std::map<std::string, std::string> fails;
+    for (const ras_contract::Failure& f : line.failures) {
+        const char* call = SimulatedCall(f.call);
+        EXPECT_NE(call, nullptr) << f.call;
+        if (!call) continue;
+        std::string& rule = fails[call];
+        if (!rule.empty()) rule += ',';
+        rule.append(std::to_string(f.nth)).append(":").append(std::to_string(f.code));
+    }
+    out << "[Fail]\r\n";
+    for (const auto& [call, rule] : fails) out << call << "=" << rule << "\r\n";
+    out << "[Errors]\r\nDefault=error %d\r\n";
+    for (const auto& [code, text] : line.errorTexts) out << code << "=" << text << "\r\n";
+    return out.str();
+}
+
+// The scenario's folder and the variable that points the line at it, for as
+// long as the service is used.
+struct SimulatedLine {
+    explicit SimulatedLine(const ras_contract::Line& line) {
+        wchar_t tmp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, tmp);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("pellow-rascontract-") + std::to_string(GetCurrentProcessId()) + "-" +
+                           info->name();
+        for (char& c : name)
+            if (c == '/') c = '-';
+        dir = std::filesystem::path(tmp) / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "simras.ini", std::ios::binary) << Scenario(line);
+        SetEnvironmentVariableW(L"SIMRAS_SCENARIO", (dir / "simras.ini").wstring().c_str());
+    }
+    ~SimulatedLine() {
+        SetEnvironmentVariableW(L"SIMRAS_SCENARIO", nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    SimulatedLine(const SimulatedLine&) = delete;
+    SimulatedLine& operator=(const SimulatedLine&) = delete;
+
+    std::filesystem::path dir;
+    Win32Ras ras;
+};
+
+class Win32RasContract : public ::testing::TestWithParam<ras_contract::Case> {
+protected:
+    void SetUp() override {
+        if (!simline::Loaded()) GTEST_SKIP() << "the simulated rasapi32.dll is not loaded";
+    }
+};
+
+TEST_P(Win32RasContract, Holds) {
+    ras_contract::RunCase(GetParam(), [](const ras_contract::Line& line) -> std::shared_ptr<IRasApi> {
+        auto sim = std::make_shared<SimulatedLine>(line);
+        return std::shared_ptr<IRasApi>(sim, &sim->ras);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32RasContract, ::testing::ValuesIn(ras_contract::Cases()),
+                         ras_contract::CaseName);
+
+}  // namespace

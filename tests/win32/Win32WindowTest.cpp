@@ -1,0 +1,158 @@
+// The hidden main window over the real USER32: each message reaches its
+// handler, the desktop port knows the window exactly from its first message
+// to its last, and once the window is gone (closed, failed in creation, or
+// taken down with its owner) no handler runs and nothing is sent to it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/Desktop.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Window.h"
+
+namespace {
+
+// Every handler call, in order, and what the desktop port held at creation.
+class RecordingEvents final : public ITrayEvents {
+public:
+    explicit RecordingEvents(Win32Desktop& desktop) : m_desktop(desktop) {}
+
+    int createResult = 0;
+    std::intptr_t notifyResult = 0;
+    std::vector<std::string> calls;
+    HWND hwndAtCreate = nullptr;
+
+    int OnCreate() override {
+        calls.push_back("create");
+        hwndAtCreate = m_desktop.hwnd();
+        return createResult;
+    }
+    void OnClose() override { calls.push_back("close"); }
+    void OnTimer(std::uint32_t id) override { calls.push_back("timer " + std::to_string(id)); }
+    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override {
+        calls.push_back("notify " + std::to_string(wParam) + " " + std::to_string(lParam));
+        return notifyResult;
+    }
+    bool OnCommand(std::uintptr_t wParam, std::intptr_t) override {
+        calls.push_back("command " + std::to_string(wParam));
+        return true;
+    }
+    void OnTaskbarCreated() override { calls.push_back("taskbar"); }
+
+private:
+    Win32Desktop& m_desktop;
+};
+
+// Empties this thread's own queue (messages posted to no window, such as the
+// WM_QUIT that destroying the window leaves) and says whether one of them
+// was msg.
+bool TakeThreadMessage(UINT msg) {
+    MSG m;
+    bool found = false;
+    while (PeekMessageW(&m, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE))
+        if (m.message == msg) found = true;
+    return found;
+}
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    ~Win32WindowTest() override { TakeThreadMessage(WM_QUIT); }
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    Win32Desktop desktop{instance, L"PellowWindowTest"};
+    RecordingEvents events{desktop};
+};
+
+}  // namespace
+
+TEST_F(Win32WindowTest, EachMessageReachesItsHandlerAndCloseEndsTheLoop) {
+    Win32TrayWindow window(instance, desktop);
+    events.notifyResult = 77;
+    ASSERT_TRUE(window.Create(events));
+    const HWND hwnd = window.hwnd();
+    ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(events.hwndAtCreate, hwnd) << "the handle is known inside creation, for the timer ids";
+    EXPECT_EQ(desktop.hwnd(), hwnd);
+
+    SendMessageW(hwnd, WM_TIMER, 0x1234, 0);
+    SendMessageW(hwnd, WM_COMMAND, 105, 0);
+    EXPECT_EQ(SendMessageW(hwnd, TrayIconData::kCallbackMessage, 0, WM_RBUTTONDOWN), 77);
+    SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    SendMessageW(hwnd, WM_USER + 7, 0, 0);  // not routed
+    EXPECT_EQ(events.calls,
+              (std::vector<std::string>{"create", "timer 4660", "command 105", "notify 0 516", "taskbar"}));
+
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(events.calls.back(), "close");
+    EXPECT_FALSE(IsWindow(hwnd)) << "closing destroys the window";
+    EXPECT_TRUE(TakeThreadMessage(WM_QUIT)) << "destroying it ends the message loop";
+    EXPECT_EQ(window.hwnd(), nullptr);
+    EXPECT_EQ(desktop.hwnd(), nullptr);
+}
+
+TEST_F(Win32WindowTest, NothingIsSentToAWindowThatIsGone) {
+    {
+        Win32TrayWindow window(instance, desktop);
+        ASSERT_TRUE(window.Create(events));
+        SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+    }
+    TakeThreadMessage(WM_QUIT);
+    const std::size_t calls = events.calls.size();
+
+    // With no window, a timer would become a thread timer with an id no
+    // handler matches, and a post would land in the thread's own queue.
+    EXPECT_EQ(desktop.SetTimer(0x1234, 10), 0u);
+    desktop.PostClose();
+    desktop.PostCommand(100);
+    Sleep(30);
+    EXPECT_FALSE(TakeThreadMessage(WM_CLOSE));
+    EXPECT_FALSE(TakeThreadMessage(WM_TIMER));
+    EXPECT_FALSE(TakeThreadMessage(WM_COMMAND));
+    EXPECT_EQ(events.calls.size(), calls);
+}
+
+TEST_F(Win32WindowTest, RefusedCreationLeavesNoWindowAndNoHandle) {
+    Win32TrayWindow window(instance, desktop);
+    events.createResult = -1;
+    EXPECT_FALSE(window.Create(events));
+    EXPECT_EQ(events.calls, std::vector<std::string>{"create"});
+    EXPECT_NE(events.hwndAtCreate, nullptr);
+    EXPECT_FALSE(IsWindow(events.hwndAtCreate));
+    EXPECT_EQ(window.hwnd(), nullptr);
+    EXPECT_EQ(desktop.hwnd(), nullptr) << "the port forgets a window that never came to be";
+}
+
+TEST_F(Win32WindowTest, WindowStillUpWhenItsOwnerGoesIsDestroyedWithoutAHandler) {
+    HWND hwnd = nullptr;
+    {
+        Win32TrayWindow window(instance, desktop);
+        ASSERT_TRUE(window.Create(events));
+        hwnd = window.hwnd();
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(events.calls, std::vector<std::string>{"create"}) << "no close handler runs for the owner's end";
+    EXPECT_EQ(desktop.hwnd(), nullptr);
+}
+
+TEST_F(Win32WindowTest, TwoWindowsEachRouteToTheirOwnObject) {
+    Win32Desktop desktop2{instance, L"PellowWindowTest2"};
+    RecordingEvents events2{desktop2};
+    Win32TrayWindow first(instance, desktop);
+    Win32TrayWindow second(instance, desktop2);
+    ASSERT_TRUE(first.Create(events));
+    ASSERT_TRUE(second.Create(events2));
+    ASSERT_NE(first.hwnd(), second.hwnd());
+
+    SendMessageW(second.hwnd(), WM_TIMER, 2, 0);
+    SendMessageW(first.hwnd(), WM_TIMER, 1, 0);
+    SendMessageW(second.hwnd(), WM_CLOSE, 0, 0);
+    SendMessageW(first.hwnd(), WM_TIMER, 3, 0);
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"create", "timer 1", "timer 3"}));
+    EXPECT_EQ(events2.calls, (std::vector<std::string>{"create", "timer 2", "close"}));
+    EXPECT_EQ(desktop.hwnd(), first.hwnd()) << "one window's end leaves the other's port alone";
+    EXPECT_EQ(desktop2.hwnd(), nullptr);
+}
