@@ -2,7 +2,10 @@
 # Builds the program and starts it under Wine: on the display there is, or
 # on a virtual one (Xvfb) when there is none. On Linux there is no real
 # dial-up service, so the program gets the simulated line of the tests, with
-# the phonebook of tests/e2e/simras/demo.ini.
+# the phonebook of tests/e2e/simras/demo.ini: its first dial finds the line
+# busy, the redial 15 s later connects. The first run writes a settings file
+# that redials (ReDial=1, ReCount=3) with the watch off; a settings file of
+# your own in build/run/ is kept. Each start begins with a fresh line.
 #
 # The program runs in build/run/ (its settings file and log are written
 # there) until it ends, or until Ctrl+C here ends its Wine processes.
@@ -29,7 +32,7 @@ fi
 
 cp "$out/win32/Pellowdraxim.exe" "$run/"
 cp "$out/win32/tests/e2e/simras/rasapi32.dll" "$run/"
-[ -f "$run/simras.ini" ] || cp "$root/tests/e2e/simras/demo.ini" "$run/simras.ini"
+pellow_demo_files "$run"
 
 pellow_start_display "$run"
 trap 'pellow_kill_prefix "$WINEPREFIX"; pellow_stop_display' EXIT

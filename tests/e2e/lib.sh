@@ -44,12 +44,48 @@
 #                                deadline passes first.
 #   pellow_wait_pid SECONDS PID  wait for a process to end; 1 if it is still there.
 #
+# The demo (scripts/run.sh)
+#   pellow_demo_files DIR        put the demo's files in DIR: ErrorList.html, the
+#                                simulated line of simras/demo.ini (kept when DIR
+#                                has its own simras.ini) started afresh, and, when
+#                                DIR has none, a settings file that redials a
+#                                busy line (ReDial 1, ReCount 3) with the watch off.
+
 # Scenarios (tests/e2e/scenarios/*.sh, run by run.sh in their own folder)
 #   pellow_scenario_begin        copy PELLOW_TEMPLATE_PREFIX to ./prefix, HOME to
 #                                ./home, and make sure the prefix's Wine processes
 #                                end however the scenario ends.
 #   pellow_fail MESSAGE          print the reason and end the scenario as failed.
 #   pellow_log MESSAGE           a line in the scenario's log.
+#
+# Settings, the simulated line and what a user sees (run in the scenario folder)
+#   pellow_settings LINE...      write ./Pellowdraxim.ini from UTF-8 lines: Shift-JIS,
+#                                CR LF. Without a [section] line first the lines go
+#                                under [Pellowdraxim] Version=3.07 and [TimeSet].
+#                                PELLOW_SETTINGS_FILE=NAME writes NAME instead.
+#   pellow_setting KEY           print KEY's value from ./Pellowdraxim.ini (UTF-8).
+#   pellow_setting_is KEY VALUE  whether KEY holds exactly VALUE.
+#   pellow_line < TEXT           write the simulated line's scenario ./simras.ini
+#                                from UTF-8 text (see simras/README.md).
+#   pellow_journal               the line's journal, one call a line, in UTF-8.
+#   pellow_calls CALL            the journal lines of that call (RasDialA, ...).
+#   pellow_wait_calls N CALL S   wait S seconds until the journal holds N such lines.
+#   pellow_tray LPARAM           post the icon's callback message 0x464 with that
+#                                mouse message (515 left double-click, 516 right press).
+#   pellow_command ID            post WM_COMMAND ID, as the menu does.
+#   pellow_tip                   print the icon's tip (rests the mouse on it).
+#   pellow_wait_tip S PATTERN    wait until the tip matches the extended regex.
+#   pellow_icon_shot FILE        a screenshot of the icon alone, as PNG.
+#   pellow_tip_shot FILE         rest the pointer on the icon, then a screenshot of
+#                                Wine's tray with the tip open beside it.
+#   pellow_shot_around FILE X Y W H...  a screenshot of the smallest area that
+#                                holds all the rectangles given, with a margin.
+#   pellow_minute_window         wait until at least 15 s of the current minute are
+#                                left; set PELLOW_H/PELLOW_M to the current hour and
+#                                minute, PELLOW_H1/PELLOW_M1 to the next one and
+#                                PELLOW_H0/PELLOW_M0 to the one before.
+#   pellow_hours_around          set PELLOW_START_H/PELLOW_END_H to a watch window of
+#                                whole hours that holds the next hour around now.
 
 PELLOW_E2E_DIR=${PELLOW_E2E_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
 PELLOW_LOCALE=ja_JP.UTF-8
@@ -255,3 +291,140 @@ pellow_start_program() {
 
 # Print a file's bytes readably, for the log when a comparison fails.
 pellow_dump() { od -A d -c "$1" | sed 's/^/    /' >&2; }
+
+# The settings file as a user might have written it, in the program's own
+# encoding; the first-start keys the program adds are left out on purpose.
+pellow_settings() {
+    {
+        case ${1:-} in
+        \[*) ;;
+        *) printf '%s\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' ;;
+        esac
+        printf '%s\n' "$@"
+    } | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"${PELLOW_SETTINGS_FILE:-Pellowdraxim.ini}" ||
+        pellow_fail "cannot write the settings file"
+}
+
+pellow_setting() {
+    iconv -f CP932 -t UTF-8 Pellowdraxim.ini | tr -d '\r' | sed -n "s/^$1=//p" | head -n1
+}
+
+pellow_setting_is() { [ "$(pellow_setting "$1")" = "$2" ]; }
+
+# simras reads a file that starts with the UTF-8 byte order mark as UTF-8.
+pellow_line() {
+    { printf '\357\273\277'; cat; } >simras.ini
+}
+
+pellow_journal() {
+    [ -f simras.journal ] || return 0
+    iconv -f CP932 -t UTF-8 simras.journal
+}
+
+pellow_calls() { pellow_journal | awk -v call="$1" '$3 == call'; }
+
+pellow_has_calls() { [ "$(pellow_calls "$2" | wc -l)" -ge "$1" ]; }
+
+pellow_wait_calls() {
+    pellow_wait "$3" pellow_has_calls "$1" "$2" && return 0
+    pellow_log "journal:"
+    pellow_journal | sed 's/^/    /' >&2
+    return 1
+}
+
+pellow_tray() { pellow_driver post "$PELLOW_CLASS" "$PELLOW_TITLE" 0x464 0 "$1"; }
+
+pellow_command() { pellow_driver post "$PELLOW_CLASS" "$PELLOW_TITLE" 0x111 "$1" 0; }
+
+pellow_tip() { pellow_driver tray-tip 0 15000 | tr -d '\r'; }
+
+PELLOW_LAST_TIP=
+pellow_tip_matches() {
+    PELLOW_LAST_TIP=$(pellow_tip) || return 1
+    printf '%s\n' "$PELLOW_LAST_TIP" | grep -Eqx -- "$1"
+}
+
+pellow_wait_tip() {
+    pellow_wait "$1" pellow_tip_matches "$2" && return 0
+    pellow_log "last tip: '$PELLOW_LAST_TIP'"
+    return 1
+}
+
+pellow_icon_shot() {
+    local ix iy iw ih
+    read -r ix iy iw ih < <(pellow_driver icon-rect 0 | tr -d '\r') || return 1
+    # The pointer away, so no tip covers the icon.
+    xdotool mousemove 600 500 2>/dev/null
+    /usr/bin/import -window root "$1.root.png" 2>>import.log || return 1
+    convert "$1.root.png" -crop "${iw}x${ih}+${ix}+${iy}" +repage "$1" 2>>import.log || return 1
+    rm -f "$1.root.png"
+}
+
+# Two icon shots that differ in at least one pixel.
+pellow_pngs_differ() {
+    local ae
+    ae=$(compare -metric AE "$1" "$2" null: 2>&1)
+    [ "${ae%% *}" != 0 ]
+}
+
+pellow_seconds_left() { echo $((60 - 10#$(date +%S))); }
+
+# shellcheck disable=SC2034 # the scenarios read these
+pellow_minute_window() {
+    while [ "$(pellow_seconds_left)" -lt 15 ]; do sleep 0.5; done
+    local now
+    now=$(date +%s)
+    PELLOW_H=$((10#$(date -d "@$now" +%H))) PELLOW_M=$((10#$(date -d "@$now" +%M)))
+    PELLOW_H1=$((10#$(date -d "@$((now + 60))" +%H))) PELLOW_M1=$((10#$(date -d "@$((now + 60))" +%M)))
+    PELLOW_H0=$((10#$(date -d "@$((now - 60))" +%H))) PELLOW_M0=$((10#$(date -d "@$((now - 60))" +%M)))
+}
+
+# shellcheck disable=SC2034 # the scenarios read these
+pellow_hours_around() {
+    local h=$((10#$(date +%H)))
+    PELLOW_START_H=$(((h + 22) % 24)) PELLOW_END_H=$(((h + 2) % 24))
+}
+
+pellow_shot_around() {
+    local file=$1 x0=100000 y0=100000 x1=0 y1=0 x y w h
+    shift
+    while [ $# -ge 4 ]; do
+        x=$1 y=$2 w=$3 h=$4
+        shift 4
+        [ "$x" -lt "$x0" ] && x0=$x
+        [ "$y" -lt "$y0" ] && y0=$y
+        [ $((x + w)) -gt "$x1" ] && x1=$((x + w))
+        [ $((y + h)) -gt "$y1" ] && y1=$((y + h))
+    done
+    x0=$((x0 > 6 ? x0 - 6 : 0)) y0=$((y0 > 6 ? y0 - 6 : 0))
+    /usr/bin/import -window root "$file.root.png" 2>>import.log || return 1
+    convert "$file.root.png" -crop "$((x1 + 6 - x0))x$((y1 + 6 - y0))+$x0+$y0" +repage "$file" 2>>import.log || return 1
+    rm -f "$file.root.png"
+}
+
+pellow_tip_shot() {
+    local tray icon tip ix iy iw ih
+    tray=$(pellow_driver window-rect __winex11_standalone_tray '*' | tr -d '\r') || return 1
+    icon=$(pellow_driver icon-rect 0 | tr -d '\r') || return 1
+    read -r ix iy iw ih <<<"$icon"
+    xdotool mousemove $((ix + iw / 2 - 1)) $((iy + ih / 2)) mousemove $((ix + iw / 2)) $((iy + ih / 2)) || return 1
+    tip=$(pellow_driver visible-rect tooltips_class32 10000 | tr -d '\r') || return 1
+    # Shown tips fade in: give it a moment before the shot.
+    sleep 1
+    # shellcheck disable=SC2086 # the rectangles are four numbers each
+    pellow_shot_around "$1" $tray $tip
+    xdotool mousemove 600 500
+}
+
+pellow_demo_files() {
+    local dir=$1 root=$PELLOW_E2E_DIR/../..
+    cp "$root/docs/ErrorList.html" "$dir/" || return 1
+    [ -f "$dir/simras.ini" ] || cp "$PELLOW_E2E_DIR/simras/demo.ini" "$dir/simras.ini" || return 1
+    # Every start begins with a fresh line, so the demo shows the busy first
+    # dial again; a connection left up by a killed run is forgotten with it.
+    rm -f "$dir/simras.state" "$dir/simras.journal"
+    [ -e "$dir/Pellowdraxim.ini" ] && return 0
+    printf '%s\r\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' 'StartHour=0' 'StartMin=0' 'EndHour=0' 'EndMin=0' \
+        'TimerFlag=0' 'ShutDown=0' 'CloseFlag=0' 'ProgFlag=0' 'ReDial=1' 'ReCount=3' 'PhoneNumber=' 'Parusu=0' \
+        'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
+}

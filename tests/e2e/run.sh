@@ -5,14 +5,17 @@
 #
 # usage: tests/e2e/run.sh [--build WIN32_BUILD_DIR] [RUN_DIR]
 #   WIN32_BUILD_DIR  the mingw build (default $PELLOW_WIN32_BUILD); it holds
-#                    Pellowdraxim.exe and tests/e2e/driver.exe
+#                    Pellowdraxim.exe, tests/e2e/driver.exe and the simulated
+#                    dial-up DLL tests/e2e/simras/rasapi32.dll
 #   RUN_DIR          where scenario folders, logs and screenshots go
 #                    (default: a new folder from mktemp)
 # Environment:
 #   PELLOW_EXE               the program to test (default WIN32_BUILD_DIR/Pellowdraxim.exe)
 #   PELLOW_SCREENSHOT_DIR    where screenshots go (default RUN_DIR)
 #   PELLOW_E2E_ONLY          run only scenarios whose file name contains this
-#   PELLOW_SCENARIO_TIMEOUT  seconds each scenario may take (default 120)
+#   PELLOW_SCENARIO_TIMEOUT  seconds each scenario may take (default 120); a
+#                            scenario that needs longer says so in a line
+#                            "# e2e-timeout: SECONDS" of its own
 #   PELLOW_KEEP=1            keep the prefixes (the template, and each scenario's
 #                            even when it passed)
 #   PELLOW_OWN_DISPLAY=1     start Xvfb even when $DISPLAY works
@@ -39,7 +42,11 @@ exe=${PELLOW_EXE:-$build/Pellowdraxim.exe}
 driver=$build/tests/e2e/driver.exe
 minitray=$build/tests/e2e/minitray.exe
 [ -f "$exe" ] || die "missing $exe (build the Windows tree first)"
+simras=$build/tests/e2e/simras/rasapi32.dll
+errorlist=$here/../../docs/ErrorList.html
 [ -f "$driver" ] || die "missing $driver"
+[ -f "$simras" ] || die "missing $simras"
+[ -f "$errorlist" ] || die "missing $errorlist"
 
 if [ -z "$run_dir" ]; then
     run_dir=$(mktemp -d "${TMPDIR:-/tmp}/pellow-e2e.XXXXXX") || die "cannot make a run folder"
@@ -74,7 +81,10 @@ unset WINEPREFIX
 export PELLOW_TEMPLATE_PREFIX=$template PELLOW_DRIVER=$driver PELLOW_MINITRAY=$minitray PELLOW_E2E_DIR=$here
 export PELLOW_WIN32_BUILD=$build PELLOW_RUN_DIR=$run_dir
 export PELLOW_SCREENSHOT_DIR=${PELLOW_SCREENSHOT_DIR:-$run_dir}
-limit=${PELLOW_SCENARIO_TIMEOUT:-120}
+default_limit=${PELLOW_SCENARIO_TIMEOUT:-120}
+# Every scenario gets the simulated line; one without a scenario file has an
+# empty phonebook and no connection, as Wine's own stub.
+export PELLOW_DLLOVERRIDES="rasapi32=n"
 
 passed=0
 failed=0
@@ -86,6 +96,9 @@ for script in "$here"/scenarios/*.sh; do
     rm -rf "$dir"
     mkdir -p "$dir"
     cp "$exe" "$dir/Pellowdraxim.exe"
+    cp "$simras" "$errorlist" "$dir/"
+    limit=$(sed -n 's/^# e2e-timeout: *\([0-9][0-9]*\) *$/\1/p' "$script" | head -n1)
+    limit=${limit:-$default_limit}
     start=$(pellow_now_ms)
     (cd "$dir" && timeout -k 10 "$limit" bash "$script") >"$dir/log.txt" 2>&1
     rc=$?

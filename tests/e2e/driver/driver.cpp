@@ -18,6 +18,13 @@
 //   driver tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon, print its tip
 //   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
 //   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
+//   driver msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
+//   driver visible-rect CLASS TIMEOUT_MS          wait for a shown top-level window of that class
+//                                                 (a tip, the open menu #32768), print its
+//                                                 window on screen: X Y W H
+//   driver menu-key KEY... [TIMEOUT_MS]           press keys in the open pop-up menu: down, up,
+//                                                 enter, escape
+//   driver menu-gone TIMEOUT_MS                   exit 0 once no pop-up menu is open
 //   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
 //   driver window-list                            every top-level window, for debugging
 //
@@ -340,6 +347,82 @@ int MsgBoxPress(int id, DWORD ms) {
     }
 }
 
+int MsgBoxGone(DWORD ms) {
+    Deadline deadline(ms);
+    while (!MessageBoxes().empty()) {
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+    return 0;
+}
+
+// The window of a tracked pop-up menu; hidden ones are menus closed earlier.
+HWND OpenMenu(DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        const auto menus = TopLevel({L"#32768", L"*", true});
+        if (!menus.empty()) return menus.front();
+        if (deadline.Passed()) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+int VisibleRect(const wchar_t* cls, DWORD ms) {
+    Deadline deadline(ms);
+    HWND wnd = nullptr;
+    for (;;) {
+        const auto found = TopLevel({cls, L"*", true});
+        if (!found.empty()) {
+            wnd = found.front();
+            break;
+        }
+        if (deadline.Passed()) {
+            Err(L"no such window shown");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+    RECT rc{};
+    GetWindowRect(wnd, &rc);
+    OutLine(std::to_wstring(rc.left) + L" " + std::to_wstring(rc.top) + L" " + std::to_wstring(rc.right - rc.left) +
+            L" " + std::to_wstring(rc.bottom - rc.top));
+    return 0;
+}
+
+// The menu's tracking loop reads keys from the owner's queue through the
+// menu window, as a user's key presses arrive.
+int MenuKeys(const std::vector<std::wstring>& keys, DWORD ms) {
+    HWND wnd = OpenMenu(ms);
+    if (wnd == nullptr) {
+        Err(L"no open menu");
+        return 1;
+    }
+    for (const std::wstring& key : keys) {
+        WPARAM vk = 0;
+        if (key == L"down") vk = VK_DOWN;
+        else if (key == L"up") vk = VK_UP;
+        else if (key == L"enter") vk = VK_RETURN;
+        else if (key == L"escape") vk = VK_ESCAPE;
+        else {
+            Err(L"unknown key " + key);
+            return 2;
+        }
+        PostMessageW(wnd, WM_KEYDOWN, vk, 1);
+        PostMessageW(wnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        Sleep(100);
+    }
+    return 0;
+}
+
+int MenuGone(DWORD ms) {
+    Deadline deadline(ms);
+    while (!TopLevel({L"#32768", L"*", true}).empty()) {
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+    return 0;
+}
+
 // Start-up time as a user sees it: from asking for the process to the
 // icon appearing in the tray. Each program is started RUNS times, in turn,
 // so that a slow phase of the machine hits all of them alike. After each
@@ -411,7 +494,8 @@ int WindowList() {
 
 int Usage() {
     Err(L"usage: driver wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
-        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|time-icon|window-list ...");
+        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
+        L"menu-gone|time-icon|window-list ...");
     return 2;
 }
 
@@ -452,6 +536,18 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"msgbox-text" && argc == 3 && num(2)) return MsgBoxText(ms(2));
     if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
         return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
+    if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
+    if (cmd == L"visible-rect" && argc == 4 && num(3)) return VisibleRect(argv[2], ms(3));
+    if (cmd == L"menu-gone" && argc == 3 && num(2)) return MenuGone(ms(2));
+    if (cmd == L"menu-key" && argc >= 3) {
+        std::vector<std::wstring> keys(argv + 2, argv + argc);
+        DWORD wait = 10000;
+        if (keys.size() > 1 && num(argc - 1)) {
+            wait = ms(argc - 1);
+            keys.pop_back();
+        }
+        return MenuKeys(keys, wait);
+    }
     if (cmd == L"time-icon" && argc >= 4 && num(2)) {
         std::vector<std::wstring> exes(argv + 3, argv + argc);
         return TimeIcon(static_cast<int>(at(2)), exes);

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A busy line is redialled: with ReDial 1 and ReCount 3, a line busy twice is
+# dialled three times, at N0, N1 and N2, each redial after a hang-up and a
+# wait of 15 s; the tip says which attempt it waits for and which it dials,
+# and the third dial connects.
+# e2e-timeout: 150
+. "$PELLOW_E2E_DIR/lib.sh"
+pellow_scenario_begin
+
+pellow_line <<'LINE'
+[Entry1]
+Name=会社
+Phone=0312345670
+User=taro
+Password=line-secret
+[Dial]
+Results=676,676,0
+DelayMs=0,4000,0
+LINE
+pellow_settings ReDial=1 ReCount=3 Parusu=0 TimerFlag=0
+pellow_start_program
+
+pellow_tray 515 || pellow_fail "cannot post the double-click"
+pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
+pellow_log "tip: $PELLOW_LAST_TIP"
+pellow_wait_tip 20 '会社 にリダイヤル中 1回目' || pellow_fail "no tip for the first redial"
+pellow_log "tip: $PELLOW_LAST_TIP"
+pellow_wait_tip 12 '会社 にリダイヤル待機中 2回目' || pellow_fail "no tip for the wait before the second redial"
+pellow_log "tip: $PELLOW_LAST_TIP"
+pellow_wait_calls 3 RasDialA 30 || pellow_fail "not three dials"
+pellow_wait_tip 15 '会社 に接続中.*' || pellow_fail "not connected after the third dial"
+pellow_log "tip: $PELLOW_LAST_TIP"
+
+# The dials and the hang-ups between them, in the order the line saw them.
+pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA"' >calls.txt
+sed 's/^/    /' calls.txt >&2
+summary=$(awk '{
+    if ($3 == "RasDialA") { for (i = 4; i <= NF; i++) { if ($i ~ /^phone=/) p = substr($i, 7); if ($i == "->") r = $(i + 1) }
+                            printf "dial %s %s\n", p, r }
+    else { for (i = 4; i <= NF; i++) if ($i == "->") r = $(i + 1); printf "hangup %s\n", r } }' calls.txt)
+expected=$'dial 03123456700 676\nhangup 0\ndial 03123456701 676\nhangup 0\ndial 03123456702 0'
+[ "$summary" = "$expected" ] || pellow_fail "the line saw: $(echo "$summary" | tr '\n' ';'), expected $(echo "$expected" | tr '\n' ';')"
+
+# Each wait: from the hang-up to the next dial, on the line's own clock.
+waits=$(awk '$3 == "RasHangUpA" { h = $1 } $3 == "RasDialA" && h { print $1 - h; h = 0 }' calls.txt)
+pellow_log "waits between hang-up and redial (ms): $(tr '\n' ' ' <<<"$waits")"
+[ "$(echo "$waits" | wc -l)" = 2 ] || pellow_fail "expected two waits"
+for w in $waits; do
+    if [ "$w" -lt 14900 ] || [ "$w" -gt 16500 ]; then pellow_fail "a wait of $w ms, expected about 15000"; fi
+done
