@@ -22,10 +22,11 @@ std::filesystem::path MakeDir(const std::string& file) {
 
 std::string TypicalFile(std::size_t pathBytes) {
     const std::string path = "c:\\" + std::string(pathBytes, 'p') + ".exe";
-    std::string f = "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nStartHour=9\r\nStartMin=0\r\nEndHour=17\r\n"
-                    "EndMin=0\r\nTimerFlag=1\r\nShutDown=0\r\nCloseFlag=1\r\nProgFlag=1\r\nReDial=1\r\nReCount=5\r\n"
-                    "PhoneNumber=0312345678\r\nParusu=0\r\nSelectHost=1\r\nSound=" + path + "\r\nSoundEnd=" + path +
-                    "\r\n[ProgSet]\r\n";
+    std::string f =
+        "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nStartHour=9\r\nStartMin=0\r\nEndHour=17\r\n"
+        "EndMin=0\r\nTimerFlag=1\r\nShutDown=0\r\nCloseFlag=1\r\nProgFlag=1\r\nReDial=1\r\nReCount=5\r\n"
+        "PhoneNumber=0312345678\r\nParusu=0\r\nSelectHost=1\r\nSound=" +
+        path + "\r\nSoundEnd=" + path + "\r\n[ProgSet]\r\n";
     for (int slot = 1; slot <= 10; ++slot) f += std::to_string(slot) + "=" + path + "\r\n";
     return f + "Time=30\r\n";
 }

@@ -58,9 +58,7 @@ public:
 // Nothing in the file: every read gives its default (the watch times 99).
 class Profile final : public IProfile {
 public:
-    std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override {
-        return def;
-    }
+    std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override { return def; }
     int GetInt(const char*, const char*, int def, const char*) override { return def; }
     bool WriteString(const char*, const char*, const char*, const char*) override { return true; }
     MoveResult RenameFile(const char*, const char*) override { return MoveResult::NoSource; }
@@ -164,8 +162,7 @@ void BM_StatusTick(benchmark::State& state) {
     wnd.OnCreate();  // adopts the line
     // Creation does allocate (the settings, the adoption's list): proof that
     // the count sees the core's allocations at all.
-    state.counters["allocs_at_create"] =
-        static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atStart);
+    state.counters["allocs_at_create"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atStart);
     if (g_hRasConn == 0 || wnd.statusTimer() == 0) {
         state.SkipWithError("the window did not connect");
         return;

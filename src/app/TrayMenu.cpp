@@ -52,10 +52,8 @@ std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
 std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t lParam) {
     switch (lParam) {
         case kLButtonDblClk:
-            if (g_hRasConn == 0)
-                Dial();
-            else
-                RequestDisconnect();
+            if (g_hRasConn == 0) Dial();
+            else RequestDisconnect();
             break;
         case kRButtonDown:
             BuildMenu();
@@ -87,8 +85,7 @@ void CTrayWnd::BuildMenu() {
     m_menu.Reset(menu);
     if (menu != 0) {
         for (const TrayMenuItem& item : kTrayMenu)
-            m_ports.desktop->AppendMenuItem(menu, TrayMenuFlags(item, m_settings), item.id,
-                                            item.text ? item.text : "");
+            m_ports.desktop->AppendMenuItem(menu, TrayMenuFlags(item, m_settings), item.id, item.text ? item.text : "");
     }
     m_ports.desktop->Activate();
     // Shown when this command comes back through the queue, not inside the
@@ -108,8 +105,7 @@ void CTrayWnd::ShowHeldMenu() {
 void CTrayWnd::PickEntryAndDial() {
     // The pick is for this one call: the entry saved before comes back
     // afterwards, while m_settings keeps the pick until the next reload.
-    const int remembered =
-        m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
     LoadSettings();
     // The pick is for one call, not a mended setting: a watch paused by a

@@ -14,9 +14,7 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports), m_menu(ports.deskto
     if (!m_ports.Complete()) std::abort();
 }
 
-std::uint32_t CTrayWnd::MonitorTimerId() const {
-    return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle());
-}
+std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
 std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
 
 void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
@@ -119,8 +117,7 @@ void CTrayWnd::RemoveTrayIcon() {
 }
 
 void CTrayWnd::CheckSettingsVersion() {
-    m_oldFileKept =
-        settings::CheckSettingsVersion(m_settings, *m_ports.profile) == settings::VersionCheck::OldFileKept;
+    m_oldFileKept = settings::CheckSettingsVersion(m_settings, *m_ports.profile) == settings::VersionCheck::OldFileKept;
 }
 
 void CTrayWnd::LoadSettings() {

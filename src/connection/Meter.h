@@ -18,9 +18,7 @@ inline constexpr std::size_t kTextBuffer = 256;
 
 // Whole seconds since startTick; unsigned 32-bit arithmetic, so a tick count
 // that wrapped once in between still gives the true time.
-constexpr std::uint32_t ElapsedSeconds(std::uint32_t startTick, std::uint32_t now) {
-    return (now - startTick) / 1000u;
-}
+constexpr std::uint32_t ElapsedSeconds(std::uint32_t startTick, std::uint32_t now) { return (now - startTick) / 1000u; }
 constexpr int Units(std::uint32_t seconds) { return static_cast<int>(seconds / kUnitSeconds); }
 constexpr int Yen(int units) { return units * 10 + 10; }
 

@@ -11,14 +11,11 @@ public:
     virtual ~IRasApi() = default;
 
     // bytes: in the buffer size, out the size needed; count: out the entries.
-    virtual std::uint32_t EnumEntries(ras::EntryName* entries, std::uint32_t* bytes,
-                                      std::uint32_t* count) = 0;
-    virtual std::uint32_t EnumConnections(ras::Conn* conns, std::uint32_t* bytes,
-                                          std::uint32_t* count) = 0;
+    virtual std::uint32_t EnumEntries(ras::EntryName* entries, std::uint32_t* bytes, std::uint32_t* count) = 0;
+    virtual std::uint32_t EnumConnections(ras::Conn* conns, std::uint32_t* bytes, std::uint32_t* count) = 0;
     // Fills user name, password and domain stored for params->szEntryName.
     virtual std::uint32_t GetEntryDialParams(ras::DialParams* params, std::int32_t* passwordStored) = 0;
-    virtual std::uint32_t GetEntryProperties(const char* entryName, ras::Entry* entry,
-                                             std::uint32_t* bytes) = 0;
+    virtual std::uint32_t GetEntryProperties(const char* entryName, ras::Entry* entry, std::uint32_t* bytes) = 0;
     // Synchronous: returns when connected (0) or with an error code. The handle
     // is stored in *conn (which must be 0 before the call) even on failure.
     virtual std::uint32_t Dial(ras::DialParams* params, ras::ConnHandle* conn) = 0;

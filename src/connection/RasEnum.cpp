@@ -42,15 +42,13 @@ Listing<Record> Enumerate(std::uint32_t recordSize, Call call) {
 }  // namespace
 
 Listing<EntryName> EnumerateEntries(IRasApi& api) {
-    return Enumerate<EntryName>(kEntryNameSize, [&](EntryName* r, std::uint32_t* b, std::uint32_t* c) {
-        return api.EnumEntries(r, b, c);
-    });
+    return Enumerate<EntryName>(
+        kEntryNameSize, [&](EntryName* r, std::uint32_t* b, std::uint32_t* c) { return api.EnumEntries(r, b, c); });
 }
 
 Listing<Conn> EnumerateConnections(IRasApi& api) {
-    return Enumerate<Conn>(kConnSize, [&](Conn* r, std::uint32_t* b, std::uint32_t* c) {
-        return api.EnumConnections(r, b, c);
-    });
+    return Enumerate<Conn>(kConnSize,
+                           [&](Conn* r, std::uint32_t* b, std::uint32_t* c) { return api.EnumConnections(r, b, c); });
 }
 
 std::vector<std::string> EntryNames(const Listing<EntryName>& listing) {

@@ -37,8 +37,8 @@ void CTrayWnd::ShowMeter(std::uint32_t seconds) {
     // The tip shows 63 bytes; whatever of a long entry name lies beyond the
     // first 255 bytes cannot reach it.
     char tip[2 * meter::kTextBuffer];
-    const std::size_t statusLen = m_strStatus.size() < meter::kTextBuffer - 1 ? m_strStatus.size()
-                                                                              : meter::kTextBuffer - 1;
+    const std::size_t statusLen =
+        m_strStatus.size() < meter::kTextBuffer - 1 ? m_strStatus.size() : meter::kTextBuffer - 1;
     std::memcpy(tip, m_strStatus.data(), statusLen);
     std::memcpy(tip + statusLen, meterText, meterLen);
     UpdateTrayIcon(std::string_view(tip, statusLen + meterLen));
@@ -122,8 +122,8 @@ void CTrayWnd::AdoptConnection() {
     g_hRasConn = ras::HandleOf(first);
     StartStatusTimer();
     StartMeter();
-    m_strStatus = std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) +
-                  text::kConnectedSuffix;
+    m_strStatus =
+        std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
 }
 

@@ -13,9 +13,8 @@ public:
     // "*.wav"), starting in initialDir, with title; no owner window. The full
     // path of the chosen file, or nullopt when cancelled or failed (the
     // chooser's extended error is fetched and discarded).
-    virtual std::optional<std::string> ChooseFile(const std::string& filterDescription,
-                                                  const std::string& pattern, const std::string& initialDir,
-                                                  const std::string& title) = 0;
+    virtual std::optional<std::string> ChooseFile(const std::string& filterDescription, const std::string& pattern,
+                                                  const std::string& initialDir, const std::string& title) = 0;
 };
 
 class ICurrentDirectory {

@@ -12,8 +12,8 @@ public:
     // The key's value cut to at most bufferSize - 1 bytes (one less when the
     // cut would end in half a two-byte character), or def when the file, the
     // section or the key is missing. bufferSize 0 yields the empty string.
-    virtual std::string GetString(const char* section, const char* key, const char* def,
-                                  std::size_t bufferSize, const char* file) = 0;
+    virtual std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                                  const char* file) = 0;
 
     // The key's value as a signed decimal integer ("-1" reads back as -1), or
     // def when the file, the section or the key is missing.
@@ -23,8 +23,7 @@ public:
     // section, the section added at the end of the file, the file created.
     // Returns false when the file could not be written, and refuses a null
     // argument or a value with a line break (it would become a second line).
-    virtual bool WriteString(const char* section, const char* key, const char* value,
-                             const char* file) = 0;
+    virtual bool WriteString(const char* section, const char* key, const char* value, const char* file) = 0;
 
     enum class MoveResult { Moved, NoSource, Taken, Failed };
 

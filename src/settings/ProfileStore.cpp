@@ -118,7 +118,7 @@ Parsed Classify(std::string_view text) {
 
 struct Location {
     bool sectionFound = false;
-    std::size_t insertAt = 0;     // after the section's header or its last key line
+    std::size_t insertAt = 0;         // after the section's header or its last key line
     bool insertNeedsLineEnd = false;  // that line is the file's last and has no line end
     bool keyFound = false;
     Line keyLine;

@@ -103,8 +103,6 @@ bool WriteDigit(IProfile& profile, const char* key, int value) {
     return profile.WriteString(kTimeSection, key, DigitText(value).c_str(), kFile);
 }
 
-void WriteCurrentVersion(IProfile& profile) {
-    profile.WriteString(kAppSection, kVersionKey, kCurrentVersion, kFile);
-}
+void WriteCurrentVersion(IProfile& profile) { profile.WriteString(kAppSection, kVersionKey, kCurrentVersion, kFile); }
 
 }  // namespace settings

@@ -10,9 +10,7 @@ namespace sjis {
 
 // First byte of a two-byte character: 0x81-0x9F and 0xE0-0xFC. 0xA1-0xDF are
 // one-byte half-width katakana and stand alone.
-constexpr bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The longest prefix of text that holds at most maxBytes bytes and does not
 // end in the first half of a two-byte character. The walk goes from the start,

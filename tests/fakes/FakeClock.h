@@ -13,7 +13,8 @@ public:
     // Seconds since midnight of the current day; days roll over.
     void SetTime(int hour, int minute, int second = 0) {
         m_msOfDay = ((static_cast<std::uint64_t>(hour) * 60 + static_cast<std::uint64_t>(minute)) * 60 +
-                     static_cast<std::uint64_t>(second)) * 1000;
+                     static_cast<std::uint64_t>(second)) *
+                    1000;
     }
     void SetTick(std::uint32_t tick) { m_tick = tick; }
     void Advance(std::uint32_t ms) {
@@ -27,8 +28,8 @@ public:
 
     LocalTime Now() override {
         const std::uint64_t s = m_msOfDay / 1000;
-        return LocalTime{2026, 12, m_day, static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                         static_cast<int>(s % 60)};
+        return LocalTime{
+            2026, 12, m_day, static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
     }
     std::uint32_t TickCount() override { return m_tick; }
     void Sleep(std::uint32_t ms) override {

@@ -18,8 +18,8 @@ public:
     explicit FakeCurrentDirectory(Journal& journal, std::string start = "C:\\Pellowdraxim")
         : dir(std::move(start)), m_journal(journal) {}
 
-    std::string dir;                  // the process's current directory
-    std::set<std::string> missing;    // folders Set cannot enter
+    std::string dir;                // the process's current directory
+    std::set<std::string> missing;  // folders Set cannot enter
 
     std::string Get() override {
         m_journal.Add("GetCurrentDirectory");

@@ -82,10 +82,9 @@ public:
     std::uint32_t EnumEntries(ras::EntryName* out, std::uint32_t* bytes, std::uint32_t* count) override {
         std::vector<const PhonebookEntry*> listed;
         for (const PhonebookEntry& e : entries) listed.push_back(&e);
-        const std::uint32_t r = Enumerate("EnumEntries", out, bytes, count, listed, ras::kEntryNameSize,
-                                          [&](const PhonebookEntry* e, ras::EntryName& rec) {
-                                              Copy(rec.szEntryName, e->name);
-                                          });
+        const std::uint32_t r =
+            Enumerate("EnumEntries", out, bytes, count, listed, ras::kEntryNameSize,
+                      [&](const PhonebookEntry* e, ras::EntryName& rec) { Copy(rec.szEntryName, e->name); });
         if (!addAfterCount.empty()) {
             entries.insert(entries.end(), addAfterCount.begin(), addAfterCount.end());
             addAfterCount.clear();
@@ -209,8 +208,7 @@ public:
             }
             state = ras::kStateDisconnected;
         }
-        std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0,
-                    sizeof *status - sizeof status->dwSize);
+        std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0, sizeof *status - sizeof status->dwSize);
         status->rasconnstate = state;
         status->dwError = error;
         return ras::kSuccess;

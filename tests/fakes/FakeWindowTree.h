@@ -27,11 +27,26 @@ struct FakeWindow {
     int clientHeight = 100;
     bool ignoresClose = false;  // its program keeps it open when asked to close
 
-    FakeWindow& Titled(std::string t) { title = std::move(t); return *this; }
-    FakeWindow& Hidden() { visible = false; return *this; }
-    FakeWindow& WithStyle(std::uint32_t s) { style = s; return *this; }
-    FakeWindow& WithClientHeight(int h) { clientHeight = h; return *this; }
-    FakeWindow& IgnoringClose() { ignoresClose = true; return *this; }
+    FakeWindow& Titled(std::string t) {
+        title = std::move(t);
+        return *this;
+    }
+    FakeWindow& Hidden() {
+        visible = false;
+        return *this;
+    }
+    FakeWindow& WithStyle(std::uint32_t s) {
+        style = s;
+        return *this;
+    }
+    FakeWindow& WithClientHeight(int h) {
+        clientHeight = h;
+        return *this;
+    }
+    FakeWindow& IgnoringClose() {
+        ignoresClose = true;
+        return *this;
+    }
 };
 
 class FakeWindowTree final : public IWindowTree {

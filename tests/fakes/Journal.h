@@ -19,9 +19,7 @@ public:
                      [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
         return out;
     }
-    bool Has(const std::string& line) const {
-        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
-    }
+    bool Has(const std::string& line) const { return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end(); }
     // Position of the first line equal to line, or -1.
     long IndexOf(const std::string& line) const {
         auto it = std::find(m_lines.begin(), m_lines.end(), line);

@@ -46,12 +46,14 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 
+// clang-format off
 constexpr std::array<Rgb, 16> kPalette{{
     {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
     {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
     {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
     {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 // A rectangle given by its first and last column and row, both inclusive,
 // so that the numbers below are the pixels one would count on the grid.
@@ -62,8 +64,7 @@ struct Rect {
 // A square image of palette indices; pixels never painted stay transparent.
 class Canvas {
 public:
-    explicit Canvas(int size)
-        : m_size(size), m_pixels(static_cast<std::size_t>(size * size), kTransparent) {}
+    explicit Canvas(int size) : m_size(size), m_pixels(static_cast<std::size_t>(size * size), kTransparent) {}
 
     int size() const { return m_size; }
 
@@ -73,22 +74,19 @@ public:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_size && y < m_size; }
 
     void plot(int x, int y, Colour c) {
-        if (inside(x, y))
-            m_pixels[index(x, y)] = c;
+        if (inside(x, y)) m_pixels[index(x, y)] = c;
     }
 
     void fill(const Rect& r, Colour c) {
         for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x)
-                plot(x, y, c);
+            for (int x = r.left; x <= r.right; ++x) plot(x, y, c);
     }
 
     // Paints only pixels that nothing has been drawn on yet.
     void fillEmpty(const Rect& r, Colour c) {
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.left; x <= r.right; ++x)
-                if (inside(x, y) && transparent(x, y))
-                    plot(x, y, c);
+                if (inside(x, y) && transparent(x, y)) plot(x, y, c);
     }
 
     // A filled rectangle with a one-pixel border in another colour.
@@ -111,21 +109,21 @@ private:
 struct Layout {
     int size;
 
-    Rect tower;                 // the tower's outline
-    std::array<Rect, 2> drives; // its two drive slots
-    Rect towerGreen, towerRed;  // its lights
+    Rect tower;                  // the tower's outline
+    std::array<Rect, 2> drives;  // its two drive slots
+    Rect towerGreen, towerRed;   // its lights
 
     Rect modem;                 // the modem's outline
     std::array<Rect, 3> slots;  // its three slots
     Rect modemGreen, modemRed;  // its lights, at the bottom right
 
-    int cableTop;      // first row of the horizontal run
-    int shaftLeft;     // first column of the part that runs down
-    int width;         // thickness of the cable in pixels
-    int arrowTop;      // first row of the arrow head
-    int arrowHalf;     // how far the head's base reaches out beside the shaft
-    int breakRunEnd;   // broken cable: last column of the horizontal run
-    int breakShaftTop; // broken cable: first row of the part that runs down
+    int cableTop;       // first row of the horizontal run
+    int shaftLeft;      // first column of the part that runs down
+    int width;          // thickness of the cable in pixels
+    int arrowTop;       // first row of the arrow head
+    int arrowHalf;      // how far the head's base reaches out beside the shaft
+    int breakRunEnd;    // broken cable: last column of the horizontal run
+    int breakShaftTop;  // broken cable: first row of the part that runs down
 };
 
 // 32x32: a two-pixel cable from the tower's upper third to just above the
@@ -172,16 +170,14 @@ constexpr Layout kSmall{
 
 void drawTower(Canvas& c, const Layout& l) {
     c.box(l.tower, White, Black);
-    for (const Rect& drive : l.drives)
-        c.fill(drive, DarkGrey);
+    for (const Rect& drive : l.drives) c.fill(drive, DarkGrey);
     c.fill(l.towerGreen, Green);
     c.fill(l.towerRed, Red);
 }
 
 void drawModem(Canvas& c, const Layout& l) {
     c.box(l.modem, White, Black);
-    for (const Rect& slot : l.slots)
-        c.fill(slot, DarkGrey);
+    for (const Rect& slot : l.slots) c.fill(slot, DarkGrey);
     c.fill(l.modemGreen, Green);
     c.fill(l.modemRed, Red);
 }
@@ -208,8 +204,7 @@ void drawCable(Canvas& c, const Layout& l, bool broken) {
         c.fillEmpty({p.left - 1, p.top, p.right + 1, p.bottom}, LightGrey);
         c.fillEmpty({p.left, p.top - 1, p.right, p.bottom + 1}, LightGrey);
     }
-    for (const Rect& p : pieces)
-        c.fill(p, Black);
+    for (const Rect& p : pieces) c.fill(p, Black);
 }
 
 Canvas drawPicture(const Layout& l, bool broken) {
@@ -233,9 +228,7 @@ void put32(std::vector<std::uint8_t>& out, unsigned v) {
 }
 
 // Rows of a bitmap are padded to whole 32-bit words.
-unsigned rowBytes(int width, int bitsPerPixel) {
-    return static_cast<unsigned>((width * bitsPerPixel + 31) / 32 * 4);
-}
+unsigned rowBytes(int width, int bitsPerPixel) { return static_cast<unsigned>((width * bitsPerPixel + 31) / 32 * 4); }
 
 // One image as stored in an icon file: a BITMAPINFOHEADER of twice the height
 // (colour bitmap plus mask), the palette, the 4-bit colour rows and the 1-bit
@@ -247,17 +240,17 @@ std::vector<std::uint8_t> encodeImage(const Canvas& c) {
     const unsigned pixelBytes = (colourRow + maskRow) * static_cast<unsigned>(n);
 
     std::vector<std::uint8_t> out;
-    put32(out, 40);                           // biSize
-    put32(out, static_cast<unsigned>(n));     // biWidth
-    put32(out, static_cast<unsigned>(2 * n)); // biHeight: colour and mask
-    put16(out, 1);                            // biPlanes
-    put16(out, 4);                            // biBitCount
-    put32(out, 0);                            // biCompression: BI_RGB
-    put32(out, pixelBytes);                   // biSizeImage
-    put32(out, 0);                            // biXPelsPerMeter
-    put32(out, 0);                            // biYPelsPerMeter
-    put32(out, 0);                            // biClrUsed: all 16
-    put32(out, 0);                            // biClrImportant
+    put32(out, 40);                            // biSize
+    put32(out, static_cast<unsigned>(n));      // biWidth
+    put32(out, static_cast<unsigned>(2 * n));  // biHeight: colour and mask
+    put16(out, 1);                             // biPlanes
+    put16(out, 4);                             // biBitCount
+    put32(out, 0);                             // biCompression: BI_RGB
+    put32(out, pixelBytes);                    // biSizeImage
+    put32(out, 0);                             // biXPelsPerMeter
+    put32(out, 0);                             // biYPelsPerMeter
+    put32(out, 0);                             // biClrUsed: all 16
+    put32(out, 0);                             // biClrImportant
     for (const Rgb& p : kPalette) {
         out.push_back(p.b);
         out.push_back(p.g);
@@ -286,29 +279,27 @@ std::vector<std::uint8_t> encodeImage(const Canvas& c) {
 // An icon file: ICONDIR, one ICONDIRENTRY per image, then the images.
 std::vector<std::uint8_t> encodeIcon(const std::vector<Canvas>& images) {
     std::vector<std::vector<std::uint8_t>> encoded;
-    for (const Canvas& c : images)
-        encoded.push_back(encodeImage(c));
+    for (const Canvas& c : images) encoded.push_back(encodeImage(c));
 
     std::vector<std::uint8_t> out;
-    put16(out, 0); // reserved
-    put16(out, 1); // type: icon
+    put16(out, 0);  // reserved
+    put16(out, 1);  // type: icon
     put16(out, static_cast<unsigned>(images.size()));
 
     auto offset = static_cast<unsigned>(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const auto n = static_cast<std::uint8_t>(images[i].size());
-        out.push_back(n);  // width
-        out.push_back(n);  // height
-        out.push_back(16); // colours in the palette
-        out.push_back(0);  // reserved
-        put16(out, 1);     // planes
-        put16(out, 4);     // bits per pixel
+        out.push_back(n);   // width
+        out.push_back(n);   // height
+        out.push_back(16);  // colours in the palette
+        out.push_back(0);   // reserved
+        put16(out, 1);      // planes
+        put16(out, 4);      // bits per pixel
         put32(out, static_cast<unsigned>(encoded[i].size()));
         put32(out, offset);
         offset += static_cast<unsigned>(encoded[i].size());
     }
-    for (const auto& image : encoded)
-        out.insert(out.end(), image.begin(), image.end());
+    for (const auto& image : encoded) out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 
@@ -323,7 +314,7 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -335,7 +326,7 @@ int main(int argc, char** argv) {
     const std::vector<Canvas> online{drawPicture(kLarge, false), drawPicture(kSmall, false)};
     const std::vector<Canvas> offline{drawPicture(kLarge, true)};
 
-    const bool ok = writeFile(dir + "/online.ico", encodeIcon(online)) &&
-                    writeFile(dir + "/offline.ico", encodeIcon(offline));
+    const bool ok =
+        writeFile(dir + "/online.ico", encodeIcon(online)) && writeFile(dir + "/offline.ico", encodeIcon(offline));
     return ok ? 0 : 1;
 }

@@ -6,14 +6,13 @@
 // declared here over the program's own ones. The stack sizes, and so the
 // import names, are those of the system's functions.
 extern "C" {
-DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR phonebook, ras::EntryName* entries, LPDWORD bytes,
-                             LPDWORD count);
+DWORD WINAPI RasEnumEntriesA(LPCSTR reserved, LPCSTR phonebook, ras::EntryName* entries, LPDWORD bytes, LPDWORD count);
 DWORD WINAPI RasEnumConnectionsA(ras::Conn* conns, LPDWORD bytes, LPDWORD count);
 DWORD WINAPI RasGetEntryDialParamsA(LPCSTR phonebook, ras::DialParams* params, LPBOOL passwordStored);
-DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry, ras::Entry* props, LPDWORD bytes,
-                                    LPBYTE deviceInfo, LPDWORD deviceInfoSize);
-DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType,
-                      void* notifier, ras::ConnHandle* conn);
+DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry, ras::Entry* props, LPDWORD bytes, LPBYTE deviceInfo,
+                                    LPDWORD deviceInfoSize);
+DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType, void* notifier,
+                      ras::ConnHandle* conn);
 DWORD WINAPI RasHangUpA(ras::ConnHandle conn);
 DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnStatus* status);
 DWORD WINAPI RasGetErrorStringA(UINT code, LPSTR buffer, DWORD size);

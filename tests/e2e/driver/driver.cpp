@@ -66,7 +66,8 @@ void OutLine(const std::wstring& text) { Out(text + L"\n"); }
 
 void Err(const std::wstring& text) {
     const std::wstring line = L"driver: " + text + L"\n";
-    const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return;
     std::string utf8(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), utf8.data(), n, nullptr, nullptr);
@@ -454,7 +455,8 @@ int TimeIcon(int runs, const std::vector<std::wstring>& exes) {
             }
             LARGE_INTEGER t1{};
             QueryPerformanceCounter(&t1);
-            const double ms = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+            const double ms =
+                static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
             wchar_t line[600];
             std::swprintf(line, 600, L"%d\t%ls\t%.1f", run + 1, exe.c_str(), ms);
             OutLine(line);
@@ -493,7 +495,8 @@ int WindowList() {
 }
 
 int Usage() {
-    Err(L"usage: driver wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
+    Err(L"usage: driver "
+        L"wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
         L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
         L"menu-gone|time-icon|window-list ...");
     return 2;
@@ -526,7 +529,8 @@ int wmain(int argc, wchar_t** argv) {
         OutLine(std::to_wstring(TrayIcons().size()));
         return 0;
     }
-    if (cmd == L"wait-tray-icons" && argc == 4 && num(2) && num(3)) return WaitTrayIcons(static_cast<std::size_t>(at(2)), ms(3));
+    if (cmd == L"wait-tray-icons" && argc == 4 && num(2) && num(3))
+        return WaitTrayIcons(static_cast<std::size_t>(at(2)), ms(3));
     if (cmd == L"icon-rect" && argc == 3 && num(2)) return IconRect(static_cast<std::size_t>(at(2)));
     if (cmd == L"tray-tip" && argc <= 4) {
         const std::size_t index = argc >= 3 && num(2) ? static_cast<std::size_t>(at(2)) : 0;

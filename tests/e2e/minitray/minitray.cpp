@@ -13,17 +13,17 @@ NOTIFYICONDATAW g_icon{};
 
 LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_COMMAND:
-        if (LOWORD(wp) == kExitCommand) {
-            Shell_NotifyIconW(NIM_DELETE, &g_icon);
-            DestroyWindow(wnd);
-        }
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(wnd, msg, wp, lp);
+        case WM_COMMAND:
+            if (LOWORD(wp) == kExitCommand) {
+                Shell_NotifyIconW(NIM_DELETE, &g_icon);
+                DestroyWindow(wnd);
+            }
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(wnd, msg, wp, lp);
     }
 }
 

@@ -80,8 +80,8 @@ Paths ResolvePaths() {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     char buf[4096];
     DWORD got = 0;
@@ -195,7 +195,8 @@ Scenario LoadScenario(const std::string& path) {
         sc.problems.push_back("no scenario file " + path + ": empty phonebook, every dial connects");
         return sc;
     }
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text = Utf8ToCp932(std::string_view(text).substr(3));
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text = Utf8ToCp932(std::string_view(text).substr(3));
     const simras::IniText ini = simras::IniText::Parse(text);
 
     for (int i = 1;; ++i) {
@@ -314,9 +315,12 @@ struct LineState {
 
 const char* StatusName(ConnStatus s) {
     switch (s) {
-    case ConnStatus::Dialling: return "dialling";
-    case ConnStatus::Failed: return "failed";
-    case ConnStatus::Up: return "up";
+        case ConnStatus::Dialling:
+            return "dialling";
+        case ConnStatus::Failed:
+            return "failed";
+        case ConnStatus::Up:
+            return "up";
     }
     return "up";
 }
@@ -349,7 +353,9 @@ LineState ParseState(const std::string& text) {
         Conn c;
         c.handle = static_cast<std::uint32_t>(U64(ini, section, "Handle"));
         const std::string status = ini.Get(section, "Status");
-        c.status = status == "failed" ? ConnStatus::Failed : status == "dialling" ? ConnStatus::Dialling : ConnStatus::Up;
+        c.status = status == "failed"     ? ConnStatus::Failed
+                   : status == "dialling" ? ConnStatus::Dialling
+                                          : ConnStatus::Up;
         c.number = U64(ini, section, "Number");
         c.entry = ini.Get(section, "Entry");
         c.code = static_cast<DWORD>(U64(ini, section, "Code"));
@@ -523,9 +529,8 @@ private:
         state = LineState{};
         const std::uint64_t now = NowMs();
         std::string note = "# " + std::to_string(startMs_) + " " + std::to_string(GetCurrentProcessId()) +
-                           " line started from " + paths_.scenario + ": " +
-                           std::to_string(scenario.entries.size()) + " entries, " +
-                           std::to_string(scenario.connections.size()) + " connections up\n";
+                           " line started from " + paths_.scenario + ": " + std::to_string(scenario.entries.size()) +
+                           " entries, " + std::to_string(scenario.connections.size()) + " connections up\n";
         for (const std::string& p : scenario.problems) note += "# scenario: " + p + "\n";
         AppendToFile(paths_.journal, note);
         for (const StartConn& sc : scenario.connections) {
@@ -763,8 +768,7 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
         result = static_cast<DWORD>(ListAt(call.scenario.dialResults, attempt - 1, 0));
         delay = ListAt(call.scenario.dialDelays, attempt - 1, 0);
         // A line that answers still checks the credentials, as a provider does.
-        if (result == kOk && call.scenario.authenticate &&
-            !(user == e->user && passwordOk && domain == e->domain)) {
+        if (result == kOk && call.scenario.authenticate && !(user == e->user && passwordOk && domain == e->domain)) {
             result = kErrAuthenticationFailure;
         }
     }
@@ -816,36 +820,35 @@ SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnS
     DWORD error = 0;
     const std::string device = call.DeviceName(c->entry);
     switch (c->status) {
-    case ConnStatus::Dialling:
-        break;
-    case ConnStatus::Failed:
-        state = ras::kStateDisconnected;
-        error = c->code;
-        break;
-    case ConnStatus::Up: {
-        ++c->polls;
-        call.OutNum("polls", c->polls);
-        const std::uint64_t index = c->number > 0 ? c->number - 1 : 0;
-        const std::int64_t pollLimit = ListAt(call.scenario.dropAfterPolls, index, -1);
-        const std::int64_t msLimit = ListAt(call.scenario.dropAfterMs, index, -1);
-        if (!c->dropped &&
-            ((pollLimit >= 0 && c->polls > static_cast<std::uint64_t>(pollLimit)) ||
-             (msLimit >= 0 && NowMs() - c->connectMs >= static_cast<std::uint64_t>(msLimit)))) {
-            c->dropped = true;
-        }
-        state = c->state;
-        if (c->dropped) {
-            const auto code = static_cast<DWORD>(ListAt(call.scenario.dropResult, index, 0));
-            if (code != kOk) {
-                // With 6 the handle itself is gone, as when the service has
-                // already cleaned up the dropped line; other codes leave it.
-                if (code == kErrInvalidHandle) call.RemoveConn(conn);
-                return call.Finish(code);
-            }
+        case ConnStatus::Dialling:
+            break;
+        case ConnStatus::Failed:
             state = ras::kStateDisconnected;
+            error = c->code;
+            break;
+        case ConnStatus::Up: {
+            ++c->polls;
+            call.OutNum("polls", c->polls);
+            const std::uint64_t index = c->number > 0 ? c->number - 1 : 0;
+            const std::int64_t pollLimit = ListAt(call.scenario.dropAfterPolls, index, -1);
+            const std::int64_t msLimit = ListAt(call.scenario.dropAfterMs, index, -1);
+            if (!c->dropped && ((pollLimit >= 0 && c->polls > static_cast<std::uint64_t>(pollLimit)) ||
+                                (msLimit >= 0 && NowMs() - c->connectMs >= static_cast<std::uint64_t>(msLimit)))) {
+                c->dropped = true;
+            }
+            state = c->state;
+            if (c->dropped) {
+                const auto code = static_cast<DWORD>(ListAt(call.scenario.dropResult, index, 0));
+                if (code != kOk) {
+                    // With 6 the handle itself is gone, as when the service has
+                    // already cleaned up the dropped line; other codes leave it.
+                    if (code == kErrInvalidHandle) call.RemoveConn(conn);
+                    return call.Finish(code);
+                }
+                state = ras::kStateDisconnected;
+            }
+            break;
         }
-        break;
-    }
     }
     std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0, sizeof *status - sizeof status->dwSize);
     status->rasconnstate = state;

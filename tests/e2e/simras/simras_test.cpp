@@ -89,10 +89,10 @@ const std::string kSoft = "\x83\x5C\x83\x74\x83\x67";
 const std::string kPassword = "s3cr=t;pw";
 
 std::string Phonebook() {
-    return "[Entry1]\nName=" + kKaisha +
-           "\nPhone=0312345670\nUser=taro\nPassword=" + kPassword +
+    return "[Entry1]\nName=" + kKaisha + "\nPhone=0312345670\nUser=taro\nPassword=" + kPassword +
            "\nDomain=OFFICE\n"
-           "[Entry2]\nName=" + kSoft + "\nPhone=0667891234\nUser=hanako\nPassword=\n";
+           "[Entry2]\nName=" +
+           kSoft + "\nPhone=0667891234\nUser=hanako\nPassword=\n";
 }
 
 std::string ReadFileText(const std::string& path) {
@@ -240,8 +240,8 @@ int RunChild(int argc, char** argv) {
 DWORD RunChildDial(int entryIndex, const char* mode, const std::string& dll = g_dllPath) {
     char self[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string cmd = "\"" + std::string(self, n) + "\" --child \"" + dll + "\" dial " +
-                      std::to_string(entryIndex) + " " + mode;
+    std::string cmd =
+        "\"" + std::string(self, n) + "\" --child \"" + dll + "\" dial " + std::to_string(entryIndex) + " " + mode;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -313,8 +313,7 @@ TEST_F(SimRas, EntriesTakeTwoCallsAndComeInScenarioOrder) {
         SCOPED_TRACE("entries " + std::to_string(c.entries));
         std::string text;
         for (int i = 0; i < c.entries; ++i) {
-            text += "[Entry" + std::to_string(i + 1) + "]\nName=" + names[static_cast<std::size_t>(i)] +
-                    "\nPhone=03\n";
+            text += "[Entry" + std::to_string(i + 1) + "]\nName=" + names[static_cast<std::size_t>(i)] + "\nPhone=03\n";
         }
         Scenario(text);
         const EnumResult r = EnumEntries();
@@ -347,8 +346,7 @@ TEST_F(SimRas, TooSmallBufferNamesBytesAndCountEvenWithoutRecord) {
 }
 
 TEST_F(SimRas, ConnectionsUpAtStartAreListedWithTheirState) {
-    Scenario(Phonebook() + "[Connection1]\nEntry=" + kSoft + "\n[Connection2]\nEntry=" + kKaisha +
-             "\nState=0x2001\n");
+    Scenario(Phonebook() + "[Connection1]\nEntry=" + kSoft + "\n[Connection2]\nEntry=" + kKaisha + "\nState=0x2001\n");
     const EnumResult r = EnumConnections();
     EXPECT_EQ(r.first, 603u);
     EXPECT_EQ(r.firstCount, 2u);
@@ -413,8 +411,8 @@ TEST_F(SimRas, TheToolchainsNewerRecordSizesAreRejected) {
              std::vector<char> buf(4096);
              reinterpret_cast<ras::Entry*>(buf.data())->dwSize = size;
              DWORD bytes = static_cast<DWORD>(buf.size());
-             return ras_.GetEntryProperties(nullptr, kKaisha.c_str(), reinterpret_cast<ras::Entry*>(buf.data()),
-                                            &bytes, nullptr, nullptr);
+             return ras_.GetEntryProperties(nullptr, kKaisha.c_str(), reinterpret_cast<ras::Entry*>(buf.data()), &bytes,
+                                            nullptr, nullptr);
          }},
         {"RasGetConnectStatusA", 288,
          [up](std::uint32_t size) {
@@ -645,8 +643,8 @@ TEST_F(SimRas, ADialTakesTheScriptedTime) {
 TEST_F(SimRas, TheLineDropsAsScripted) {
     struct Case {
         const char* line;
-        std::vector<DWORD> results;           // of four polls
-        std::vector<std::uint32_t> states;    // when the result is 0
+        std::vector<DWORD> results;         // of four polls
+        std::vector<std::uint32_t> states;  // when the result is 0
         DWORD hangUp;
         DWORD listedAfter;
     };
