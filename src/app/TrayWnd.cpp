@@ -16,6 +16,7 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports), m_menu(ports.deskto
 
 std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
 std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
+std::uint32_t CTrayWnd::LaunchTimerId() const { return MonitorTimerId() + 2; }
 
 void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
 void CTrayWnd::StopMonitorTimer() {
@@ -129,7 +130,6 @@ void CTrayWnd::LoadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
 }
 
-// The launch list and the pop-up closer come with the after-connect actions;
-// their callers are in place.
-void CTrayWnd::LaunchNext() {}
+// The pop-up closer comes with the after-connect actions; its caller is in
+// place.
 void CTrayWnd::CloseBrowserPopups() {}

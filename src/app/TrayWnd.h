@@ -7,6 +7,7 @@
 //   connection/Dial.cpp        dialling with redial
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
+//   actions/LaunchList.cpp     the programs started after connecting
 #pragma once
 
 #include <cstdint>
@@ -166,6 +167,7 @@ private:
 
     std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
+    std::uint32_t LaunchTimerId() const;
     void StartMonitorTimer();
     void StopMonitorTimer();
     void StartStatusTimer();

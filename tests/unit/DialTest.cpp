@@ -49,6 +49,9 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
         "PlaySound c:\\ring.wav",
+        // An empty launch list ends in the call that starts it.
+        "SetTimer 4658 0",
+        "KillTimer 4658",
     };
     EXPECT_EQ(journal.lines(), expected);
     EXPECT_EQ(Tips(), (std::vector<std::string>{kEntryDialling, Waiting(kKaisha, 1), Redialling(kKaisha, 1),
@@ -60,7 +63,8 @@ TEST_F(Dial, BusyTwiceThenConnected) {
     EXPECT_EQ(wnd.yen(), 10);
     EXPECT_EQ(wnd.units(), 0);
     EXPECT_EQ(wnd.status(), Connected(kKaisha));
-    EXPECT_EQ(wnd.nextSlot(), 1);
+    EXPECT_EQ(wnd.nextSlot(), 0) << "the empty list is done at once";
+    EXPECT_EQ(wnd.launchTimer(), 0u);
     EXPECT_TRUE(desktop.posted.empty());
 
     // The meter counts from the connect, not from the start of the 30 s of waiting.
@@ -346,17 +350,22 @@ TEST_F(Dial, SuccessStartsTheLaunchListOnlyForProgFlagOne) {
         const char* settings;
         int nextSlot;
     };
-    for (const Case c : {Case{"ProgFlag=0\r\n", 0}, Case{"ProgFlag=1\r\n", 1}, Case{"ProgFlag=2\r\n", 0},
+    // A list of two, so a sequence that started is still running after the dial.
+    for (const Case c : {Case{"ProgFlag=0\r\n", 0}, Case{"ProgFlag=1\r\n", 2}, Case{"ProgFlag=2\r\n", 0},
                          Case{"ProgFlag=-1\r\n", 0}}) {
         SCOPED_TRACE(c.settings);
         Reset();
+        shell.opened.clear();
         TrayPorts ports = Ports();
         CTrayWnd w{ports};
-        dir.Write("Pellowdraxim.ini", std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n") + c.settings);
+        dir.Write("Pellowdraxim.ini", std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n") + c.settings +
+                                          "[ProgSet]\r\n1=c:\\a.exe\r\n2=c:\\b.exe\r\nTime=5\r\n");
         w.OnCreate();
         journal.Clear();
         w.Dial();
         EXPECT_EQ(w.nextSlot(), c.nextSlot);
+        EXPECT_EQ(shell.opened.size(), c.nextSlot != 0 ? 1u : 0u);
+        EXPECT_EQ(w.launchTimer() != 0, c.nextSlot != 0);
         EXPECT_TRUE(journal.Starting("PlaySound").empty()) << "an empty Sound plays nothing";
         EXPECT_EQ(w.statusTimer(), kStatus);
     }

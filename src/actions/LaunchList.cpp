@@ -1,0 +1,42 @@
+// The programs started one after another once a connection is up.
+#include "actions/LaunchList.h"
+
+#include "app/TrayWnd.h"
+
+namespace launch {
+
+SlotStep FindSlot(const std::array<std::string, settings::kProgSlots>& prog, int from) {
+    if (from < kFirstSlot || from > kLastSlot) return SlotStep{0, from};
+    for (int k = from; k < kLastSlot; ++k) {
+        if (!prog[static_cast<std::size_t>(k - 1)].empty()) return SlotStep{k, k + 1};
+    }
+    return SlotStep{prog[kLastSlot - 1].empty() ? 0 : kLastSlot, 0};
+}
+
+std::uint32_t IntervalMs(int seconds) {
+    const int held = seconds < 0 ? 0 : seconds > kMaxPause ? kMaxPause : seconds;
+    return static_cast<std::uint32_t>(held) * 1000u;
+}
+
+}  // namespace launch
+
+void CTrayWnd::LaunchNext() {
+    // A new sequence takes the timer afresh. One still running from an
+    // earlier sequence is not stopped: setting the same id again replaces it,
+    // so two sequences never run side by side.
+    if (m_nNextSlot == launch::kFirstSlot) m_nLaunchTimer = 0;
+
+    // Slots and pause are read now, so a list edited meanwhile applies to the
+    // slots not reached yet.
+    const launch::SlotStep step = launch::FindSlot(m_settings.Prog, m_nNextSlot);
+    // A path that does not open is passed over; the rest of the list goes on.
+    if (step.open != 0) m_ports.shell->Open(m_settings.Prog[static_cast<std::size_t>(step.open - 1)]);
+    m_nNextSlot = step.next;
+
+    if (m_nLaunchTimer == 0)
+        m_nLaunchTimer = m_ports.desktop->SetTimer(LaunchTimerId(), launch::IntervalMs(m_settings.Time));
+    if (m_nNextSlot == 0 && m_nLaunchTimer != 0) {
+        m_ports.desktop->KillTimer(m_nLaunchTimer);
+        m_nLaunchTimer = 0;
+    }
+}

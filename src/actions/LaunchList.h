@@ -1,0 +1,36 @@
+// The launch list's rules: which slot a call starts and where the next call
+// begins, and the pause between two programs as a timer interval.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "settings/Settings.h"
+
+namespace launch {
+
+inline constexpr int kFirstSlot = 1;
+inline constexpr int kLastSlot = static_cast<int>(settings::kProgSlots);
+
+// The pause the launch-list dialog offers, in seconds.
+inline constexpr int kMaxPause = 180;
+
+struct SlotStep {
+    int open = 0;  // slot whose path is opened now, 0 for none
+    int next = 0;  // where the next call begins; 0 when the list is done
+};
+
+// One call's search from slot `from`: empty slots are passed over at once,
+// the first filled one below the last slot is opened and the next call
+// begins after it; the last slot, filled or not, ends the list. A `from`
+// outside the slots opens nothing and is kept as it is.
+SlotStep FindSlot(const std::array<std::string, settings::kProgSlots>& prog, int from);
+
+// The timer interval for a pause of `seconds`. A hand-edited file may hold
+// any number; it is held to the dialog's 0..180 s, so the interval never
+// wraps into a 32-bit value of weeks and a negative pause starts the rest at
+// once rather than in 49 days.
+std::uint32_t IntervalMs(int seconds);
+
+}  // namespace launch
