@@ -29,6 +29,27 @@ public:
     std::map<std::uint32_t, std::uint32_t> runningTimers;  // id -> interval
     bool failSetTimer = false;
 
+    // For tests that let virtual time run: the clock's tick, and when each
+    // running timer's current period began. Setting a timer again starts a
+    // new period, as the system counts a replaced timer from now.
+    std::function<std::uint32_t()> tickSource;
+    std::map<std::uint32_t, std::uint32_t> periodStart;
+
+    // The running timers whose interval has passed at tick, in id order, as
+    // the system would post their events; the next period of each begins
+    // now. The system raises an interval below 10 ms to 10 ms.
+    std::vector<std::uint32_t> DueTimers(std::uint32_t tick) {
+        std::vector<std::uint32_t> due;
+        for (const auto& [id, interval] : runningTimers) {
+            const std::uint32_t wait = interval < kShortestInterval ? kShortestInterval : interval;
+            if (tick - periodStart[id] >= wait) {  // wraps like the system's tick
+                due.push_back(id);
+                periodStart[id] = tick;
+            }
+        }
+        return due;
+    }
+
     std::deque<int> noticeAnswers;  // buttons pressed; IDOK when empty
     std::vector<std::string> notices;
     // Runs while a box is open, as its nested message loop would.
@@ -54,11 +75,13 @@ public:
         m_journal.Add("SetTimer " + std::to_string(id) + " " + std::to_string(intervalMs));
         if (failSetTimer) return 0;
         runningTimers[id] = intervalMs;
+        if (tickSource) periodStart[id] = tickSource();
         return id;
     }
     void KillTimer(std::uint32_t id) override {
         m_journal.Add("KillTimer " + std::to_string(id));
         runningTimers.erase(id);
+        periodStart.erase(id);
     }
 
     bool NotifyIcon(TrayOp op, const TrayIconData& data) override {
@@ -123,6 +146,8 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kShortestInterval = 10;
+
     Journal& m_journal;
     std::uintptr_t m_hwnd;
     MenuHandle m_nextMenu = 0x700;

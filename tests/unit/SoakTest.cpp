@@ -1,7 +1,8 @@
 // Two months of a resident program on the fakes: a daily watch window, busy
 // lines, drops inside and outside the window, connections made by hand, menus
-// and notices, and tick-count wraps, one virtual second at a time. After every
-// day the state must still be sound and nothing may have piled up.
+// and notices, a launch list after every connection, and tick-count wraps,
+// one virtual second at a time. After every day the state must still be sound
+// and nothing may have piled up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,17 @@ namespace {
 class Soak : public ConnectionFixture {
 protected:
     static constexpr std::uint32_t kLaunch = kMonitor + 2;
+    static constexpr std::uint32_t kPauseMs = 30000;
+    static inline const std::string kProgs[3] = {"c:\\mail.exe", "c:\\\x95\x5C\\news.exe", "c:\\clock.exe"};
+
+    struct Open {
+        std::uint32_t tick;
+        std::string path;
+    };
+    std::vector<std::uint32_t> sequenceStarts;  // ticks of the connects that begin a list
+    std::vector<Open> opens;
+    std::size_t opensSeen = 0;
+    int totalSequences = 0;
 
     struct Event {
         int at;  // seconds since midnight
@@ -21,12 +33,46 @@ protected:
         bool done = false;
     };
 
-    // Each timer that runs gets its event for this second; one stopped by an
-    // earlier event of the same second still arrives, as a queued message would.
+    // Each timer whose interval has passed gets its event; one stopped by an
+    // earlier event of the same moment still arrives, as a queued message
+    // would. A line brought up by anything but the status poll (which only
+    // dials a dropped line again) begins a launch list.
     void FireTimers() {
-        std::vector<std::uint32_t> ids;
-        for (const auto& [id, interval] : desktop.runningTimers) ids.push_back(id);
-        for (const std::uint32_t id : ids) wnd.OnTimer(id);
+        for (const std::uint32_t id : desktop.DueTimers(clock.TickCount())) {
+            const ras::ConnHandle before = g_hRasConn;
+            wnd.OnTimer(id);
+            Observe(before, id != kStatus);
+        }
+    }
+
+    void Run(const std::function<void()>& event) {
+        const ras::ConnHandle before = g_hRasConn;
+        event();
+        Observe(before, true);
+    }
+
+    void Observe(ras::ConnHandle before, bool beginsList) {
+        if (beginsList && g_hRasConn != 0 && g_hRasConn != before) sequenceStarts.push_back(clock.TickCount());
+        for (; opensSeen < shell.opened.size(); ++opensSeen) opens.push_back({clock.TickCount(), shell.opened[opensSeen]});
+    }
+
+    // Every list of the day ran whole: its three programs in order, the first
+    // on connecting, the others one pause apart.
+    void CheckLaunches(int day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        ASSERT_EQ(opens.size(), 3 * sequenceStarts.size());
+        for (std::size_t i = 0; i < sequenceStarts.size(); ++i) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Open& o = opens[3 * i + k];
+                EXPECT_EQ(o.path, kProgs[k]);
+                EXPECT_EQ(o.tick - sequenceStarts[i], k * kPauseMs) << "list " << i << " program " << k;
+            }
+        }
+        totalSequences += static_cast<int>(sequenceStarts.size());
+        sequenceStarts.clear();
+        opens.clear();
+        shell.opened.clear();
+        opensSeen = 0;
     }
 
     void ShowMenu() {
@@ -40,10 +86,13 @@ protected:
         SCOPED_TRACE("day " + std::to_string(day));
         for (const auto& [id, interval] : desktop.runningTimers) {
             EXPECT_TRUE(id == kMonitor || id == kStatus || id == kLaunch) << id;
-            EXPECT_EQ(interval, 1000u);
+            EXPECT_EQ(interval, id == kLaunch ? kPauseMs : 1000u) << id;
         }
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), wnd.monitorTimer() != 0 ? 1u : 0u);
         EXPECT_EQ(desktop.runningTimers.count(kStatus), wnd.statusTimer() != 0 ? 1u : 0u);
+        EXPECT_EQ(desktop.runningTimers.count(kLaunch), 0u) << "every list of the day has ended";
+        EXPECT_EQ(wnd.launchTimer(), 0u);
+        EXPECT_EQ(wnd.nextSlot(), 0);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "the watch never stops for good";
         EXPECT_EQ(wnd.statusTimer() != 0, g_hRasConn != 0);
         ASSERT_TRUE(desktop.shown);
@@ -72,7 +121,9 @@ int At(int h, int m, int s = 0) { return (h * 60 + m) * 60 + s; }
 
 TEST_F(Soak, SixtyDays) {
     Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nReDial=1\r\nReCount=3\r\n"
-          "ProgFlag=1\r\nCloseFlag=1\r\nSoundEnd=c:\\bye.wav\r\nSound=c:\\hi.wav\r\n");
+          "ProgFlag=1\r\nCloseFlag=1\r\nSoundEnd=c:\\bye.wav\r\nSound=c:\\hi.wav\r\n"
+          "[ProgSet]\r\n1=" + kProgs[0] + "\r\n4=" + kProgs[1] + "\r\n10=" + kProgs[2] + "\r\nTime=30\r\n");
+    desktop.tickSource = [&] { return clock.TickCount(); };
     clock.SetTime(0, 0, 0);
     clock.SetTick(0xFFFFFFFFu - 5 * 3600 * 1000);  // wraps on the first morning, and again on day 50
     std::uint32_t lastTick = clock.TickCount();
@@ -80,13 +131,18 @@ TEST_F(Soak, SixtyDays) {
     int scheduledDials = 0;
     int expectedDials = 0;
     int handDials = 0;
+    int handConnects = 0;  // hand dials that found the line down
+    int reconnects = 0;
 
     for (int day = 0; day < 60; ++day) {
         const int today = clock.Now().day;
         std::vector<Event> events;
         bool busyMorning = false;
         events.push_back({At(8, 59, 58), [&] { expectedDials += g_hRasConn == 0 ? 1 : 0; }});
-        if (day % 4 == 1) ++expectedDials;
+        if (day % 4 == 1) {
+            ++expectedDials;
+            ++reconnects;
+        }
         if (day % 3 == 0) {
             events.push_back({At(8, 59, 59), [&] {
                                   // A line left up overnight means no dial this morning.
@@ -112,6 +168,7 @@ TEST_F(Soak, SixtyDays) {
                           }});
         if (day % 5 == 2) {
             events.push_back({At(19, 0), [&] {
+                                  handConnects += g_hRasConn == 0 ? 1 : 0;
                                   wnd.OnTrayNotify(0, kLButtonDblClk);  // dialled by hand outside
                                   ++handDials;
                               }});
@@ -119,6 +176,7 @@ TEST_F(Soak, SixtyDays) {
         }
         if (day % 6 == 4) {
             events.push_back({At(21, 0), [&] {
+                                  handConnects += g_hRasConn == 0 ? 1 : 0;
                                   wnd.OnCommand(IDM_CONNECT, 0);
                                   ++handDials;
                               }});
@@ -126,6 +184,7 @@ TEST_F(Soak, SixtyDays) {
         }
         if (day % 7 == 3) {
             events.push_back({At(21, 30), [&] {
+                                  handConnects += g_hRasConn == 0 ? 1 : 0;
                                   wnd.OnCommand(IDM_CONNECT, 0);  // left up overnight, ended at 17:00
                                   ++handDials;
                               }});
@@ -137,7 +196,7 @@ TEST_F(Soak, SixtyDays) {
             for (Event& e : events) {
                 if (!e.done && second >= e.at) {
                     e.done = true;
-                    e.run();
+                    Run(e.run);
                 }
             }
             const ras::ConnHandle before = g_hRasConn;
@@ -149,6 +208,7 @@ TEST_F(Soak, SixtyDays) {
         }
 
         CheckSound(day);
+        CheckLaunches(day);
         EXPECT_LT(journal.lines().size(), 4u * 86400 + 10000) << "four calls a second at most";
         journal.Clear();
         desktop.iconCalls.clear();
@@ -164,4 +224,7 @@ TEST_F(Soak, SixtyDays) {
     EXPECT_EQ(scheduledDials, expectedDials);
     EXPECT_GT(expectedDials, 60);
     EXPECT_GT(handDials, 20);
+    // A list after every morning's dial and every connect by hand; none after
+    // a line dialled again because it dropped.
+    EXPECT_EQ(totalSequences, expectedDials - reconnects + handConnects);
 }
