@@ -129,7 +129,6 @@ void CTrayWnd::LoadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
 }
 
-// The launch list and the pop-up closer come with the after-connect actions;
-// their callers are in place.
+// The launch list comes with the after-connect actions; its caller is in
+// place.
 void CTrayWnd::LaunchNext() {}
-void CTrayWnd::CloseBrowserPopups() {}

@@ -7,6 +7,7 @@
 //   connection/Dial.cpp        dialling with redial
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
+//   actions/PopupCloser.cpp    the browser pop-up closer
 #pragma once
 
 #include <cstdint>

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "actions/WindowTree.h"
 #include "fakes/Journal.h"
+#include "text/Sjis.h"
 
 // One window's state. Built in a line: FakeWindow("IEFrame").Titled("x").Hidden();
 // the fields stay open for changes between passes.
@@ -67,7 +70,7 @@ public:
     }
 
     // Removes the window and everything below it; calls on them then fail
-    // as they do on a destroyed window: none, empty, false, 0.
+    // as they do on a destroyed window: none, empty, false, 0, no height.
     void Destroy(WindowRef w) {
         if (!Exists(w)) return;
         std::vector<WindowRef>& level = LevelOf(w);
@@ -117,13 +120,23 @@ public:
         const std::vector<WindowRef>& children = m_nodes.at(w).children;
         return children.empty() ? 0 : children.front();
     }
-    std::string ClassName(WindowRef w) override {
+    // Cut as the system cuts them, so a test sees what a pass compares.
+    std::size_t ClassName(WindowRef w, std::span<char> out) override {
         Enter("ClassName", w);
-        return Exists(w) ? m_nodes.at(w).window.className : std::string();
+        return sjis::CopyFit(Exists(w) ? std::string_view(m_nodes.at(w).window.className) : std::string_view(), out);
     }
-    std::string Title(WindowRef w) override {
+    std::size_t Title(WindowRef w, std::span<char> out) override {
         Enter("Title", w);
-        return Exists(w) ? m_nodes.at(w).window.title : std::string();
+        return sjis::CopyFit(Exists(w) ? std::string_view(m_nodes.at(w).window.title) : std::string_view(), out);
+    }
+    // The whole text, for a test.
+    std::string ClassName(WindowRef w) {
+        char buffer[kReadBytes];
+        return std::string(buffer, ClassName(w, buffer));
+    }
+    std::string Title(WindowRef w) {
+        char buffer[kReadBytes];
+        return std::string(buffer, Title(w, buffer));
     }
     bool IsVisible(WindowRef w) override {
         Enter("IsVisible", w);
@@ -137,9 +150,10 @@ public:
         Enter("Style", w);
         return Exists(w) ? m_nodes.at(w).window.style : 0;
     }
-    int ClientHeight(WindowRef w) override {
+    std::optional<int> ClientHeight(WindowRef w) override {
         Enter("ClientHeight", w);
-        return Exists(w) ? m_nodes.at(w).window.clientHeight : 0;
+        if (!Exists(w)) return std::nullopt;
+        return m_nodes.at(w).window.clientHeight;
     }
     void PostClose(WindowRef w) override {
         if (onCall) onCall("PostClose", w);
@@ -150,6 +164,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kReadBytes = 4096;
+
     struct Node {
         FakeWindow window;
         WindowRef parent = 0;
