@@ -77,7 +77,11 @@ bool ChildCounts(IWindowTree& tree, WindowRef child, popups::ChildTest test) {
 // to close when enough of them match.
 void ExamineFrame(IWindowTree& tree, WindowRef frame, popups::FrameKind kind, std::span<char> className) {
     int count = 0;
-    for (WindowRef child = tree.FirstChild(frame); child != 0; child = tree.Next(child)) {
+    WindowRef next = 0;
+    for (WindowRef child = tree.FirstChild(frame); child != 0; child = next) {
+        // Taken first here too: a child that goes while it is looked at
+        // does not cut the walk short.
+        next = tree.Next(child);
         const std::size_t n = tree.ClassName(child, className);
         const std::string_view cls(className.data(), n);
         const popups::ChildTest test =

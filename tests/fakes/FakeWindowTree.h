@@ -65,8 +65,9 @@ public:
     void BringToTop(WindowRef w) {
         if (!Exists(w)) return;
         std::vector<WindowRef>& level = LevelOf(w);
-        level.erase(std::find(level.begin(), level.end(), w));
+        level.erase(level.begin() + static_cast<long>(m_nodes.at(w).index));
         level.insert(level.begin(), w);
+        Reindex(level);
     }
 
     // Removes the window and everything below it; calls on them then fail
@@ -74,8 +75,9 @@ public:
     void Destroy(WindowRef w) {
         if (!Exists(w)) return;
         std::vector<WindowRef>& level = LevelOf(w);
-        level.erase(std::find(level.begin(), level.end(), w));
+        level.erase(level.begin() + static_cast<long>(m_nodes.at(w).index));
         Erase(w);
+        Reindex(level);
     }
 
     bool Exists(WindowRef w) const { return m_nodes.count(w) != 0; }
@@ -85,6 +87,18 @@ public:
     // Every close request that reached a window, in order.
     std::vector<WindowRef> closeRequests;
     long CloseRequestsFor(WindowRef w) const { return std::count(closeRequests.begin(), closeRequests.end(), w); }
+
+    // Room for this many close requests, recorded and queued, and a way to
+    // forget them that keeps it: a benchmark's passes then allocate nothing
+    // here.
+    void ReserveCloseRequests(std::size_t n) {
+        closeRequests.reserve(n);
+        m_pending.reserve(n);
+    }
+    void ForgetCloseRequests() {
+        closeRequests.clear();
+        m_pending.clear();
+    }
 
     // The owning programs handle the requests queued since the last call:
     // each window that does not ignore them is destroyed.
@@ -111,8 +125,8 @@ public:
         Enter("Next", w);
         if (!Exists(w)) return 0;
         const std::vector<WindowRef>& level = LevelOf(w);
-        auto it = std::find(level.begin(), level.end(), w);
-        return ++it == level.end() ? 0 : *it;
+        const std::size_t at = m_nodes.at(w).index + 1;
+        return at < level.size() ? level[at] : 0;
     }
     WindowRef FirstChild(WindowRef w) override {
         Enter("FirstChild", w);
@@ -170,18 +184,23 @@ private:
         FakeWindow window;
         WindowRef parent = 0;
         std::vector<WindowRef> children;  // stacking order, topmost first
+        std::size_t index = 0;            // its place in its level, so a step costs no search
     };
 
     WindowRef Add(WindowRef parent, FakeWindow w) {
         const WindowRef ref = m_nextRef++;
         if (parent != 0 && !Exists(parent)) return 0;
-        m_nodes.emplace(ref, Node{std::move(w), parent, {}});
-        (parent == 0 ? m_top : m_nodes.at(parent).children).push_back(ref);
+        std::vector<WindowRef>& level = parent == 0 ? m_top : m_nodes.at(parent).children;
+        m_nodes.emplace(ref, Node{std::move(w), parent, {}, level.size()});
+        level.push_back(ref);
         return ref;
     }
     std::vector<WindowRef>& LevelOf(WindowRef w) {
         const WindowRef parent = m_nodes.at(w).parent;
         return parent == 0 ? m_top : m_nodes.at(parent).children;
+    }
+    void Reindex(const std::vector<WindowRef>& level) {
+        for (std::size_t i = 0; i < level.size(); ++i) m_nodes.at(level[i]).index = i;
     }
     void Erase(WindowRef w) {
         const std::vector<WindowRef> children = m_nodes.at(w).children;

@@ -225,9 +225,9 @@ TEST_F(PopupCloserTest, TakesTheNextWindowFirstAndReadsOnlyWhatEachTestNeeds) {
                                    "Next 2", "ClassName 2", "IsVisible 2",                      // hidden
                                    "Next 5", "ClassName 5", "IsVisible 5", "Title 5", "Style 5",  // a main window
                                    "Next 8", "ClassName 8", "IsVisible 8", "FirstChild 8",       //
-                                   "ClassName 9", "FirstChild 9", "Next 9",                     // no child: shown or not
-                                   "ClassName 10", "IsVisible 10", "Next 10",                   //
-                                   "ClassName 11", "Next 11",                                   // counts without a look
+                                   "Next 9", "ClassName 9", "FirstChild 9",                     // no child: shown or not
+                                   "Next 10", "ClassName 10", "IsVisible 10",                   //
+                                   "Next 11", "ClassName 11",                                   // counts without a look
                                }));
     EXPECT_TRUE(windows.closeRequests.empty());
     (void)other, (void)hidden, (void)netscape, (void)f;
@@ -238,8 +238,8 @@ TEST_F(PopupCloserTest, AContainerWhoseHeightIsReadOnlyOnceAndOnlyWhenItHasAChil
     journal.Clear();
     wnd.CloseBrowserPopups();
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"FirstTopLevel", "Next 1", "ClassName 1", "IsVisible 1",
-                                                         "Title 1", "Style 1", "FirstChild 1", "ClassName 2",
-                                                         "FirstChild 2", "ClientHeight 2", "Next 2"}));
+                                                         "Title 1", "Style 1", "FirstChild 1", "Next 2",
+                                                         "ClassName 2", "FirstChild 2", "ClientHeight 2"}));
     (void)f;
 }
 
@@ -289,7 +289,8 @@ TEST_F(PopupCloserTest, APaneThatGoesBeforeItsHeightIsReadDoesNotCountAsCollapse
     };
     windows.journalReads = false;
     wnd.CloseBrowserPopups();
-    EXPECT_TRUE(windows.closeRequests.empty()) << "a pane that has gone has no height; only 2 of 3 counted";
+    // The walk goes on past it to the status bar and the view: 2 of 3.
+    EXPECT_TRUE(windows.closeRequests.empty()) << "a pane that has gone has no height, so it does not count";
     EXPECT_TRUE(windows.Exists(f));
 }
 

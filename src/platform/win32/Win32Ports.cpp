@@ -53,7 +53,7 @@ namespace {
 
 // Every UTF-16 unit becomes at most two bytes of code page 932, so the
 // converted text always fits before it is cut to the caller's buffer.
-template <int Chars>
+template <std::size_t Chars>
 std::size_t CopyNarrowed(const wchar_t (&wide)[Chars], int units, std::span<char> out) {
     char bytes[2 * Chars];
     const int n = units > 0 ? win32::NarrowInto(std::wstring_view(wide, static_cast<std::size_t>(units)), bytes,
