@@ -107,7 +107,11 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows}};
+    const std::uint64_t atFill = g_allocations.load(std::memory_order_relaxed);
     FillDesktop(windows);
+    // Building the fake desktop does allocate: proof that the count sees
+    // allocations at all.
+    state.counters["allocs_to_fill"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atFill);
     windows.journalReads = false;
     // Room for the close requests of many passes, recorded and journaled,
     // so that the fake's own records allocate nothing while the passes are
