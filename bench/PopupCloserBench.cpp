@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/TrayWnd.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
@@ -22,7 +23,6 @@
 #include "fakes/JournalingProfile.h"
 #include "fakes/TempDir.h"
 #include "settings/ProfileStore.h"
-#include "app/TrayWnd.h"
 
 namespace {
 

@@ -74,11 +74,11 @@ bool ChildCounts(IWindowTree& tree, WindowRef child, popups::ChildTest test) {
 }
 
 // Walks the frame's direct children with the rules of its kind and asks it
-// to close when enough of them match.
-void ExamineFrame(IWindowTree& tree, WindowRef frame, popups::FrameKind kind, std::span<char> className) {
+// to close when enough of them match; steps is the pass's budget.
+void ExamineFrame(IWindowTree& tree, WindowRef frame, popups::FrameKind kind, std::span<char> className, int& steps) {
     int count = 0;
     WindowRef next = 0;
-    for (WindowRef child = tree.FirstChild(frame); child != 0; child = next) {
+    for (WindowRef child = tree.FirstChild(frame); child != 0 && steps < popups::kMaxWalk; child = next, ++steps) {
         // Taken first here too: a child that goes while it is looked at
         // does not cut the walk short.
         next = tree.Next(child);
@@ -99,7 +99,8 @@ void CTrayWnd::CloseBrowserPopups() {
     char title[popups::kTitleBuffer];
 
     WindowRef next = 0;
-    for (WindowRef w = tree.FirstTopLevel(); w != 0; w = next) {
+    int steps = 0;
+    for (WindowRef w = tree.FirstTopLevel(); w != 0 && steps < popups::kMaxWalk; w = next, ++steps) {
         // Taken first: a frame asked to close, or one that closes on its own
         // meanwhile, no longer leads anywhere.
         next = tree.Next(w);
@@ -110,6 +111,6 @@ void CTrayWnd::CloseBrowserPopups() {
             const std::size_t t = tree.Title(w, title);
             if (!popups::NetscapeFrameMatches(std::string_view(title, t), tree.Style(w))) continue;
         }
-        ExamineFrame(tree, w, kind, className);
+        ExamineFrame(tree, w, kind, className, steps);
     }
 }

@@ -47,4 +47,11 @@ ChildTest NetscapeChildTest(std::string_view className);
 // The count from which a frame is asked to close.
 inline constexpr int kCloseCount = 3;
 
+// The most windows one pass visits, frames and their children together. The
+// pass follows the stacking order while other programs change it, and a
+// window raised at the wrong moment can send it round in a circle; no
+// desktop holds more windows than this, so a pass that gets this far is
+// going round and stops.
+inline constexpr int kMaxWalk = 65536;
+
 }  // namespace popups

@@ -294,6 +294,29 @@ TEST_F(PopupCloserTest, APaneThatGoesBeforeItsHeightIsReadDoesNotCountAsCollapse
     EXPECT_TRUE(windows.Exists(f));
 }
 
+TEST_F(PopupCloserTest, AWalkThatGoesRoundInACircleEnds) {
+    // Every window the pass steps from is raised to the top at that moment,
+    // so the window after it is always the other one: a, b, a, b ...
+    const WindowRef a = AddPopup();
+    const WindowRef b = windows.AddTopLevel("Notepad");
+    windows.onCall = [&](const std::string& call, WindowRef w) {
+        if (call == "Next" && (w == a || w == b)) windows.BringToTop(w);
+    };
+    windows.journalReads = false;
+    wnd.CloseBrowserPopups();  // returns
+    EXPECT_GT(windows.CloseRequestsFor(a), 1) << "the walk did go round";
+    EXPECT_LE(windows.CloseRequestsFor(a), popups::kMaxWalk / 2);
+
+    // The same among one frame's children, which is still asked only once.
+    ClearDesktop();
+    const WindowRef f = AddFrame("IEFrame", "", 0, true, {kHiddenStatusBar, {"Other"}});
+    windows.onCall = [&](const std::string& call, WindowRef w) {
+        if (call == "Next" && w != f) windows.BringToTop(w);
+    };
+    wnd.CloseBrowserPopups();
+    EXPECT_EQ(windows.closeRequests, std::vector<WindowRef>{f});
+}
+
 TEST_F(PopupCloserTest, AClassNameLongerThanTheBufferStillMatchesByItsPrefix) {
     const std::string longContainer = "Afx:400000:808:" + std::string(100, '7');
     const WindowRef f = AddFrame("Afx:400000", "Netscape", 0, true, {kHiddenStatusBar, kNetscapeView});
