@@ -129,11 +129,11 @@ public:
     WindowRef FirstTopLevel() override { return 0; }
     WindowRef Next(WindowRef) override { return 0; }
     WindowRef FirstChild(WindowRef) override { return 0; }
-    std::string ClassName(WindowRef) override { return {}; }
-    std::string Title(WindowRef) override { return {}; }
+    std::size_t ClassName(WindowRef, std::span<char>) override { return 0; }
+    std::size_t Title(WindowRef, std::span<char>) override { return 0; }
     bool IsVisible(WindowRef) override { return false; }
     std::uint32_t Style(WindowRef) override { return 0; }
-    int ClientHeight(WindowRef) override { return 0; }
+    std::optional<int> ClientHeight(WindowRef) override { return std::nullopt; }
     void PostClose(WindowRef) override {}
 };
 

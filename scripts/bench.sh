@@ -5,3 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
 "$out/native/settings_bench" "$@"
 "$out/native/status_tick_bench" "$@"
+"$out/native/popup_closer_bench" "$@"

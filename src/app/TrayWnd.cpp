@@ -130,6 +130,3 @@ void CTrayWnd::LoadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
 }
 
-// The pop-up closer comes with the after-connect actions; its caller is in
-// place.
-void CTrayWnd::CloseBrowserPopups() {}

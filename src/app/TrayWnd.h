@@ -8,6 +8,7 @@
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
 //   actions/LaunchList.cpp     the programs started after connecting
+//   actions/PopupCloser.cpp    the browser pop-up closer
 #pragma once
 
 #include <cstdint>
@@ -144,8 +145,7 @@ public:
     void AdoptConnection();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
-    // After-connect actions; they come with the launch list and the pop-up
-    // closer.
+    // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
     void LaunchNext();
     void CloseBrowserPopups();
 

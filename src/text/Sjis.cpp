@@ -21,4 +21,12 @@ std::string Fit(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, FitLength(text, maxBytes)));
 }
 
+std::size_t CopyFit(std::string_view text, std::span<char> out) {
+    if (out.empty()) return 0;
+    const std::size_t n = FitLength(text, out.size() - 1);
+    std::copy_n(text.data(), n, out.data());
+    out[n] = '\0';
+    return n;
+}
+
 }  // namespace sjis

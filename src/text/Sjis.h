@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ std::size_t FitLength(std::string_view text, std::size_t maxBytes);
 
 // text cut with FitLength.
 std::string Fit(std::string_view text, std::size_t maxBytes);
+
+// text cut with FitLength to leave room for a zero in out, copied there and
+// ended with one, without allocating; returns the bytes before the zero. An
+// empty out receives nothing.
+std::size_t CopyFit(std::string_view text, std::span<char> out);
 
 }  // namespace sjis

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "actions/WindowTree.h"
 #include "fakes/Journal.h"
+#include "text/Sjis.h"
 
 // One window's state. Built in a line: FakeWindow("IEFrame").Titled("x").Hidden();
 // the fields stay open for changes between passes.
@@ -62,17 +65,19 @@ public:
     void BringToTop(WindowRef w) {
         if (!Exists(w)) return;
         std::vector<WindowRef>& level = LevelOf(w);
-        level.erase(std::find(level.begin(), level.end(), w));
+        level.erase(level.begin() + static_cast<long>(m_nodes.at(w).index));
         level.insert(level.begin(), w);
+        Reindex(level);
     }
 
     // Removes the window and everything below it; calls on them then fail
-    // as they do on a destroyed window: none, empty, false, 0.
+    // as they do on a destroyed window: none, empty, false, 0, no height.
     void Destroy(WindowRef w) {
         if (!Exists(w)) return;
         std::vector<WindowRef>& level = LevelOf(w);
-        level.erase(std::find(level.begin(), level.end(), w));
+        level.erase(level.begin() + static_cast<long>(m_nodes.at(w).index));
         Erase(w);
+        Reindex(level);
     }
 
     bool Exists(WindowRef w) const { return m_nodes.count(w) != 0; }
@@ -82,6 +87,18 @@ public:
     // Every close request that reached a window, in order.
     std::vector<WindowRef> closeRequests;
     long CloseRequestsFor(WindowRef w) const { return std::count(closeRequests.begin(), closeRequests.end(), w); }
+
+    // Room for this many close requests, recorded and queued, and a way to
+    // forget them that keeps it: a benchmark's passes then allocate nothing
+    // here.
+    void ReserveCloseRequests(std::size_t n) {
+        closeRequests.reserve(n);
+        m_pending.reserve(n);
+    }
+    void ForgetCloseRequests() {
+        closeRequests.clear();
+        m_pending.clear();
+    }
 
     // The owning programs handle the requests queued since the last call:
     // each window that does not ignore them is destroyed.
@@ -108,8 +125,8 @@ public:
         Enter("Next", w);
         if (!Exists(w)) return 0;
         const std::vector<WindowRef>& level = LevelOf(w);
-        auto it = std::find(level.begin(), level.end(), w);
-        return ++it == level.end() ? 0 : *it;
+        const std::size_t at = m_nodes.at(w).index + 1;
+        return at < level.size() ? level[at] : 0;
     }
     WindowRef FirstChild(WindowRef w) override {
         Enter("FirstChild", w);
@@ -117,13 +134,23 @@ public:
         const std::vector<WindowRef>& children = m_nodes.at(w).children;
         return children.empty() ? 0 : children.front();
     }
-    std::string ClassName(WindowRef w) override {
+    // Cut as the system cuts them, so a test sees what a pass compares.
+    std::size_t ClassName(WindowRef w, std::span<char> out) override {
         Enter("ClassName", w);
-        return Exists(w) ? m_nodes.at(w).window.className : std::string();
+        return sjis::CopyFit(Exists(w) ? std::string_view(m_nodes.at(w).window.className) : std::string_view(), out);
     }
-    std::string Title(WindowRef w) override {
+    std::size_t Title(WindowRef w, std::span<char> out) override {
         Enter("Title", w);
-        return Exists(w) ? m_nodes.at(w).window.title : std::string();
+        return sjis::CopyFit(Exists(w) ? std::string_view(m_nodes.at(w).window.title) : std::string_view(), out);
+    }
+    // The whole text, for a test.
+    std::string ClassName(WindowRef w) {
+        char buffer[kReadBytes];
+        return std::string(buffer, ClassName(w, buffer));
+    }
+    std::string Title(WindowRef w) {
+        char buffer[kReadBytes];
+        return std::string(buffer, Title(w, buffer));
     }
     bool IsVisible(WindowRef w) override {
         Enter("IsVisible", w);
@@ -137,9 +164,10 @@ public:
         Enter("Style", w);
         return Exists(w) ? m_nodes.at(w).window.style : 0;
     }
-    int ClientHeight(WindowRef w) override {
+    std::optional<int> ClientHeight(WindowRef w) override {
         Enter("ClientHeight", w);
-        return Exists(w) ? m_nodes.at(w).window.clientHeight : 0;
+        if (!Exists(w)) return std::nullopt;
+        return m_nodes.at(w).window.clientHeight;
     }
     void PostClose(WindowRef w) override {
         if (onCall) onCall("PostClose", w);
@@ -150,22 +178,29 @@ public:
     }
 
 private:
+    static constexpr std::size_t kReadBytes = 4096;
+
     struct Node {
         FakeWindow window;
         WindowRef parent = 0;
         std::vector<WindowRef> children;  // stacking order, topmost first
+        std::size_t index = 0;            // its place in its level, so a step costs no search
     };
 
     WindowRef Add(WindowRef parent, FakeWindow w) {
         const WindowRef ref = m_nextRef++;
         if (parent != 0 && !Exists(parent)) return 0;
-        m_nodes.emplace(ref, Node{std::move(w), parent, {}});
-        (parent == 0 ? m_top : m_nodes.at(parent).children).push_back(ref);
+        std::vector<WindowRef>& level = parent == 0 ? m_top : m_nodes.at(parent).children;
+        m_nodes.emplace(ref, Node{std::move(w), parent, {}, level.size()});
+        level.push_back(ref);
         return ref;
     }
     std::vector<WindowRef>& LevelOf(WindowRef w) {
         const WindowRef parent = m_nodes.at(w).parent;
         return parent == 0 ? m_top : m_nodes.at(parent).children;
+    }
+    void Reindex(const std::vector<WindowRef>& level) {
+        for (std::size_t i = 0; i < level.size(); ++i) m_nodes.at(level[i]).index = i;
     }
     void Erase(WindowRef w) {
         const std::vector<WindowRef> children = m_nodes.at(w).children;

@@ -10,7 +10,11 @@ class Journal {
 public:
     void Add(std::string line) { m_lines.push_back(std::move(line)); }
     const std::vector<std::string>& lines() const { return m_lines; }
+    // Clear keeps the room, so a benchmark that reserves once and clears
+    // between runs sees no allocation of the journal's own.
     void Clear() { m_lines.clear(); }
+    void Reserve(std::size_t lines) { m_lines.reserve(lines); }
+    std::size_t Room() const { return m_lines.capacity() - m_lines.size(); }
 
     // Lines that begin with prefix, in order.
     std::vector<std::string> Starting(const std::string& prefix) const {

@@ -80,6 +80,7 @@ TEST_F(FakeWindowTreeTest, AWindowDestroyedMidPassFailsButTheNextOneTakenBeforeS
     EXPECT_FALSE(tree.Exists(achild));
     EXPECT_FALSE(tree.IsVisible(a));
     EXPECT_EQ(tree.Style(a), 0u);
+    EXPECT_EQ(tree.ClientHeight(a), std::nullopt);
     EXPECT_EQ(tree.FirstChild(a), 0u);
     EXPECT_EQ(tree.Next(a), 0u);
     EXPECT_EQ(tree.ClassName(next), "CabinetWClass");

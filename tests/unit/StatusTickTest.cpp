@@ -59,8 +59,11 @@ TEST_F(StatusTickTest, PausesTheTimerShowsTheMeterThenPolls) {
         Connect();
         clock.Advance(3723 * 1000);
         wnd.StatusTick();
-        EXPECT_EQ(journal.lines(), (std::vector<std::string>{"KillTimer 4657", "SetTimer 4657 1000",
-                                                             "NotifyIcon Modify", "GetConnectStatus 20480"}));
+        std::vector<std::string> expected{"KillTimer 4657", "SetTimer 4657 1000", "NotifyIcon Modify",
+                                          "GetConnectStatus 20480"};
+        // The pop-up closer's pass over an empty desktop, while the timer is paused.
+        if (close[10] == '1') expected.insert(expected.begin() + 1, "FirstTopLevel");
+        EXPECT_EQ(journal.lines(), expected);
         EXPECT_EQ(desktop.shown->tip, (Connected(kKaisha) + Meter(1, 2, 3, 210)).substr(0, 63));
         EXPECT_EQ(desktop.shown->icon, IconId::Online);
         EXPECT_EQ(wnd.status(), Connected(kKaisha)) << "the meter is shown after it, never kept in it";

@@ -146,6 +146,27 @@ protected:
     }
     static WindowRef Ref(HWND h) { return reinterpret_cast<WindowRef>(h); }
 
+    // Read through buffers of the sizes the pop-up closer uses, or of another
+    // size to show the cut follows the caller's buffer.
+    template <std::size_t Size = 80>
+    std::string ClassOf(WindowRef w) {
+        char buffer[Size + 1];
+        buffer[Size] = 'x';  // past the end it was given: never written
+        const std::size_t n = tree.ClassName(w, std::span<char>(buffer, Size));
+        EXPECT_EQ(buffer[Size], 'x');
+        EXPECT_EQ(buffer[n], '\0');
+        return std::string(buffer, n);
+    }
+    template <std::size_t Size = 1024>
+    std::string TitleOf(WindowRef w) {
+        char buffer[Size + 1];
+        buffer[Size] = 'x';
+        const std::size_t n = tree.Title(w, std::span<char>(buffer, Size));
+        EXPECT_EQ(buffer[Size], 'x');
+        EXPECT_EQ(buffer[n], '\0');
+        return std::string(buffer, n);
+    }
+
     // Handles what is queued for this thread until done() or the deadline.
     template <typename Done>
     static void Pump(DWORD deadlineMs, Done done) {
@@ -183,22 +204,24 @@ protected:
 };
 
 TEST_F(Win32WindowTreeTest, ReadsClassNamesAndTitlesAsShiftJisWithinTheirByteLimits) {
-    EXPECT_EQ(tree.ClassName(Ref(frame)), "PellowPortsTestFrame");
-    EXPECT_EQ(tree.ClassName(Ref(afx)), "Afx:400000:808:10003");
-    EXPECT_EQ(tree.ClassName(Ref(japanese)), kJapaneseClassSjis);
-    EXPECT_EQ(tree.ClassName(Ref(longName)), Repeat(kMado, 38, "AB"));
-    EXPECT_EQ(tree.Title(Ref(frame)), kSoft + " Netscape \xB1\xB2");
-    EXPECT_EQ(tree.Title(Ref(worker)), "");
+    EXPECT_EQ(ClassOf(Ref(frame)), "PellowPortsTestFrame");
+    EXPECT_EQ(ClassOf(Ref(afx)), "Afx:400000:808:10003");
+    EXPECT_EQ(ClassOf(Ref(japanese)), kJapaneseClassSjis);
+    EXPECT_EQ(ClassOf(Ref(longName)), Repeat(kMado, 38, "AB"));
+    EXPECT_EQ(ClassOf<11>(Ref(afx)), "Afx:400000");
+    EXPECT_EQ(ClassOf<6>(Ref(japanese)), "\x83\x79\x83\x8D");  // 5 bytes would split the third character
+    EXPECT_EQ(TitleOf(Ref(frame)), kSoft + " Netscape \xB1\xB2");
+    EXPECT_EQ(TitleOf(Ref(worker)), "");
 
     // 1 + 1200 bytes: the one-byte katakana and 511 two-byte characters fill
     // exactly 1023; 600 two-byte characters alone leave 1022.
     SetWindowTextW(popup, (L"\uFF71" + Repeat(std::wstring(L"\u7A93"), 600)).c_str());
-    EXPECT_EQ(tree.Title(Ref(popup)), Repeat(kMado, 511, "\xB1"));
+    EXPECT_EQ(TitleOf(Ref(popup)), Repeat(kMado, 511, "\xB1"));
     SetWindowTextW(popup, Repeat(std::wstring(L"\u7A93"), 600).c_str());
-    EXPECT_EQ(tree.Title(Ref(popup)), Repeat(kMado, 511));
+    EXPECT_EQ(TitleOf(Ref(popup)), Repeat(kMado, 511));
 
-    EXPECT_EQ(tree.ClassName(0), "");
-    EXPECT_EQ(tree.Title(0), "");
+    EXPECT_EQ(ClassOf(0), "");
+    EXPECT_EQ(TitleOf(0), "");
 }
 
 TEST_F(Win32WindowTreeTest, VisibleNeedsTheWindowAndEveryAncestorShown) {
@@ -216,10 +239,13 @@ TEST_F(Win32WindowTreeTest, ReadsStyleBitsAndClientHeight) {
     EXPECT_EQ(tree.Style(Ref(popup)) & 0x10000u, 0u);
     EXPECT_NE(tree.Style(Ref(popup)) & 0x80000000u, 0u);  // WS_POPUP, the top bit
     EXPECT_EQ(tree.Style(Ref(afx)) & (WS_CHILD | WS_VISIBLE), static_cast<std::uint32_t>(WS_CHILD | WS_VISIBLE));
-    EXPECT_EQ(tree.ClientHeight(Ref(afx)), 37);
-    EXPECT_EQ(tree.ClientHeight(Ref(worker)), 0);
+    EXPECT_EQ(tree.ClientHeight(Ref(afx)), std::optional<int>(37));
+    EXPECT_EQ(tree.ClientHeight(Ref(worker)), std::optional<int>(0));
     MoveWindow(worker, 0, 0, 60, 12, FALSE);
-    EXPECT_EQ(tree.ClientHeight(Ref(worker)), 12);
+    EXPECT_EQ(tree.ClientHeight(Ref(worker)), std::optional<int>(12));
+    // A window that has gone has no height, not a height of 0.
+    DestroyWindow(worker);
+    EXPECT_EQ(tree.ClientHeight(Ref(worker)), std::nullopt);
 }
 
 TEST_F(Win32WindowTreeTest, WalksChildrenAndTopLevelWindowsInStackingOrder) {

@@ -16,18 +16,13 @@
 
 namespace {
 
-// The byte limits the program has always had for these texts, so that the
-// pop-up closer compares exactly what it compared through 80- and 1024-byte
-// buffers.
-constexpr std::size_t kClassNameBytes = 79;
-constexpr std::size_t kTitleBytes = 1023;
-
 // A class name has at most 256 characters, so this buffer holds every one in
-// full before the cut to bytes.
+// full before the cut to the caller's bytes.
 constexpr int kClassNameChars = 257;
-// Enough characters for 1023 bytes even when every character is a surrogate
-// pair, which code page 932 turns into a single '?'.
-constexpr int kTitleChars = 2 * static_cast<int>(kTitleBytes) + 2;
+// Enough characters for a 1024-byte title buffer even when every character
+// is a surrogate pair, which code page 932 turns into a single '?'. A longer
+// buffer gets the title cut at this many characters.
+constexpr int kTitleChars = 2 * 1024 + 2;
 
 // Large enough for the longest path the chooser can give back.
 constexpr DWORD kFileBufferChars = 65535;
@@ -54,18 +49,29 @@ WindowRef Win32WindowTree::Next(WindowRef w) { return ToRef(GetWindow(ToHwnd(w),
 
 WindowRef Win32WindowTree::FirstChild(WindowRef w) { return ToRef(GetWindow(ToHwnd(w), GW_CHILD)); }
 
-std::string Win32WindowTree::ClassName(WindowRef w) {
-    wchar_t buffer[kClassNameChars] = {};
-    const int n = GetClassNameW(ToHwnd(w), buffer, kClassNameChars);
-    if (n <= 0) return {};
-    return sjis::Fit(win32::Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))), kClassNameBytes);
+namespace {
+
+// Every UTF-16 unit becomes at most two bytes of code page 932, so the
+// converted text always fits before it is cut to the caller's buffer.
+template <std::size_t Chars>
+std::size_t CopyNarrowed(const wchar_t (&wide)[Chars], int units, std::span<char> out) {
+    char bytes[2 * Chars];
+    const int n = units > 0 ? win32::NarrowInto(std::wstring_view(wide, static_cast<std::size_t>(units)), bytes,
+                                                static_cast<int>(sizeof bytes))
+                            : 0;
+    return sjis::CopyFit(std::string_view(bytes, static_cast<std::size_t>(n > 0 ? n : 0)), out);
 }
 
-std::string Win32WindowTree::Title(WindowRef w) {
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(kTitleChars), L'\0');
-    const int n = GetWindowTextW(ToHwnd(w), buffer.data(), kTitleChars);
-    if (n <= 0) return {};
-    return sjis::Fit(win32::Narrow(std::wstring_view(buffer.data(), static_cast<std::size_t>(n))), kTitleBytes);
+}  // namespace
+
+std::size_t Win32WindowTree::ClassName(WindowRef w, std::span<char> out) {
+    wchar_t buffer[kClassNameChars];
+    return CopyNarrowed(buffer, GetClassNameW(ToHwnd(w), buffer, kClassNameChars), out);
+}
+
+std::size_t Win32WindowTree::Title(WindowRef w, std::span<char> out) {
+    wchar_t buffer[kTitleChars];
+    return CopyNarrowed(buffer, GetWindowTextW(ToHwnd(w), buffer, kTitleChars), out);
 }
 
 bool Win32WindowTree::IsVisible(WindowRef w) { return IsWindowVisible(ToHwnd(w)) != FALSE; }
@@ -74,9 +80,9 @@ std::uint32_t Win32WindowTree::Style(WindowRef w) {
     return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(w), GWL_STYLE));
 }
 
-int Win32WindowTree::ClientHeight(WindowRef w) {
+std::optional<int> Win32WindowTree::ClientHeight(WindowRef w) {
     RECT rc = {0, 0, 0, 0};
-    GetClientRect(ToHwnd(w), &rc);
+    if (!GetClientRect(ToHwnd(w), &rc)) return std::nullopt;  // gone since it was looked at
     return static_cast<int>(rc.bottom);
 }
 

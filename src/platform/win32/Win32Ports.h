@@ -23,11 +23,11 @@ public:
     WindowRef FirstTopLevel() override;
     WindowRef Next(WindowRef w) override;
     WindowRef FirstChild(WindowRef w) override;
-    std::string ClassName(WindowRef w) override;
-    std::string Title(WindowRef w) override;
+    std::size_t ClassName(WindowRef w, std::span<char> out) override;
+    std::size_t Title(WindowRef w, std::span<char> out) override;
     bool IsVisible(WindowRef w) override;
     std::uint32_t Style(WindowRef w) override;
-    int ClientHeight(WindowRef w) override;
+    std::optional<int> ClientHeight(WindowRef w) override;
     void PostClose(WindowRef w) override;
 };
 

@@ -31,4 +31,10 @@ std::string Narrow(std::wstring_view wide) {
     return out;
 }
 
+int NarrowInto(std::wstring_view wide, char* out, int capacity) {
+    if (wide.empty() || capacity <= 0) return 0;
+    return WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), out, capacity, nullptr,
+                               nullptr);
+}
+
 }  // namespace win32

@@ -14,5 +14,9 @@ std::wstring Widen(std::string_view cp932);
 // converted.
 int WidenInto(std::string_view cp932, wchar_t* out, int capacity);
 std::string Narrow(std::wstring_view wide);
+// Into a fixed buffer of capacity bytes, without allocating: the bytes
+// written (no zero is added), or 0 when the text does not fit or cannot be
+// converted.
+int NarrowInto(std::wstring_view wide, char* out, int capacity);
 
 }  // namespace win32
