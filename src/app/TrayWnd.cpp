@@ -129,4 +129,3 @@ void CTrayWnd::LoadSettings() {
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
 }
-
