@@ -6,10 +6,7 @@
 // every allocation counted is the pass's own.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "app/TrayWnd.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
@@ -23,28 +20,6 @@
 #include "fakes/JournalingProfile.h"
 #include "fakes/TempDir.h"
 #include "settings/ProfileStore.h"
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC sees the malloc
-// inside the replaced operator new and takes the free for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -107,11 +82,11 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows}};
-    const std::uint64_t atFill = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t atFill = AllocationCount();
     FillDesktop(windows);
     // Building the fake desktop does allocate: proof that the count sees
     // allocations at all.
-    state.counters["allocs_to_fill"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atFill);
+    state.counters["allocs_to_fill"] = static_cast<double>(AllocationCount() - atFill);
     windows.journalReads = false;
     // Room for the close requests of many passes, recorded and journaled,
     // so that the fake's own records allocate nothing while the passes are
@@ -127,7 +102,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
         return;
     }
 
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         if (journal.Room() < kPopups || windows.closeRequests.size() + kPopups > kRoom) {
             state.PauseTiming();
@@ -137,7 +112,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
         }
         wnd.CloseBrowserPopups();
     }
-    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocations = AllocationCount() - before;
 
     state.counters["allocs_per_pass"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -4,34 +4,10 @@
 // nothing themselves, so every allocation counted is the core's own.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
+#include "AllocationCount.h"
 #include "app/TrayWnd.h"
-
-namespace {
-
-std::atomic<std::uint64_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free themselves; GCC sees the malloc
-// inside the replaced operator new and takes the free for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -158,19 +134,19 @@ void BM_StatusTick(benchmark::State& state) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows}};
-    const std::uint64_t atStart = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t atStart = AllocationCount();
     wnd.OnCreate();  // adopts the line
     // Creation does allocate (the settings, the adoption's list): proof that
     // the count sees the core's allocations at all.
-    state.counters["allocs_at_create"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - atStart);
+    state.counters["allocs_at_create"] = static_cast<double>(AllocationCount() - atStart);
     if (g_hRasConn == 0 || wnd.statusTimer() == 0) {
         state.SkipWithError("the window did not connect");
         return;
     }
 
-    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) wnd.StatusTick();
-    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocations = AllocationCount() - before;
 
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
