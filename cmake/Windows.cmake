@@ -21,6 +21,7 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Desktop.cpp
   src/platform/win32/Win32System.cpp
   src/platform/win32/Win32Window.cpp
+  src/platform/win32/Win32DialogHost.cpp
   src/platform/win32/Win32Ports.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
@@ -80,7 +81,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 file(GLOB PELLOW_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-add_executable(win32_tests ${PELLOW_WIN_TESTS})
+# The dialog host's test runs a small template of its own.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTestIds.h)
+add_executable(win32_tests ${PELLOW_WIN_TESTS} ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc)
 target_include_directories(win32_tests PRIVATE tests)
 target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
