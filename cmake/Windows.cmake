@@ -22,6 +22,7 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32System.cpp
   src/platform/win32/Win32Window.cpp
   src/platform/win32/Win32DialogHost.cpp
+  src/platform/win32/Win32Dialogs.cpp
   src/platform/win32/Win32Ports.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
