@@ -76,6 +76,7 @@
 #   pellow_tip                   print the icon's tip (rests the mouse on it).
 #   pellow_wait_tip S PATTERN    wait until the tip matches the extended regex.
 #   pellow_icon_shot FILE        a screenshot of the icon alone, as PNG.
+#   pellow_dialog_shot CAPTION FILE  a screenshot of the dialog with that caption.
 #   pellow_tip_shot FILE         rest the pointer on the icon, then a screenshot of
 #                                Wine's tray with the tip open beside it.
 #   pellow_shot_around FILE X Y W H...  a screenshot of the smallest area that
@@ -427,4 +428,15 @@ pellow_demo_files() {
     printf '%s\r\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' 'StartHour=0' 'StartMin=0' 'EndHour=0' 'EndMin=0' \
         'TimerFlag=0' 'ShutDown=0' 'CloseFlag=0' 'ProgFlag=0' 'ReDial=1' 'ReCount=3' 'PhoneNumber=' 'Parusu=0' \
         'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
+}
+
+# A screenshot of one of the program's dialogs, found by its caption (UTF-8):
+# the dialog's window as the screen shows it.
+pellow_dialog_shot() {
+    local rect
+    rect=$(pellow_driver dlg-rect "$1" | tr -d '\r') || return 1
+    # The pointer away, so no tip or hover covers the dialog.
+    xdotool mousemove 1000 750 2>/dev/null
+    # shellcheck disable=SC2086 # the rectangle is four numbers
+    pellow_shot_around "$2" $rect
 }

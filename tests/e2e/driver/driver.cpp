@@ -43,8 +43,10 @@
 //                                                 and texts
 //   driver dlg-box-press CAPTION ID [TIMEOUT_MS]  press a button of that box
 //   driver dlg-box-gone CAPTION TIMEOUT_MS        exit 0 once the dialog owns no box
-//   driver chooser-cancel TITLE TIMEOUT_MS        wait for the file chooser of that title, cancel it
-//   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, type PATH as the file name, press Open
+//   driver chooser-cancel TITLE TIMEOUT_MS [DIR]  wait for the file chooser of that title, browse
+//                                                 into DIR when given, cancel it
+//   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
+//                                                 the file by its name
 //   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
 //   driver window-list                            every top-level window, for debugging
 //
@@ -662,29 +664,42 @@ int DialogBoxGone(const wchar_t* caption, DWORD ms) {
 constexpr int kChooserNameCombo = 0x47c;
 constexpr int kChooserNameEdit = 0x480;
 
-int ChooserCancel(const wchar_t* title, DWORD ms) {
-    HWND wnd = WaitDialog(title, ms);
-    if (wnd == nullptr) {
-        Err(L"no chooser " + std::wstring(title));
-        return 1;
+// Types text as the file name and presses Open. A folder is browsed into
+// before the call returns, as the user sees the chooser move there.
+bool ChooserOpen(HWND chooser, const std::wstring& text, bool wait) {
+    HWND name = GetDlgItem(chooser, kChooserNameCombo);
+    if (name == nullptr) name = GetDlgItem(chooser, kChooserNameEdit);
+    if (name == nullptr) {
+        Err(L"no file name box in the chooser");
+        return false;
     }
+    Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (wait) return Send(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0), true;
+    return PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != FALSE;
+}
+
+HWND WaitChooser(const wchar_t* title, DWORD ms) {
+    HWND wnd = WaitDialog(title, ms);
+    if (wnd == nullptr) Err(L"no chooser " + std::wstring(title));
+    return wnd;
+}
+
+int ChooserCancel(const wchar_t* title, DWORD ms, const wchar_t* folder) {
+    HWND wnd = WaitChooser(title, ms);
+    if (wnd == nullptr) return 1;
+    if (folder != nullptr && !ChooserOpen(wnd, folder, true)) return 1;
     return PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) ? 0 : 1;
 }
 
+// Into the file's folder first, then the file by its name, the way a user
+// picks it; the chooser is left in that folder.
 int ChooserChoose(const wchar_t* title, const wchar_t* path, DWORD ms) {
-    HWND wnd = WaitDialog(title, ms);
-    if (wnd == nullptr) {
-        Err(L"no chooser " + std::wstring(title));
-        return 1;
-    }
-    HWND name = GetDlgItem(wnd, kChooserNameCombo);
-    if (name == nullptr) name = GetDlgItem(wnd, kChooserNameEdit);
-    if (name == nullptr) {
-        Err(L"no file name box in the chooser");
-        return 1;
-    }
-    Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-    return PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) ? 0 : 1;
+    HWND wnd = WaitChooser(title, ms);
+    if (wnd == nullptr) return 1;
+    const std::wstring full = path;
+    const std::size_t slash = full.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && !ChooserOpen(wnd, full.substr(0, slash + 1), true)) return 1;
+    return ChooserOpen(wnd, slash == std::wstring::npos ? full : full.substr(slash + 1), false) ? 0 : 1;
 }
 
 // Start-up time as a user sees it: from asking for the process to the
@@ -838,7 +853,8 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"dlg-box-press" && (argc == 4 || argc == 5) && num(3))
         return DialogBoxPress(argv[2], id(3), argc == 5 && num(4) ? ms(4) : 10000);
     if (cmd == L"dlg-box-gone" && argc == 4 && num(3)) return DialogBoxGone(argv[2], ms(3));
-    if (cmd == L"chooser-cancel" && argc == 4 && num(3)) return ChooserCancel(argv[2], ms(3));
+    if (cmd == L"chooser-cancel" && (argc == 4 || argc == 5) && num(3))
+        return ChooserCancel(argv[2], ms(3), argc == 5 ? argv[4] : nullptr);
     if (cmd == L"chooser-choose" && argc == 5 && num(4)) return ChooserChoose(argv[2], argv[3], ms(4));
     if (cmd == L"time-icon" && argc >= 4 && num(2)) {
         std::vector<std::wstring> exes(argv + 3, argv + argc);
