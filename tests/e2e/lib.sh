@@ -76,7 +76,11 @@
 #   pellow_tip                   print the icon's tip (rests the mouse on it).
 #   pellow_wait_tip S PATTERN    wait until the tip matches the extended regex.
 #   pellow_icon_shot FILE        a screenshot of the icon alone, as PNG.
-#   pellow_dialog_shot CAPTION FILE  a screenshot of the dialog with that caption.
+#   pellow_decorated             have Wine draw windows' captions and frames itself in
+#                                the current prefix (there is no window manager to draw
+#                                them), for shots of the dialogs; before the program starts.
+#   pellow_dialog_shot CAPTION FILE  a screenshot of the dialog with that caption, frame
+#                                and caption included once pellow_decorated has run.
 #   pellow_tip_shot FILE         rest the pointer on the icon, then a screenshot of
 #                                Wine's tray with the tip open beside it.
 #   pellow_shot_around FILE X Y W H...  a screenshot of the smallest area that
@@ -428,6 +432,11 @@ pellow_demo_files() {
     printf '%s\r\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' 'StartHour=0' 'StartMin=0' 'EndHour=0' 'EndMin=0' \
         'TimerFlag=0' 'ShutDown=0' 'CloseFlag=0' 'ProgFlag=0' 'ReDial=1' 'ReCount=3' 'PhoneNumber=' 'Parusu=0' \
         'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
+}
+
+pellow_decorated() {
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null \
+        >>reg.log 2>&1
 }
 
 # A screenshot of one of the program's dialogs, found by its caption (UTF-8):

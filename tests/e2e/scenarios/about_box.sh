@@ -7,6 +7,7 @@
 pellow_scenario_begin
 shots=${PELLOW_SCREENSHOT_DIR:-$PWD}
 mkdir -p "$shots"
+pellow_decorated || pellow_fail "cannot have Wine draw the frames"
 
 dlg='Pellowdraximのﾊﾞｰｼﾞｮﾝ情報'
 page='https://support.example.com/pellowdraxim/'

@@ -7,6 +7,7 @@
 pellow_scenario_begin
 shots=${PELLOW_SCREENSHOT_DIR:-$PWD}
 mkdir -p "$shots"
+pellow_decorated || pellow_fail "cannot have Wine draw the frames"
 
 dlg='接続完了時起動プログラムの設定'
 program='C:\Program Files\メール ソフト\mail.exe'

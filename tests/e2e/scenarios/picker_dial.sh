@@ -8,6 +8,7 @@
 pellow_scenario_begin
 shots=${PELLOW_SCREENSHOT_DIR:-$PWD}
 mkdir -p "$shots"
+pellow_decorated || pellow_fail "cannot have Wine draw the frames"
 
 dlg='接続先を指定して接続'
 pellow_line <<'LINE'

@@ -10,6 +10,7 @@
 pellow_scenario_begin
 shots=${PELLOW_SCREENSHOT_DIR:-$PWD}
 mkdir -p "$shots"
+pellow_decorated || pellow_fail "cannot have Wine draw the frames"
 
 dlg='接続先／監視時間の設定'
 pellow_line <<'LINE'
