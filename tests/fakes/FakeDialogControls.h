@@ -40,10 +40,10 @@ public:
     std::map<int, bool> checks;
     std::map<int, std::size_t> limits;
     std::map<int, std::vector<std::string>> lists;
-    std::map<int, int> selections;   // -1 or missing: nothing selected
-    int focus = 0;                    // the control with the focus; 0 for none
+    std::map<int, int> selections;  // -1 or missing: nothing selected
+    int focus = 0;                  // the control with the focus; 0 for none
     std::vector<std::string> messages;
-    std::optional<int> ended;         // the result End was given
+    std::optional<int> ended;  // the result End was given
     int broughtToFront = 0;
 
     // --- The user's actions.
