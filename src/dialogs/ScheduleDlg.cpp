@@ -30,7 +30,8 @@ CScheduleDlg::CScheduleDlg(IDialogControls& controls, const DialogPorts& ports)
 
 bool CScheduleDlg::DoDataExchange(bool take) {
     // A failed take's message box, and the focus it then moves, take the
-    // focus from a sound box: the take that loss asks for is this one.
+    // focus from a sound box, whose loss asks for a take of its own; that
+    // one would only repeat this one's message, so it is skipped meanwhile.
     const bool outer = !m_taking;
     if (take) m_taking = true;
     dialogs::Exchange dx(m_controls, take ? dialogs::Exchange::Direction::Take : dialogs::Exchange::Direction::Show);

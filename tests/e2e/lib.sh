@@ -28,7 +28,8 @@
 #
 # Prefixes
 #   pellow_make_prefix DIR       make a fresh 32-bit prefix in DIR with the Japanese
-#                                font substitutes; returns once it is written to disk.
+#                                font substitutes and Wine's Marlett; returns once it
+#                                is written to disk.
 #   pellow_copy_prefix FROM DIR  copy a finished prefix (cheaper than making one).
 #   pellow_use_prefix DIR        export WINEPREFIX=DIR.
 #   pellow_kill_prefix [DIR]     end every Wine process of that prefix (default: the
@@ -222,6 +223,20 @@ pellow_kill_prefix() {
 PELLOW_FONT_SUBSTITUTES=("MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS UI Gothic" "MS Gothic" "MS PGothic"
     "ＭＳ Ｐゴシック" "ＭＳ ゴシック")
 
+# Wine draws the caption's close box and the check marks with its own
+# Marlett, which Debian's wine ships but does not load by itself: without it
+# a dialog's close box reads "r". Copied into the prefix's Fonts folder, it
+# is found.
+pellow_prefix_marlett() {
+    local dir
+    for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /usr/local/share/wine/fonts; do
+        if [ -f "$dir/marlett.ttf" ]; then
+            cp "$dir/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" && return 0
+        fi
+    done
+    echo "pellow: Wine's marlett.ttf not found; caption buttons will show letters" >&2
+}
+
 pellow_make_prefix() {
     local dir=$1 name log
     pellow_use_prefix "$dir" || return 1
@@ -233,6 +248,7 @@ pellow_make_prefix() {
             /v "$name" /t REG_SZ /d IPAPGothic /f </dev/null >>"$log" 2>&1 ||
             { echo "pellow: cannot set the font substitute for $name" >&2; return 1; }
     done
+    pellow_prefix_marlett
     # The registry reaches the disk only when the server ends.
     timeout 60 wineserver -w
 }
