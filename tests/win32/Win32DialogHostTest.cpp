@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DialogHostTestIds.h"
+#include "resource.h"
 #include "dialogs/DialogControls.h"
 #include "platform/win32/Win32DialogHost.h"
 
@@ -69,10 +70,10 @@ class Win32DialogHostTest : public ::testing::Test {
 protected:
     // Runs the test's template; a dialog that the test failed to end is
     // ended after a while, so a fault fails the test instead of hanging it.
-    int Run() {
+    int Run(int templateId = IDD_HOSTTEST) {
         s_host = &host;
         const UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
-        const int result = host.Run(GetModuleHandleW(nullptr), IDD_HOSTTEST, events);
+        const int result = host.Run(GetModuleHandleW(nullptr), templateId, events);
         KillTimer(nullptr, watchdog);
         s_host = nullptr;
         return result;
@@ -319,4 +320,25 @@ TEST_F(Win32DialogHostTest, AMissingTemplateCountsAsCancelledAndRunsNoLogic) {
     EXPECT_EQ(events.inits, 0);
     EXPECT_TRUE(events.commands.empty());
     EXPECT_EQ(host.hwnd(), nullptr);
+}
+
+TEST_F(Win32DialogHostTest, APictureWithAnEdgeShowsItsBitmapOneToOne) {
+    // The About box's banner has a sunken edge; its inside must be the whole
+    // picture, or rows of the picture are dropped to make it fit.
+    events.onInit = [&] {
+        HWND banner = Item(IDC_BANNER);
+        EXPECT_NE(banner, nullptr);
+        const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(banner, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP info{};
+        EXPECT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
+        RECT inside{};
+        GetClientRect(banner, &inside);
+        EXPECT_EQ(inside.right, info.bmWidth);
+        EXPECT_EQ(inside.bottom, info.bmHeight);
+        EXPECT_EQ(info.bmWidth, 200);
+        EXPECT_EQ(info.bmHeight, 40);
+        End(IDOK);
+        return true;
+    };
+    EXPECT_EQ(Run(IDD_ABOUTBOX), IDOK);
 }

@@ -4,6 +4,27 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 
+namespace {
+
+// A picture control takes its bitmap's size as its window size, so an edge
+// drawn inside the window squeezes the picture by its width and drops pixel
+// rows (Wine does so). Grown by the edge, the picture shows one to one.
+BOOL CALLBACK FitPicture(HWND child, LPARAM) {
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) != SS_BITMAP) return TRUE;
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP info{};
+    if (!bitmap || GetObjectW(bitmap, sizeof info, &info) == 0) return TRUE;
+    RECT want{0, 0, info.bmWidth, info.bmHeight};
+    AdjustWindowRectEx(&want, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE)));
+    if (!SetWindowPos(child, nullptr, 0, 0, want.right - want.left, want.bottom - want.top,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+        win32::TraceLastError(L"SetWindowPos (picture)");
+    return TRUE;
+}
+
+}  // namespace
+
 int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events) {
     m_events = &events;
     m_ended = false;
@@ -24,6 +45,7 @@ INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
         auto* self = reinterpret_cast<Win32DialogHost*>(lParam);
         win32::BindObject(hwnd, self);
         self->m_hwnd = hwnd;
+        EnumChildWindows(hwnd, FitPicture, 0);
         return self->m_events->OnInitDialog() ? TRUE : FALSE;
     }
     auto* self = win32::BoundObject<Win32DialogHost>(hwnd);
