@@ -1,5 +1,6 @@
 #include "platform/win32/Win32DialogHost.h"
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
@@ -13,8 +14,13 @@ BOOL CALLBACK FitPicture(HWND child, LPARAM) {
     const LONG style = GetWindowLongW(child, GWL_STYLE);
     if ((style & SS_TYPEMASK) != SS_BITMAP) return TRUE;
     const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    // Not imported: an import of GDI32 changes the order in which Wine loads
+    // the system DLLs, and OLE32 then no longer fits at its own address and
+    // is relocated, which costs every run half a megabyte of private memory.
+    // USER32 has GDI32 loaded long before any dialog opens.
+    static const auto getObject = win32::SystemFunction<decltype(GetObjectW)>(L"gdi32.dll", "GetObjectW");
     BITMAP info{};
-    if (!bitmap || GetObjectW(bitmap, sizeof info, &info) == 0) return TRUE;
+    if (!bitmap || !getObject || getObject(bitmap, sizeof info, &info) == 0) return TRUE;
     RECT want{0, 0, info.bmWidth, info.bmHeight};
     AdjustWindowRectEx(&want, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE)));
     if (!SetWindowPos(child, nullptr, 0, 0, want.right - want.left, want.bottom - want.top,
