@@ -35,9 +35,11 @@ pellow_ensure_locale
 export PELLOW_DLLOVERRIDES="rasapi32=n"
 pellow_wine_env
 pellow_home "$tier2/home"
-pellow_use_prefix "$tier2/prefix"
 outer_display=${DISPLAY:-}
 pellow_start_display "$tier2"  # the window tests need one
+# Made like the end-to-end prefix, with the Japanese fonts in place of the
+# dialogs' own: the template tests measure texts in the dialog font.
+pellow_make_prefix "$tier2/prefix" || { echo "cannot make the Wine prefix for the Windows tests" >&2; exit 1; }
 trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
 ( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
 ( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
