@@ -343,9 +343,8 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
 }
 
 bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
-    if (!section || !key || !value || !file) return false;
+    if (!file || !CanWrite(section, key, value)) return false;
     const std::string_view text(value);
-    if (text.find_first_of("\r\n") != npos) return false;
 
     fs::path path = Resolve(file);
     std::error_code ec;

@@ -18,9 +18,10 @@
 // folder, so an interrupted write leaves the old file. A file without write
 // permission bits, or a folder of that name, is never written.
 //
-// Null section, key or value, and a value holding a line break (which would
-// turn into a second line, read back as another key or section), are refused:
-// WriteString returns false and the file is left alone.
+// What IProfile::CanWrite refuses (a null argument, a line break, a key that
+// would read back as another key or a section header, a text too long for
+// the system's functions) is refused here too: WriteString returns false and
+// the file is left alone.
 class ProfileStore final : public IProfile {
 public:
     // File names are resolved against baseDir; '\\' and '/' both separate.

@@ -4,8 +4,8 @@
 #include "settings/Profile.h"
 
 // Values are cut so that they never end in the first half of a two-byte
-// character, and values holding a line break are refused, exactly as the
-// portable store does, so the program sees the same on every platform.
+// character, and the writes that IProfile::CanWrite names are refused, exactly
+// as the portable store does, so the program sees the same on every platform.
 class Win32Profile final : public IProfile {
 public:
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
