@@ -59,7 +59,7 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFileWhole) {
     for (const std::string& v : Values()) allowed.insert(FileWith(v));
     std::mt19937 rng(20240611);
     std::set<std::string> seen;
-    int leftTemporaries = 0;
+    std::set<std::string> temporaries;  // every one a killed writer left
     TempDir dir;
     dir.Write(kName, FileWith(Values()[0]));
     for (int run = 0; run < runs; ++run) {
@@ -83,7 +83,7 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFileWhole) {
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             ASSERT_TRUE(name == kName || IsTemporary(name)) << name;
-            leftTemporaries += IsTemporary(name);
+            if (IsTemporary(name)) temporaries.insert(name);
         }
         // The next write that succeeds takes a killed writer's temporary away.
         if (run % 10 == 9) {
@@ -99,7 +99,7 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFileWhole) {
     // The kills fell between writes and inside them, or the test proved nothing.
     EXPECT_GT(seen.size(), 1u);
     RecordProperty("distinct_files", static_cast<int>(seen.size()));
-    RecordProperty("left_temporaries", leftTemporaries);
+    RecordProperty("left_temporaries", static_cast<int>(temporaries.size()));
 }
 
 // Runs body in a child and gives its exit code (or 128 + the signal).
