@@ -117,6 +117,11 @@ TEST(ProfileStoreRead, FindsValuesInOddFiles) {
         {"only zero bytes", std::string(5000, '\0'), "A", "K", "dflt"},
         {"100 000-byte line before the key", "[A]\r\n" + std::string(100000, '=') + "\r\nK=1\r\n", "A", "K", "1"},
         {"two-byte section name", "[\x89\xEF\x8E\xD0]\r\nK=1\r\n", "\x89\xEF\x8E\xD0", "K", "1"},
+        // "[]" is a header like any other, so what follows it is not part of
+        // the lines before the first header (the system's functions merge
+        // the two, and the program names neither).
+        {"a nameless header ends the lines before the first header", "K=top\r\n[]\r\nL=1\r\n", "", "L", "dflt"},
+        {"the lines before the first header are read", "K=top\r\n[]\r\nL=1\r\n", "", "K", "top"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
