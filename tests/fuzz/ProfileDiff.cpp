@@ -212,8 +212,10 @@ bool ProgramForm(const std::optional<std::string>& start) {
             const std::string name = line.substr(1, line.size() - 2);
             if (pa::Trim(name) != name) return false;
         } else {
+            // The system keeps only the first of several lines whose key name
+            // is empty, and drops the others when it writes the file back.
             const std::size_t eq = line.find('=');
-            if (eq == std::string::npos || pa::Trim(line.substr(0, eq)) != line.substr(0, eq)) return false;
+            if (eq == std::string::npos || eq == 0 || pa::Trim(line.substr(0, eq)) != line.substr(0, eq)) return false;
             const std::string value = line.substr(eq + 1);
             if (pa::Trim(value) != value) return false;
         }
@@ -228,7 +230,8 @@ bool ProgramForm(const Sequence& seq) {
     if (!ProgramForm(seq.start)) return false;
     for (const Op& op : seq.ops) {
         if (op.kind != Op::Write) continue;
-        if (pa::Trim(op.section) != op.section || pa::Trim(op.key) != op.key || pa::Trim(op.value) != op.value)
+        if (pa::Trim(op.section) != op.section || op.key.empty() || pa::Trim(op.key) != op.key ||
+            pa::Trim(op.value) != op.value)
             return false;
         if (!ShiftJisText(op.section) || !ShiftJisText(op.key) || !ShiftJisText(op.value)) return false;
     }

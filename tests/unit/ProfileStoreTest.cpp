@@ -83,6 +83,10 @@ TEST(ProfileStoreWrite, ChangesOnlyTheLineOfItsKey) {
         {"two-byte names are not case-folded", "[\x83\x41]\r\nK=1\r\n", {{"\x83\x61", "K", "2"}},
          "[\x83\x41]\r\nK=1\r\n[\x83\x61]\r\nK=2\r\n"},
         {"unchanged value leaves the file as it is", "[A]\n  K =  1  \n", {{"A", "K", "1"}}, "[A]\n  K =  1  \n"},
+        // The system's functions keep only the first of these when they
+        // write the file back; here a hand-edited line is never lost.
+        {"lines without a key name are kept, every one", "=a\r\n=b\r\n[A]\r\n=c\r\n=c\r\n", {{"B", "K", "1"}},
+         "=a\r\n=b\r\n[A]\r\n=c\r\n=c\r\n[B]\r\nK=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
