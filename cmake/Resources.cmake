@@ -1,10 +1,13 @@
-# The program's resources: the icons are drawn at build time by a small
-# generator, which has to run on the build machine. This file is included
-# inside the cross build, whose compiler makes Windows programs only, so the
-# generator is compiled with the host's own C++ compiler by a custom command.
+# The program's resources: the icons and the About box's banner are drawn at
+# build time by small generators, which have to run on the build machine.
+# This file is included inside the cross build, whose compiler makes Windows
+# programs only, so the generators are compiled with the host's own C++
+# compiler by custom commands.
 #
-# Sets PELLOW_RESOURCES: the resource script (plus the generated icons, so
-# that every generator orders them before the resource compiler runs).
+# Sets PELLOW_RESOURCES: the resource script (plus the generated pictures, so
+# that every generator orders them before the resource compiler runs), and
+# PELLOW_RES_OUT, the folder of the generated files (banner.h there gives the
+# banner's checksum to the Windows tests).
 
 find_program(PELLOW_HOST_CXX NAMES c++ g++ clang++ REQUIRED
   DOC "C++ compiler of the build machine, for build-time tools")
@@ -13,6 +16,9 @@ set(PELLOW_RES_DIR ${CMAKE_SOURCE_DIR}/res)
 set(PELLOW_RES_OUT ${CMAKE_BINARY_DIR}/res)
 set(PELLOW_ICONGEN ${CMAKE_BINARY_DIR}/tools/icongen)
 set(PELLOW_ICONS ${PELLOW_RES_OUT}/online.ico ${PELLOW_RES_OUT}/offline.ico)
+set(PELLOW_BANNERGEN ${CMAKE_BINARY_DIR}/tools/bannergen)
+set(PELLOW_BANNER ${PELLOW_RES_OUT}/banner.bmp ${PELLOW_RES_OUT}/banner.h)
+set(PELLOW_BITMAP16_H ${CMAKE_SOURCE_DIR}/tools/common/Bitmap16.h)
 
 file(MAKE_DIRECTORY ${PELLOW_RES_OUT} ${CMAKE_BINARY_DIR}/tools)
 
@@ -20,7 +26,7 @@ add_custom_command(
   OUTPUT ${PELLOW_ICONGEN}
   COMMAND ${PELLOW_HOST_CXX} -std=c++20 -O2 ${PELLOW_WARNINGS}
           ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp -o ${PELLOW_ICONGEN}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp ${PELLOW_BITMAP16_H}
   COMMENT "Building the icon generator for the build machine"
   VERBATIM)
 
@@ -31,17 +37,35 @@ add_custom_command(
   COMMENT "Drawing the tray icons"
   VERBATIM)
 
+add_custom_command(
+  OUTPUT ${PELLOW_BANNERGEN}
+  COMMAND ${PELLOW_HOST_CXX} -std=c++20 -O2 ${PELLOW_WARNINGS}
+          ${CMAKE_SOURCE_DIR}/tools/bannergen/bannergen.cpp -o ${PELLOW_BANNERGEN}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/bannergen/bannergen.cpp ${PELLOW_BITMAP16_H}
+  COMMENT "Building the banner generator for the build machine"
+  VERBATIM)
+
+# The generator checks its encoder before it writes, so a faulty encoding
+# stops the build here rather than showing a broken picture.
+add_custom_command(
+  OUTPUT ${PELLOW_BANNER}
+  COMMAND ${PELLOW_BANNERGEN} ${PELLOW_RES_OUT}
+  DEPENDS ${PELLOW_BANNERGEN}
+  COMMENT "Drawing the About box's banner"
+  VERBATIM)
+
 set(PELLOW_RC ${PELLOW_RES_DIR}/Pellowdraxim.rc)
 
-# windres finds the icons, the manifest and resource.h through its include
-# path, and the script is compiled again whenever one of them changes.
+# windres finds the pictures, the manifest and resource.h through its
+# include path, and the script is compiled again whenever one of them changes.
 set_source_files_properties(${PELLOW_RC} PROPERTIES
   INCLUDE_DIRECTORIES "${PELLOW_RES_OUT};${PELLOW_RES_DIR}"
-  OBJECT_DEPENDS "${PELLOW_ICONS};${PELLOW_RES_DIR}/resource.h;${PELLOW_RES_DIR}/Pellowdraxim.manifest")
+  OBJECT_DEPENDS "${PELLOW_ICONS};${PELLOW_BANNER};${PELLOW_RES_DIR}/resource.h;${PELLOW_RES_DIR}/Pellowdraxim.manifest")
 
-# The .ico files are listed as sources too: they are not compiled, but a
+# The pictures are listed as sources too: they are not compiled, but a
 # target whose sources include a custom command's outputs runs that command
-# before it compiles anything, with Makefiles and Ninja alike. Only the
-# program lists them; a second target with the same outputs would let a
-# parallel Makefile build run the generator twice at once.
-set(PELLOW_RESOURCES ${PELLOW_RC} ${PELLOW_ICONS})
+# before it compiles anything, with Makefiles and Ninja alike. Only one
+# target of a build folder may list them (the program in its own build, the
+# Windows tests in theirs); a second target with the same outputs would let
+# a parallel Makefile build run a generator twice at once.
+set(PELLOW_RESOURCES ${PELLOW_RC} ${PELLOW_ICONS} ${PELLOW_BANNER})

@@ -21,6 +21,8 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Desktop.cpp
   src/platform/win32/Win32System.cpp
   src/platform/win32/Win32Window.cpp
+  src/platform/win32/Win32DialogHost.cpp
+  src/platform/win32/Win32Dialogs.cpp
   src/platform/win32/Win32Ports.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
@@ -69,9 +71,13 @@ ExternalProject_Add(Pellowdraxim
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/Pellowdraxim.exe
   BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe)
 
-# The tests link the platform layer without the program's resources, but
-# the desktop port reads the icon ids from resource.h.
+# The desktop port reads the icon ids from resource.h.
 target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)
+
+# The tests carry the program's resources too, so that the dialog templates
+# and the banner are checked as the program has them. This build folder's
+# generated pictures are its own; the program's build makes its copies.
+include(cmake/Resources.cmake)
 
 # GoogleTest from Debian's source package, built for the target.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -80,8 +86,11 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 file(GLOB PELLOW_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-add_executable(win32_tests ${PELLOW_WIN_TESTS})
-target_include_directories(win32_tests PRIVATE tests)
+# The dialog host's test runs a small template of its own beside them.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTestIds.h)
+add_executable(win32_tests ${PELLOW_WIN_TESTS} ${PELLOW_RESOURCES} ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc)
+target_include_directories(win32_tests PRIVATE tests ${PELLOW_RES_DIR} ${PELLOW_RES_OUT})
 target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
 target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)

@@ -122,4 +122,34 @@ inline constexpr char kSeeErrorList[] =
     "\x45\x72\x72\x6F\x72\x4C\x69\x73\x74\x2E\x68\x74\x6D\x6C\x82\xF0\x8E\x51\x8F\xC6\x82\xB5\x82\xC4"
     "\x82\xAD\x82\xBE\x82\xB3\x82\xA2";
 
+// The settings dialogs' field checks. A range reads "<min> から <max> までの
+// 整数を入力してください。", a length "<n> バイト以内で入力してください（全角文字は
+// 1 文字で 2 バイトと数えます）。": the box counts bytes while the user sees
+// characters, so the message says how the two relate.
+// 整数を入力してください。 (24 bytes)
+inline constexpr char kNeedInteger[] =
+    "\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81\x42";
+// " から " (6 bytes)
+inline constexpr char kRangeFrom[] = "\x20\x82\xA9\x82\xE7\x20";
+// " までの整数を入力してください。" (31 bytes)
+inline constexpr char kRangeTo[] =
+    "\x20\x82\xDC\x82\xC5\x82\xCC\x90\xAE\x90\x94\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
+    "\x82\xB3\x82\xA2\x81\x42";
+// " バイト以内で入力してください（全角文字は 1 文字で 2 バイトと数えます）。" (73 bytes)
+inline constexpr char kMaxBytes[] =
+    "\x20\x83\x6F\x83\x43\x83\x67\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE"
+    "\x82\xB3\x82\xA2\x81\x69\x91\x53\x8A\x70\x95\xB6\x8E\x9A\x82\xCD\x20\x31\x20\x95\xB6\x8E\x9A\x82\xC5"
+    "\x20\x32\x20\x83\x6F\x83\x43\x83\x67\x82\xC6\x90\x94\x82\xA6\x82\xDC\x82\xB7\x81\x6A\x81\x42";
+
+// The file choosers of the settings and launch-list dialogs: one filter each,
+// its description in half-width katakana, and the titles.
+// ｻｳﾝﾄﾞﾌｧｲﾙ (*.wav) (17 bytes)
+inline constexpr char kSoundFilter[] = "\xBB\xB3\xDD\xC4\xDE\xCC\xA7\xB2\xD9\x20\x28\x2A\x2E\x77\x61\x76\x29";
+inline constexpr char kSoundPattern[] = "*.wav";
+inline constexpr char kSoundTitle[] = "Open a WaveFile";
+// ｱﾌﾟﾘｹｰｼｮﾝ (*.exe) (17 bytes)
+inline constexpr char kProgramFilter[] = "\xB1\xCC\xDF\xD8\xB9\xB0\xBC\xAE\xDD\x20\x28\x2A\x2E\x65\x78\x65\x29";
+inline constexpr char kProgramPattern[] = "*.exe";
+inline constexpr char kProgramTitle[] = "Open a ExecFile";
+
 }  // namespace text

@@ -28,7 +28,8 @@
 #
 # Prefixes
 #   pellow_make_prefix DIR       make a fresh 32-bit prefix in DIR with the Japanese
-#                                font substitutes; returns once it is written to disk.
+#                                font substitutes and Wine's Marlett; returns once it
+#                                is written to disk.
 #   pellow_copy_prefix FROM DIR  copy a finished prefix (cheaper than making one).
 #   pellow_use_prefix DIR        export WINEPREFIX=DIR.
 #   pellow_kill_prefix [DIR]     end every Wine process of that prefix (default: the
@@ -76,6 +77,11 @@
 #   pellow_tip                   print the icon's tip (rests the mouse on it).
 #   pellow_wait_tip S PATTERN    wait until the tip matches the extended regex.
 #   pellow_icon_shot FILE        a screenshot of the icon alone, as PNG.
+#   pellow_decorated             have Wine draw windows' captions and frames itself in
+#                                the current prefix (there is no window manager to draw
+#                                them), for shots of the dialogs; before the program starts.
+#   pellow_dialog_shot CAPTION FILE  a screenshot of the dialog with that caption, frame
+#                                and caption included once pellow_decorated has run.
 #   pellow_tip_shot FILE         rest the pointer on the icon, then a screenshot of
 #                                Wine's tray with the tip open beside it.
 #   pellow_shot_around FILE X Y W H...  a screenshot of the smallest area that
@@ -217,6 +223,20 @@ pellow_kill_prefix() {
 PELLOW_FONT_SUBSTITUTES=("MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS UI Gothic" "MS Gothic" "MS PGothic"
     "ＭＳ Ｐゴシック" "ＭＳ ゴシック")
 
+# Wine draws the caption's close box and the check marks with its own
+# Marlett, which Debian's wine ships but does not load by itself: without it
+# a dialog's close box reads "r". Copied into the prefix's Fonts folder, it
+# is found.
+pellow_prefix_marlett() {
+    local dir
+    for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /usr/local/share/wine/fonts; do
+        if [ -f "$dir/marlett.ttf" ]; then
+            cp "$dir/marlett.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" && return 0
+        fi
+    done
+    echo "pellow: Wine's marlett.ttf not found; caption buttons will show letters" >&2
+}
+
 pellow_make_prefix() {
     local dir=$1 name log
     pellow_use_prefix "$dir" || return 1
@@ -228,6 +248,7 @@ pellow_make_prefix() {
             /v "$name" /t REG_SZ /d IPAPGothic /f </dev/null >>"$log" 2>&1 ||
             { echo "pellow: cannot set the font substitute for $name" >&2; return 1; }
     done
+    pellow_prefix_marlett
     # The registry reaches the disk only when the server ends.
     timeout 60 wineserver -w
 }
@@ -427,4 +448,20 @@ pellow_demo_files() {
     printf '%s\r\n' '[Pellowdraxim]' 'Version=3.07' '[TimeSet]' 'StartHour=0' 'StartMin=0' 'EndHour=0' 'EndMin=0' \
         'TimerFlag=0' 'ShutDown=0' 'CloseFlag=0' 'ProgFlag=0' 'ReDial=1' 'ReCount=3' 'PhoneNumber=' 'Parusu=0' \
         'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
+}
+
+pellow_decorated() {
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null \
+        >>reg.log 2>&1
+}
+
+# A screenshot of one of the program's dialogs, found by its caption (UTF-8):
+# the dialog's window as the screen shows it.
+pellow_dialog_shot() {
+    local rect
+    rect=$(pellow_driver dlg-rect "$1" | tr -d '\r') || return 1
+    # The pointer away, so no tip or hover covers the dialog.
+    xdotool mousemove 1000 750 2>/dev/null
+    # shellcheck disable=SC2086 # the rectangle is four numbers
+    pellow_shot_around "$2" $rect
 }

@@ -1,5 +1,6 @@
-// Passes every call to a real profile and journals the writes and moves, so
-// a test sees both the order of the calls and the file they leave.
+// Passes every call to a real profile and journals the writes and moves (and
+// the reads, when asked), so a test sees both the order of the calls and the
+// file they leave.
 #pragma once
 
 #include "fakes/Journal.h"
@@ -9,11 +10,17 @@ class JournalingProfile final : public IProfile {
 public:
     JournalingProfile(IProfile& inner, Journal& journal) : m_inner(inner), m_journal(journal) {}
 
+    // Reads go to the journal too: "ReadInt TimeSet StartHour 99" with the
+    // default, "ReadString TimeSet Sound 65535" with the buffer size.
+    bool journalReads = false;
+
     std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
                           const char* file) override {
+        if (journalReads) m_journal.Add(std::string("ReadString ") + section + " " + key + " " + std::to_string(size));
         return m_inner.GetString(section, key, def, size, file);
     }
     int GetInt(const char* section, const char* key, int def, const char* file) override {
+        if (journalReads) m_journal.Add(std::string("ReadInt ") + section + " " + key + " " + std::to_string(def));
         return m_inner.GetInt(section, key, def, file);
     }
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override {

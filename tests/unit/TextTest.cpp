@@ -13,8 +13,27 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
     const Case cases[] = {
         {text::kNotConnected, 6},       {text::kConnectedSuffix, 9}, {text::kDiallingSuffix, 13},
         {text::kRedialWaitSuffix, 20},  {text::kRedialSuffix, 16},   {text::kAttemptCounter, 4},
+        {text::kNeedInteger, 24},       {text::kRangeFrom, 6},       {text::kRangeTo, 31},
+        {text::kMaxBytes, 73},          {text::kSoundFilter, 17},    {text::kProgramFilter, 17},
+        {text::kSoundTitle, 15},        {text::kProgramTitle, 15},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
+}
+
+TEST(Literals, FileFilterDescriptionsAreHalfWidthKatakanaBeforeTheirPattern) {
+    struct Case {
+        std::string description, pattern;
+    };
+    const Case cases[] = {{text::kSoundFilter, text::kSoundPattern}, {text::kProgramFilter, text::kProgramPattern}};
+    for (const Case& c : cases) {
+        // Nine one-byte katakana, never a lead byte that would pair with the
+        // blank after them, then " (" pattern ")".
+        for (std::size_t i = 0; i < 9; ++i) {
+            const auto b = static_cast<unsigned char>(c.description[i]);
+            EXPECT_TRUE(b >= 0xA1 && b <= 0xDF) << i;
+        }
+        EXPECT_EQ(c.description.substr(9), " (" + c.pattern + ")");
+    }
 }
 
 TEST(Literals, RedialSuffixesHaveASpaceAtBothEnds) {

@@ -336,6 +336,23 @@ TEST(Win32CurrentDirectory, SetAndGetRoundTripShiftJisFolderNames) {
     EXPECT_EQ(cwd.Get(), dir.Sjis());
 }
 
+TEST(Win32CurrentDirectory, AFolderWithoutAShiftJisNameIsPutBackExactly) {
+    // What the dialogs do around the file chooser: read the folder, let the
+    // chooser move elsewhere, put the folder back.
+    TempFolder dir;
+    const std::filesystem::path korean = dir.path() / L"\uD55C\uAE00";  // 한글
+    std::filesystem::create_directories(korean);
+    ASSERT_TRUE(SetCurrentDirectoryW(korean.wstring().c_str()));
+    Win32CurrentDirectory cwd;
+    const std::string read = cwd.Get();
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.path().wstring().c_str()));
+
+    EXPECT_TRUE(cwd.Set(read));
+    wchar_t raw[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, raw);
+    EXPECT_EQ(std::filesystem::path(raw), korean);
+}
+
 // ---- Sound --------------------------------------------------------------
 
 // Synchronous playback waits for the sound device. Under Wine without one it

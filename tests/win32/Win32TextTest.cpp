@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/win32/Win32Text.h"
@@ -35,4 +36,20 @@ TEST(Win32Text, ShiftJisBecomesTheRightCharactersOnScreen) {
     wchar_t small[2] = {L'#', L'#'};
     EXPECT_EQ(win32::WidenInto(text::kNotConnected, small, 1), 0) << "three characters do not fit in one";
     EXPECT_EQ(small[1], L'#');
+}
+
+TEST(Win32Text, ExactNarrowingRefusesWhatCodePage932CannotHold) {
+    struct Case {
+        std::wstring wide;
+        std::optional<std::string> cp932;
+    };
+    const Case cases[] = {
+        {L"C:\\\u30BD\u30D5\u30C8\\a.wav", std::string("C:\\\x83\x5C\x83\x74\x83\x67\\a.wav")},  // ソフト
+        {L"\uFF71\uFF72.exe", std::string("\xB1\xB2.exe")},                                      // ｱｲ
+        {L"", std::string()},
+        {L"C:\\\uD55C\uAE00.wav", std::nullopt},          // Korean
+        {L"C:\\a\U0001F600.wav", std::nullopt},           // an emoji, a surrogate pair
+        {L"C:\\?.wav", std::string("C:\\?.wav")},         // a real question mark is kept
+    };
+    for (const Case& c : cases) EXPECT_EQ(win32::NarrowExact(c.wide), c.cp932);
 }

@@ -16,50 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../common/Bitmap16.h"
+
 namespace {
 
-// Indices into the standard 16-colour palette.
-enum Colour : std::uint8_t {
-    Black = 0,
-    DarkRed = 1,
-    DarkGreen = 2,
-    DarkYellow = 3,
-    DarkBlue = 4,
-    DarkMagenta = 5,
-    DarkCyan = 6,
-    LightGrey = 7,
-    DarkGrey = 8,
-    Red = 9,
-    Green = 10,
-    Yellow = 11,
-    Blue = 12,
-    Magenta = 13,
-    Cyan = 14,
-    White = 15,
-};
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-// clang-format off
-constexpr std::array<Rgb, 16> kPalette{{
-    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
-}};
-// clang-format on
-
-// A rectangle given by its first and last column and row, both inclusive,
-// so that the numbers below are the pixels one would count on the grid.
-struct Rect {
-    int left, top, right, bottom;
-};
+using namespace bitmap16;
 
 // A square image of palette indices; pixels never painted stay transparent.
 class Canvas {
@@ -217,19 +181,6 @@ Canvas drawPicture(const Layout& l, bool broken) {
 
 // --- .ico output ---------------------------------------------------------
 
-void put16(std::vector<std::uint8_t>& out, unsigned v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void put32(std::vector<std::uint8_t>& out, unsigned v) {
-    put16(out, v & 0xFFFF);
-    put16(out, (v >> 16) & 0xFFFF);
-}
-
-// Rows of a bitmap are padded to whole 32-bit words.
-unsigned rowBytes(int width, int bitsPerPixel) { return static_cast<unsigned>((width * bitsPerPixel + 31) / 32 * 4); }
-
 // One image as stored in an icon file: a BITMAPINFOHEADER of twice the height
 // (colour bitmap plus mask), the palette, the 4-bit colour rows and the 1-bit
 // AND mask rows, both bottom-up. Transparent pixels are colour 0 with mask 1.
@@ -251,12 +202,7 @@ std::vector<std::uint8_t> encodeImage(const Canvas& c) {
     put32(out, 0);                             // biYPelsPerMeter
     put32(out, 0);                             // biClrUsed: all 16
     put32(out, 0);                             // biClrImportant
-    for (const Rgb& p : kPalette) {
-        out.push_back(p.b);
-        out.push_back(p.g);
-        out.push_back(p.r);
-        out.push_back(0);
-    }
+    putPalette(out);
 
     for (int y = n - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(colourRow, 0);
@@ -303,17 +249,6 @@ std::vector<std::uint8_t> encodeIcon(const std::vector<Canvas>& images) {
     return out;
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "icongen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -326,7 +261,7 @@ int main(int argc, char** argv) {
     const std::vector<Canvas> online{drawPicture(kLarge, false), drawPicture(kSmall, false)};
     const std::vector<Canvas> offline{drawPicture(kLarge, true)};
 
-    const bool ok =
-        writeFile(dir + "/online.ico", encodeIcon(online)) && writeFile(dir + "/offline.ico", encodeIcon(offline));
+    const bool ok = writeFile("icongen", dir + "/online.ico", encodeIcon(online)) &&
+                    writeFile("icongen", dir + "/offline.ico", encodeIcon(offline));
     return ok ? 0 : 1;
 }

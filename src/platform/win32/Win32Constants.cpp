@@ -13,6 +13,7 @@
 #include "app/Desktop.h"
 #include "app/TrayWnd.h"
 #include "connection/RasRecords.h"
+#include "dialogs/DialogControls.h"
 
 // The pop-up menu's item flags.
 static_assert(menu::kString == MF_STRING);
@@ -32,6 +33,14 @@ static_assert(TrayIconData::kFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP));
 static_assert(TrayIconData::kCallbackMessage == WM_USER + 100);
 static_assert(TrayIconData::kTipBytes == NOTIFYICONDATAA_V1_SIZE - offsetof(NOTIFYICONDATAA, szTip));
 static_assert(sizeof(void*) != 4 || offsetof(TrayIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+
+// The notifications and buttons the dialogs act on.
+static_assert(dlgcode::kClicked == BN_CLICKED);
+static_assert(dlgcode::kClicked == STN_CLICKED);
+static_assert(dlgcode::kSelChange == CBN_SELCHANGE);
+static_assert(dlgcode::kKillFocus == EN_KILLFOCUS);
+static_assert(dlgcode::kIdOk == IDOK);
+static_assert(dlgcode::kIdCancel == IDCANCEL);
 
 // The mouse messages the icon's callback carries in lParam.
 static_assert(kLButtonDblClk == WM_LBUTTONDBLCLK);

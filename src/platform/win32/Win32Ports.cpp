@@ -155,7 +155,11 @@ std::optional<std::string> Win32FileChooser::ChooseFile(const std::string& filte
         if (error != 0) win32::TraceFailure(L"GetOpenFileNameW", error);
         return std::nullopt;
     }
-    return win32::Narrow(std::wstring_view(file.data()));
+    // The settings file keeps paths in code page 932; one without that form
+    // would be stored with '?' in it and later name no file, or another one.
+    std::optional<std::string> path = win32::NarrowExact(std::wstring_view(file.data()));
+    if (!path) win32::TraceFailure(L"GetOpenFileNameW (path has no code page 932 form)", ERROR_NO_UNICODE_TRANSLATION);
+    return path;
 }
 
 std::string Win32CurrentDirectory::Get() {
@@ -164,9 +168,16 @@ std::string Win32CurrentDirectory::Get() {
     std::vector<wchar_t> buffer(needed + 1, L'\0');
     const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (n == 0 || n >= buffer.size()) return {};
-    return win32::Narrow(std::wstring_view(buffer.data(), n));
+    m_lastRead.assign(buffer.data(), n);
+    m_lastReadNarrow = win32::Narrow(m_lastRead);
+    return m_lastReadNarrow;
 }
 
 bool Win32CurrentDirectory::Set(const std::string& dir) {
-    return SetCurrentDirectoryW(win32::Widen(dir).c_str()) != FALSE;
+    // The folder read last goes back exactly, even when its name has no code
+    // page 932 form: the settings file is found relative to it.
+    const std::wstring wide = !m_lastRead.empty() && dir == m_lastReadNarrow ? m_lastRead : win32::Widen(dir);
+    if (SetCurrentDirectoryW(wide.c_str())) return true;
+    win32::TraceLastError(L"SetCurrentDirectoryW");
+    return false;
 }

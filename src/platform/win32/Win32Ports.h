@@ -10,7 +10,6 @@
 #include "actions/WindowTree.h"
 #include "connection/LogFile.h"
 #include "connection/Sound.h"
-#include "dialogs/Dialogs.h"
 #include "dialogs/FileChooser.h"
 
 class Win32Shell final : public IShell {
@@ -51,18 +50,8 @@ class Win32CurrentDirectory final : public ICurrentDirectory {
 public:
     std::string Get() override;
     bool Set(const std::string& dir) override;
-};
-
-// The four dialogs. Their templates and procedures come with the dialogs
-// themselves; until then each closes at once as if cancelled, so the tray
-// reloads the settings and nothing is changed or dialled.
-class Win32Dialogs final : public IDialogs {
-public:
-    int RunSchedule() override { return kCancel; }
-    int RunLaunchList() override { return kCancel; }
-    int RunEntryPicker() override { return kCancel; }
-    int RunAbout() override { return kCancel; }
 
 private:
-    static constexpr int kCancel = 2;  // IDCANCEL
+    std::wstring m_lastRead;
+    std::string m_lastReadNarrow;
 };

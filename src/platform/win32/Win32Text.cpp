@@ -31,6 +31,18 @@ std::string Narrow(std::wstring_view wide) {
     return out;
 }
 
+std::optional<std::string> NarrowExact(std::wstring_view wide) {
+    if (wide.empty()) return std::string();
+    BOOL lossy = FALSE;
+    const int n =
+        WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, &lossy);
+    if (n <= 0 || lossy) return std::nullopt;
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, &lossy);
+    if (lossy) return std::nullopt;
+    return out;
+}
+
 int NarrowInto(std::wstring_view wide, char* out, int capacity) {
     if (wide.empty() || capacity <= 0) return 0;
     return WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), out, capacity, nullptr,

@@ -3,6 +3,7 @@
 // Japanese reads right on a Windows of any display language.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::wstring Widen(std::string_view cp932);
 // converted.
 int WidenInto(std::string_view cp932, wchar_t* out, int capacity);
 std::string Narrow(std::wstring_view wide);
+// Only when every character has a code page 932 form: a name that would
+// come back with '?' in it (Korean, most emoji) names another file.
+std::optional<std::string> NarrowExact(std::wstring_view wide);
 // Into a fixed buffer of capacity bytes, without allocating: the bytes
 // written (no zero is added), or 0 when the text does not fit or cannot be
 // converted.

@@ -7,6 +7,7 @@
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Ports.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Ras.h"
@@ -39,7 +40,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Sound sound;
     Win32LogFile log;
     Win32Shell shellOpen;
-    Win32Dialogs dialogs;
+    Win32FileChooser chooser;
+    Win32CurrentDirectory directory;
+    Win32Dialogs dialogs(instance, desktop.appName(),
+                         DialogPorts{.profile = &profile,
+                                     .ras = &ras,
+                                     .chooser = &chooser,
+                                     .directory = &directory,
+                                     .sound = &sound,
+                                     .shell = &shellOpen});
     Win32WindowTree windows;
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,

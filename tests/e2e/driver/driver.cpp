@@ -25,9 +25,32 @@
 //   driver menu-key KEY... [TIMEOUT_MS]           press keys in the open pop-up menu: down, up,
 //                                                 enter, escape
 //   driver menu-gone TIMEOUT_MS                   exit 0 once no pop-up menu is open
+//   driver dlg-wait CAPTION TIMEOUT_MS            exit 0 once a dialog (#32770) with that caption shows
+//   driver dlg-gone CAPTION TIMEOUT_MS            exit 0 once none shows
+//   driver dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
+//   driver dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
+//   driver dlg-get CAPTION ID                     print a control's text
+//   driver dlg-check CAPTION ID 0|1               set a check box
+//   driver dlg-checked CAPTION ID                 print 1 when the box is checked, else 0
+//   driver dlg-select CAPTION ID INDEX            select a list position and tell the dialog, as a
+//                                                 user's choice does (CB_SETCURSEL, CBN_SELCHANGE)
+//   driver dlg-list CAPTION ID                    print the selected position, then each item
+//   driver dlg-press CAPTION ID                   post the control's click (WM_COMMAND, code 0)
+//   driver dlg-click CAPTION ID                   click a button (BM_CLICK: the focus moves to it)
+//   driver dlg-focus CAPTION                      print the id of the control with the focus
+//   driver dlg-textsel CAPTION ID                 print an edit box's selection: START END
+//   driver dlg-box-text CAPTION TIMEOUT_MS        wait for a box the dialog owns, print caption
+//                                                 and texts
+//   driver dlg-box-press CAPTION ID [TIMEOUT_MS]  press a button of that box
+//   driver dlg-box-gone CAPTION TIMEOUT_MS        exit 0 once the dialog owns no box
+//   driver chooser-cancel TITLE TIMEOUT_MS [DIR]  wait for the file chooser of that title, browse
+//                                                 into DIR when given, cancel it
+//   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
+//                                                 the file by its name
 //   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
 //   driver window-list                            every top-level window, for debugging
 //
+// CAPTION and TITLE are matched exactly, UTF-8 on the command line.
 // CLASS or TITLE "*" matches any. Numbers take C syntax (0x464, 100).
 // Text goes to stdout as UTF-8, CR LF as LF. Exit codes: 0 met, 1 not met or timed
 // out, 2 wrong use. Every wait has a deadline.
@@ -424,6 +447,261 @@ int MenuGone(DWORD ms) {
     return 0;
 }
 
+// ---- Dialogs -------------------------------------------------------------
+
+// The program's dialogs and the file chooser have no owner; the boxes they
+// show belong to them. A message box of the tray window has an owner too,
+// so an unowned #32770 of that caption is always the dialog.
+HWND FindDialog(const wchar_t* caption) {
+    for (HWND wnd : TopLevel({L"#32770", caption, true}))
+        if (GetWindow(wnd, GW_OWNER) == nullptr) return wnd;
+    return nullptr;
+}
+
+HWND WaitDialog(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        if (HWND wnd = FindDialog(caption)) return wnd;
+        if (deadline.Passed()) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+int DialogGone(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    while (FindDialog(caption) != nullptr) {
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+    return 0;
+}
+
+// The dialog and one of its controls, or a message on stderr.
+struct Control {
+    HWND dialog = nullptr;
+    HWND item = nullptr;
+    int id = 0;
+};
+
+bool FindControl(const wchar_t* caption, int id, Control& out) {
+    out.dialog = FindDialog(caption);
+    if (out.dialog == nullptr) {
+        Err(L"no dialog " + std::wstring(caption));
+        return false;
+    }
+    out.item = GetDlgItem(out.dialog, id);
+    out.id = id;
+    if (out.item == nullptr) {
+        Err(L"no control " + std::to_wstring(id));
+        return false;
+    }
+    return true;
+}
+
+// Sent, so that the control has it when the driver returns; the system
+// carries the text and the answer across the processes.
+LRESULT Send(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(wnd, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result)) Err(L"no answer");
+    return static_cast<LRESULT>(result);
+}
+
+int DialogRect(const wchar_t* caption) {
+    HWND wnd = FindDialog(caption);
+    if (wnd == nullptr) return 1;
+    RECT rc{};
+    GetWindowRect(wnd, &rc);
+    OutLine(std::to_wstring(rc.left) + L" " + std::to_wstring(rc.top) + L" " + std::to_wstring(rc.right - rc.left) +
+            L" " + std::to_wstring(rc.bottom - rc.top));
+    return 0;
+}
+
+int DialogSet(const wchar_t* caption, int id, const wchar_t* text) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    return Send(c.item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? 0 : 1;
+}
+
+int DialogGet(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    OutLine(TextOf(c.item));
+    return 0;
+}
+
+int DialogCheck(const wchar_t* caption, int id, bool on) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    Send(c.item, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    return 0;
+}
+
+int DialogChecked(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    OutLine(Send(c.item, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
+    return 0;
+}
+
+// Selecting from the program's side sends no notice: the dialog hears of a
+// user's choice through CBN_SELCHANGE, posted here as the list would send it.
+int DialogSelect(const wchar_t* caption, int id, int index) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    Send(c.item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return PostMessageW(c.dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(c.item)) ? 0 : 1;
+}
+
+int DialogList(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    OutLine(std::to_wstring(static_cast<int>(Send(c.item, CB_GETCURSEL, 0, 0))));
+    const LRESULT count = Send(c.item, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT len = Send(c.item, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (len < 0) continue;
+        std::vector<wchar_t> buf(static_cast<std::size_t>(len) + 1, L'\0');
+        Send(c.item, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+        OutLine(buf.data());
+    }
+    return 0;
+}
+
+int DialogPress(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    return PostMessageW(c.dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c.item)) ? 0 : 1;
+}
+
+int DialogClick(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    return PostMessageW(c.item, BM_CLICK, 0, 0) ? 0 : 1;
+}
+
+// Another thread's focus: the system keeps it per thread.
+int DialogFocus(const wchar_t* caption) {
+    HWND wnd = FindDialog(caption);
+    if (wnd == nullptr) {
+        Err(L"no dialog " + std::wstring(caption));
+        return 1;
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &info) || info.hwndFocus == nullptr) {
+        OutLine(L"none");
+        return 1;
+    }
+    OutLine(std::to_wstring(GetDlgCtrlID(info.hwndFocus)));
+    return 0;
+}
+
+int DialogTextSel(const wchar_t* caption, int id) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    const auto range = static_cast<DWORD>(Send(c.item, EM_GETSEL, 0, 0));
+    OutLine(std::to_wstring(LOWORD(range)) + L" " + std::to_wstring(HIWORD(range)));
+    return 0;
+}
+
+std::vector<HWND> OwnedBoxes(HWND owner) {
+    std::vector<HWND> boxes;
+    for (HWND wnd : TopLevel({L"#32770", L"*", true}))
+        if (GetWindow(wnd, GW_OWNER) == owner) boxes.push_back(wnd);
+    return boxes;
+}
+
+HWND WaitOwnedBox(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        if (HWND dialog = FindDialog(caption)) {
+            const auto boxes = OwnedBoxes(dialog);
+            if (!boxes.empty()) return boxes.front();
+        }
+        if (deadline.Passed()) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+int DialogBoxText(const wchar_t* caption, DWORD ms) {
+    HWND box = WaitOwnedBox(caption, ms);
+    if (box == nullptr) return 1;
+    OutLine(TextOf(box));
+    for (HWND child : Children(box))
+        if (ClassOf(child) == L"Static") {
+            const std::wstring text = TextOf(child);
+            if (!text.empty()) OutLine(text);
+        }
+    return 0;
+}
+
+int DialogBoxPress(const wchar_t* caption, int id, DWORD ms) {
+    HWND box = WaitOwnedBox(caption, ms);
+    if (box == nullptr) {
+        Err(L"no box on " + std::wstring(caption));
+        return 1;
+    }
+    HWND button = GetDlgItem(box, id);
+    if (button == nullptr) {
+        Err(L"no button " + std::to_wstring(id));
+        return 1;
+    }
+    return PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button)) ? 0 : 1;
+}
+
+int DialogBoxGone(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        HWND dialog = FindDialog(caption);
+        if (dialog == nullptr || OwnedBoxes(dialog).empty()) return 0;
+        if (deadline.Passed()) return 1;
+        Sleep(kPollMs);
+    }
+}
+
+// The chooser's file name box: the edit inside the combo box cmb13 of the
+// Explorer-style chooser, or edt1 of the old one.
+constexpr int kChooserNameCombo = 0x47c;
+constexpr int kChooserNameEdit = 0x480;
+
+// Types text as the file name and presses Open. A folder is browsed into
+// before the call returns, as the user sees the chooser move there.
+bool ChooserOpen(HWND chooser, const std::wstring& text, bool wait) {
+    HWND name = GetDlgItem(chooser, kChooserNameCombo);
+    if (name == nullptr) name = GetDlgItem(chooser, kChooserNameEdit);
+    if (name == nullptr) {
+        Err(L"no file name box in the chooser");
+        return false;
+    }
+    Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (wait) return Send(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0), true;
+    return PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != FALSE;
+}
+
+HWND WaitChooser(const wchar_t* title, DWORD ms) {
+    HWND wnd = WaitDialog(title, ms);
+    if (wnd == nullptr) Err(L"no chooser " + std::wstring(title));
+    return wnd;
+}
+
+int ChooserCancel(const wchar_t* title, DWORD ms, const wchar_t* folder) {
+    HWND wnd = WaitChooser(title, ms);
+    if (wnd == nullptr) return 1;
+    if (folder != nullptr && !ChooserOpen(wnd, folder, true)) return 1;
+    return PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) ? 0 : 1;
+}
+
+// Into the file's folder first, then the file by its name, the way a user
+// picks it; the chooser is left in that folder.
+int ChooserChoose(const wchar_t* title, const wchar_t* path, DWORD ms) {
+    HWND wnd = WaitChooser(title, ms);
+    if (wnd == nullptr) return 1;
+    const std::wstring full = path;
+    const std::size_t slash = full.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && !ChooserOpen(wnd, full.substr(0, slash + 1), true)) return 1;
+    return ChooserOpen(wnd, slash == std::wstring::npos ? full : full.substr(slash + 1), false) ? 0 : 1;
+}
+
 // Start-up time as a user sees it: from asking for the process to the
 // icon appearing in the tray. Each program is started RUNS times, in turn,
 // so that a slow phase of the machine hits all of them alike. After each
@@ -498,7 +776,9 @@ int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
         L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
-        L"menu-gone|time-icon|window-list ...");
+        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|"
+        L"dlg-click|dlg-focus|dlg-textsel|dlg-box-text|dlg-box-press|dlg-box-gone|chooser-cancel|chooser-choose|"
+        L"time-icon|window-list ...");
     return 2;
 }
 
@@ -552,6 +832,30 @@ int wmain(int argc, wchar_t** argv) {
         }
         return MenuKeys(keys, wait);
     }
+    auto id = [&](int i) { return static_cast<int>(at(i)); };
+    if (cmd == L"dlg-wait" && argc == 4 && num(3)) return WaitDialog(argv[2], ms(3)) != nullptr ? 0 : 1;
+    if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
+    if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
+    if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
+    if (cmd == L"dlg-get" && argc == 4 && num(3)) return DialogGet(argv[2], id(3));
+    if (cmd == L"dlg-check" && argc == 5 && num(3) && num(4)) return DialogCheck(argv[2], id(3), at(4) != 0);
+    if (cmd == L"dlg-checked" && argc == 4 && num(3)) return DialogChecked(argv[2], id(3));
+    if (cmd == L"dlg-select" && argc == 5 && num(3)) {
+        const int index = static_cast<int>(std::wcstol(argv[4], nullptr, 0));  // -1 selects nothing
+        return DialogSelect(argv[2], id(3), index);
+    }
+    if (cmd == L"dlg-list" && argc == 4 && num(3)) return DialogList(argv[2], id(3));
+    if (cmd == L"dlg-press" && argc == 4 && num(3)) return DialogPress(argv[2], id(3));
+    if (cmd == L"dlg-click" && argc == 4 && num(3)) return DialogClick(argv[2], id(3));
+    if (cmd == L"dlg-focus" && argc == 3) return DialogFocus(argv[2]);
+    if (cmd == L"dlg-textsel" && argc == 4 && num(3)) return DialogTextSel(argv[2], id(3));
+    if (cmd == L"dlg-box-text" && argc == 4 && num(3)) return DialogBoxText(argv[2], ms(3));
+    if (cmd == L"dlg-box-press" && (argc == 4 || argc == 5) && num(3))
+        return DialogBoxPress(argv[2], id(3), argc == 5 && num(4) ? ms(4) : 10000);
+    if (cmd == L"dlg-box-gone" && argc == 4 && num(3)) return DialogBoxGone(argv[2], ms(3));
+    if (cmd == L"chooser-cancel" && (argc == 4 || argc == 5) && num(3))
+        return ChooserCancel(argv[2], ms(3), argc == 5 ? argv[4] : nullptr);
+    if (cmd == L"chooser-choose" && argc == 5 && num(4)) return ChooserChoose(argv[2], argv[3], ms(4));
     if (cmd == L"time-icon" && argc >= 4 && num(2)) {
         std::vector<std::wstring> exes(argv + 3, argv + argc);
         return TimeIcon(static_cast<int>(at(2)), exes);

@@ -1,0 +1,26 @@
+// The entry picker: a phonebook entry for one call. On OK it writes the
+// chosen position (-1 when none) to SelectHost; the caller dials it and then
+// writes back the entry stored before.
+#pragma once
+
+#include "dialogs/DialogControls.h"
+
+// Uses ports.profile and ras.
+class CEntryPickDlg final : public IDialogEvents {
+public:
+    CEntryPickDlg(IDialogControls& controls, const DialogPorts& ports);
+
+    bool OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+
+    void FillEntryList();
+    void OnOK();
+    void OnCancel();
+
+    int SelectHost() const { return m_selectHost; }
+
+private:
+    IDialogControls& m_controls;
+    DialogPorts m_ports;
+    int m_selectHost = 0;
+};

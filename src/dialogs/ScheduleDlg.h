@@ -1,0 +1,62 @@
+// The connection and watch-time dialog: the watch window, the entry to dial,
+// redial, the fallback phone number, shutdown, pulse dialling and the two
+// sounds. It works on the settings file alone, never on the tray window's
+// copy; the caller reloads the settings after it, however it closed.
+#pragma once
+
+#include <string>
+
+#include "dialogs/DialogControls.h"
+
+// The dialog's fields, named after their keys in [TimeSet].
+struct ScheduleFields {
+    int SelectHost = 0;
+    int EndHour = 0;
+    int EndMin = 0;
+    int StartHour = 0;
+    int StartMin = 0;
+    std::string Sound;
+    int ShutDown = 0;
+    std::string PhoneNumber;
+    int ReDial = 0;
+    int ReCount = 0;
+    std::string SoundEnd;
+    int Parusu = 0;
+};
+
+// Uses ports.profile, ras, chooser, directory and sound.
+class CScheduleDlg final : public IDialogEvents {
+public:
+    // What LoadFields re-reads of the two sound paths beside the other keys.
+    enum LoadMode { kLoadBothSounds = 1, kLoadSoundEndOnly = 2, kLoadSoundOnly = 3 };
+    // Which path BrowseSoundFile chooses.
+    enum SoundField { kSound = 2, kSoundEnd = 3 };
+
+    CScheduleDlg(IDialogControls& controls, const DialogPorts& ports);
+
+    bool OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+
+    // Show (take false) or take (take true); a take reports whether every
+    // field passed its check.
+    bool DoDataExchange(bool take);
+    void FillEntryList();
+    // Takes the fields and, when they pass, writes them; SelectHost is
+    // written only by the list's own selection.
+    bool SaveFields();
+    void LoadFields(int mode);
+    void BrowseSoundFile(int which);
+    void OnSelChange();
+    void OnClearSound(int which);
+    void OnPlaySound(int which);
+    void OnOK();
+    void OnCancel();
+
+    const ScheduleFields& Fields() const { return m_fields; }
+
+private:
+    IDialogControls& m_controls;
+    DialogPorts m_ports;
+    ScheduleFields m_fields;
+    bool m_taking = false;  // a take is under way, its message box perhaps open
+};

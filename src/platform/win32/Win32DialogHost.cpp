@@ -1,0 +1,155 @@
+#include "platform/win32/Win32DialogHost.h"
+
+#include "platform/win32/SystemLibrary.h"
+#include "platform/win32/Trace.h"
+#include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Window.h"
+
+namespace {
+
+// A picture control takes its bitmap's size as its window size, so an edge
+// drawn inside the window squeezes the picture by its width and drops pixel
+// rows (Wine does so). Grown by the edge, the picture shows one to one.
+BOOL CALLBACK FitPicture(HWND child, LPARAM) {
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) != SS_BITMAP) return TRUE;
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    // Not imported: an import of GDI32 changes the order in which Wine loads
+    // the system DLLs, and OLE32 then no longer fits at its own address and
+    // is relocated, which costs every run half a megabyte of private memory.
+    // USER32 has GDI32 loaded long before any dialog opens.
+    static const auto getObject = win32::SystemFunction<decltype(GetObjectW)>(L"gdi32.dll", "GetObjectW");
+    BITMAP info{};
+    if (!bitmap || !getObject || getObject(bitmap, sizeof info, &info) == 0) return TRUE;
+    RECT want{0, 0, info.bmWidth, info.bmHeight};
+    AdjustWindowRectEx(&want, static_cast<DWORD>(style), FALSE, static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE)));
+    if (!SetWindowPos(child, nullptr, 0, 0, want.right - want.left, want.bottom - want.top,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+        win32::TraceLastError(L"SetWindowPos (picture)");
+    return TRUE;
+}
+
+}  // namespace
+
+int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events) {
+    m_events = &events;
+    m_ended = false;
+    const INT_PTR result =
+        DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
+    m_events = nullptr;
+    m_hwnd = nullptr;
+    if (result == -1) {
+        // A template that is missing or whose controls could not be made.
+        win32::TraceLastError(L"DialogBoxParamW");
+        return IDCANCEL;
+    }
+    return static_cast<int>(result);
+}
+
+INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<Win32DialogHost*>(lParam);
+        win32::BindObject(hwnd, self);
+        self->m_hwnd = hwnd;
+        EnumChildWindows(hwnd, FitPicture, 0);
+        return self->m_events->OnInitDialog() ? TRUE : FALSE;
+    }
+    auto* self = win32::BoundObject<Win32DialogHost>(hwnd);
+    if (!self) return FALSE;
+    switch (msg) {
+        case WM_COMMAND:
+            // Once the logic has ended the dialog, the focus leaving a box
+            // as the window goes is no edit of the user's: a kill-focus
+            // check then would show a message for a dialog already closed.
+            if (!self->m_ended) self->m_events->OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_NCDESTROY:
+            win32::UnbindObject(hwnd);
+            self->m_hwnd = nullptr;
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT Win32DialogHost::Item(int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!m_hwnd) return 0;
+    return SendDlgItemMessageW(m_hwnd, id, msg, wParam, lParam);
+}
+
+std::string Win32DialogHost::Text(int id) {
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item) return {};
+    const int length = GetWindowTextLengthW(item);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    const UINT got = GetDlgItemTextW(m_hwnd, id, wide.data(), length + 1);
+    return win32::Narrow(std::wstring_view(wide.data(), got));
+}
+
+void Win32DialogHost::SetText(int id, const std::string& text) {
+    if (!m_hwnd) return;
+    if (!SetDlgItemTextW(m_hwnd, id, win32::Widen(text).c_str())) win32::TraceLastError(L"SetDlgItemTextW");
+}
+
+bool Win32DialogHost::Checked(int id) { return m_hwnd && IsDlgButtonChecked(m_hwnd, id) == BST_CHECKED; }
+
+void Win32DialogHost::SetChecked(int id, bool on) {
+    if (!m_hwnd) return;
+    if (!CheckDlgButton(m_hwnd, id, on ? BST_CHECKED : BST_UNCHECKED)) win32::TraceLastError(L"CheckDlgButton");
+}
+
+void Win32DialogHost::LimitText(int id, std::size_t limit) {
+    // 0 would mean "no limit" to the control; the logic never asks for it.
+    Item(id, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+}
+
+void Win32DialogHost::ListReset(int id) { Item(id, CB_RESETCONTENT, 0, 0); }
+
+void Win32DialogHost::ListAdd(int id, const std::string& text) {
+    const std::wstring wide = win32::Widen(text);
+    const LRESULT at = Item(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (at < 0) win32::TraceFailure(L"CB_ADDSTRING", static_cast<unsigned long>(at));
+}
+
+void Win32DialogHost::ListSelect(int id, int index) {
+    // Windows clears the selection for a position outside the list, Wine
+    // keeps the old one: asking for none makes both select nothing.
+    const LRESULT count = Item(id, CB_GETCOUNT, 0, 0);
+    const bool inside = index >= 0 && index < count;
+    Item(id, CB_SETCURSEL, inside ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+}
+
+int Win32DialogHost::ListSelection(int id) {
+    if (!m_hwnd) return -1;
+    const LRESULT at = Item(id, CB_GETCURSEL, 0, 0);
+    return at < 0 ? -1 : static_cast<int>(at);
+}
+
+void Win32DialogHost::FocusAndSelect(int id) {
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item) return;
+    // Through the dialog manager rather than SetFocus, so that the default
+    // button follows the focus the way the keyboard would move it.
+    SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
+    SendMessageW(item, EM_SETSEL, 0, -1);
+}
+
+void Win32DialogHost::ShowMessage(const std::string& text) {
+    const std::wstring wide = win32::Widen(text);
+    // Owned by the dialog, so the dialog waits for it and it stays in front.
+    if (!MessageBoxW(m_hwnd, wide.c_str(), m_caption.c_str(), MB_OK | MB_ICONEXCLAMATION))
+        win32::TraceLastError(L"MessageBoxW");
+}
+
+void Win32DialogHost::BringToFront() {
+    if (!m_hwnd) return;
+    SetForegroundWindow(m_hwnd);
+    SetActiveWindow(m_hwnd);
+}
+
+void Win32DialogHost::End(int result) {
+    if (!m_hwnd) return;
+    m_ended = true;
+    if (!EndDialog(m_hwnd, result)) win32::TraceLastError(L"EndDialog");
+}

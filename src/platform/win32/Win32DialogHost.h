@@ -1,0 +1,55 @@
+// One modal dialog over USER32: the controls of its window as the dialogs'
+// logic sees them, and the dialog procedure that routes the window's
+// messages to that logic. The procedure decides nothing itself.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "dialogs/DialogControls.h"
+
+class Win32DialogHost final : public IDialogControls {
+public:
+    // caption: the title of the host's message boxes, the program's name.
+    explicit Win32DialogHost(std::wstring caption) : m_caption(std::move(caption)) {}
+    Win32DialogHost(const Win32DialogHost&) = delete;
+    Win32DialogHost& operator=(const Win32DialogHost&) = delete;
+
+    // Runs the dialog of template templateId from instance's resources, with
+    // no owner window, routing its messages to events until End. Returns
+    // the result given to End, or IDCANCEL when the dialog could not be made
+    // (traced), so that a caller takes it as closed without a change.
+    int Run(HINSTANCE instance, int templateId, IDialogEvents& events);
+
+    // The open dialog's window; null before WM_INITDIALOG and after the
+    // window's last message.
+    HWND hwnd() const { return m_hwnd; }
+
+    std::string Text(int id) override;
+    void SetText(int id, const std::string& text) override;
+    bool Checked(int id) override;
+    void SetChecked(int id, bool on) override;
+    // The edit control counts UTF-16 units, not bytes: a full-width
+    // character takes one unit here but two bytes in the settings file, so
+    // the box lets through text that the logic's own byte check refuses.
+    void LimitText(int id, std::size_t limit) override;
+    void ListReset(int id) override;
+    void ListAdd(int id, const std::string& text) override;
+    void ListSelect(int id, int index) override;
+    int ListSelection(int id) override;
+    void FocusAndSelect(int id) override;
+    void ShowMessage(const std::string& text) override;
+    void BringToFront() override;
+    void End(int result) override;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Item(int id, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    std::wstring m_caption;
+    IDialogEvents* m_events = nullptr;
+    HWND m_hwnd = nullptr;
+    bool m_ended = false;
+};

@@ -1,0 +1,147 @@
+// An open dialog's controls, played by a test as a user would: type into a
+// box, tick a box, choose a list entry, move the focus, press a button. Each
+// action reaches the dialog's logic as the platform routes it (OnCommand
+// with the id and notification code), and the focus moves as it does on the
+// screen: a click takes it to the button first, and a message box holds it
+// while open, each sending the loss of focus to the control that had it.
+// Messages, ends, focus moves and list changes go to the journal.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/DialogControls.h"
+#include "fakes/Journal.h"
+
+class FakeDialogControls final : public IDialogControls {
+public:
+    explicit FakeDialogControls(Journal& journal) : m_journal(journal) {}
+
+    // The dialog's logic the user's actions reach.
+    void Bind(IDialogEvents* events) { m_events = events; }
+    // A fresh dialog window: no texts, no focus, nothing bound.
+    void Reset() {
+        texts.clear();
+        checks.clear();
+        limits.clear();
+        lists.clear();
+        selections.clear();
+        focus = 0;
+        messages.clear();
+        ended.reset();
+        broughtToFront = 0;
+        m_events = nullptr;
+        m_boxesOpening = 0;
+    }
+
+    std::map<int, std::string> texts;
+    std::map<int, bool> checks;
+    std::map<int, std::size_t> limits;
+    std::map<int, std::vector<std::string>> lists;
+    std::map<int, int> selections;  // -1 or missing: nothing selected
+    int focus = 0;                  // the control with the focus; 0 for none
+    std::vector<std::string> messages;
+    std::optional<int> ended;  // the result End was given
+    int broughtToFront = 0;
+
+    // --- The user's actions.
+    // Typing replaces the box's text. The typing limit is the platform's to
+    // hold; a paste or a wide box may still pass more bytes, which is what
+    // the take's own checks are for.
+    void Type(int id, const std::string& text) {
+        Focus(id);
+        texts[id] = text;
+    }
+    void Tick(int id, bool on) {
+        Focus(id);
+        checks[id] = on;
+    }
+    // Choosing an entry of a drop-down list selects it and sends the change.
+    void Choose(int id, int index) {
+        selections[id] = index;
+        Send(id, dlgcode::kSelChange);
+    }
+    // The focus moves to id; the control that had it hears of the loss.
+    void Focus(int id) {
+        if (focus == id) return;
+        const int from = focus;
+        focus = id;
+        if (from != 0) Send(from, dlgcode::kKillFocus);
+    }
+    // A click: the focus moves to the button first. A message box that the
+    // loss of focus brings up takes the mouse, and the click is lost.
+    void Press(int id) {
+        const std::size_t before = messages.size();
+        Focus(id);
+        if (messages.size() == before) Send(id, dlgcode::kClicked);
+    }
+    // Enter, or Esc and the close box: the button's command, the focus where it is.
+    void PressEnter() { Send(dlgcode::kIdOk, dlgcode::kClicked); }
+    void PressEsc() { Send(dlgcode::kIdCancel, dlgcode::kClicked); }
+
+    // --- IDialogControls.
+    std::string Text(int id) override { return texts[id]; }
+    void SetText(int id, const std::string& text) override { texts[id] = text; }
+    bool Checked(int id) override { return checks[id]; }
+    void SetChecked(int id, bool on) override { checks[id] = on; }
+    void LimitText(int id, std::size_t limit) override { limits[id] = limit; }
+
+    void ListReset(int id) override {
+        m_journal.Add("ListReset " + std::to_string(id));
+        lists[id].clear();
+        selections[id] = -1;
+    }
+    void ListAdd(int id, const std::string& text) override {
+        m_journal.Add("ListAdd " + std::to_string(id) + " " + text);
+        lists[id].push_back(text);
+    }
+    void ListSelect(int id, int index) override {
+        m_journal.Add("ListSelect " + std::to_string(id) + " " + std::to_string(index));
+        const bool inList = index >= 0 && static_cast<std::size_t>(index) < lists[id].size();
+        selections[id] = inList ? index : -1;
+    }
+    int ListSelection(int id) override {
+        const auto it = selections.find(id);
+        return it == selections.end() ? -1 : it->second;
+    }
+
+    void FocusAndSelect(int id) override {
+        m_journal.Add("FocusAndSelect " + std::to_string(id));
+        Focus(id);
+    }
+    void ShowMessage(const std::string& text) override {
+        m_journal.Add("ShowMessage " + text);
+        messages.push_back(text);
+        // The box takes the focus while it is open and gives it back; a box
+        // opened while another opens finds the focus already gone.
+        if (focus == 0 || m_boxesOpening != 0) return;
+        ++m_boxesOpening;
+        Send(focus, dlgcode::kKillFocus);
+        --m_boxesOpening;
+    }
+    void BringToFront() override {
+        m_journal.Add("BringToFront");
+        ++broughtToFront;
+    }
+    void End(int result) override {
+        m_journal.Add("End " + std::to_string(result));
+        ended = result;
+    }
+
+    // The text selected in the list, or "" when none.
+    std::string SelectedText(int id) {
+        const int i = ListSelection(id);
+        return i < 0 ? std::string() : lists[id].at(static_cast<std::size_t>(i));
+    }
+
+private:
+    void Send(int id, int code) {
+        if (m_events) m_events->OnCommand(id, code);
+    }
+
+    Journal& m_journal;
+    IDialogEvents* m_events = nullptr;
+    int m_boxesOpening = 0;
+};
