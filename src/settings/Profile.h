@@ -27,22 +27,16 @@ public:
     // CanWrite refuses, leaving the file as it was.
     virtual bool WriteString(const char* section, const char* key, const char* value, const char* file) = 0;
 
-    // The longest section, key or value the system's profile functions take:
-    // their conversion to UTF-16 holds at most 32767 characters with the
-    // ending zero, and a longer text arrives as a null pointer, which deletes
-    // the key and still reports success.
-    static constexpr std::size_t kMaxWriteBytes = 32766;
-
     // Whether a write can be held as one key line of its section and read
     // back as written. Not: a null argument (it would delete the key or the
     // section); a line break anywhere (it would start another line, read as
     // another key or section); a key with an equals sign or beginning with a
     // bracket (it would read back as another key, or as a section header that
-    // hides the settings below it); a text longer than kMaxWriteBytes.
+    // hides the settings below it).
     static bool CanWrite(const char* section, const char* key, const char* value) {
         if (!section || !key || !value) return false;
         for (const std::string_view text : {std::string_view(section), std::string_view(key), std::string_view(value)})
-            if (text.size() > kMaxWriteBytes || text.find_first_of("\r\n") != std::string_view::npos) return false;
+            if (text.find_first_of("\r\n") != std::string_view::npos) return false;
         const std::string_view k(key);
         const std::size_t first = k.find_first_not_of(" \t\v\f");
         return k.find('=') == std::string_view::npos && (first == std::string_view::npos || k[first] != '[');

@@ -20,9 +20,8 @@
 // permission bits, or a folder of that name, is never written.
 //
 // What IProfile::CanWrite refuses (a null argument, a line break, a key that
-// would read back as another key or a section header, a text too long for
-// the system's functions) is refused here too: WriteString returns false and
-// the file is left alone.
+// would read back as another key or a section header) is refused here too:
+// WriteString returns false and the file is left alone.
 class ProfileStore final : public IProfile {
 public:
     // File names are resolved against baseDir; '\\' and '/' both separate.

@@ -245,13 +245,6 @@ inline std::vector<Case> Cases() {
          {Write("", "[TimeSet]", "9", false), Write("", " [TimeSet]x", "9", false), Write("TimeSet", "EndHour=1", "2", false),
           Write("X]\r\n[TimeSet", "StartHour", "9", false), Write("TimeSet", "K\nStartHour", "9", false),
           FileIs("[TimeSet]\r\nStartHour=5\r\n"), ReadInt("TimeSet", "StartHour", 99, 5), ReadInt("TimeSet", "EndHour", 99, 99)}},
-        // The system's functions turn a text of more than 32766 bytes into a
-        // null pointer, which deletes the key and still reports success.
-        {"TextTooLongForTheSystemIsRefusedAndTheKeyKept",
-         Ini("[TimeSet]\r\nSound=a.wav\r\n"),
-         {Write("TimeSet", "Sound", std::string(32767, 'x'), false), Write("TimeSet", std::string(32767, 'k'), "1", false),
-          Write(std::string(32767, 's'), "Sound", "1", false), FileIs("[TimeSet]\r\nSound=a.wav\r\n"),
-          Write("TimeSet", "Sound", std::string(32766, 'x')), ReadText("TimeSet", "Sound", 65535, std::string(32766, 'x'))}},
     };
 }
 

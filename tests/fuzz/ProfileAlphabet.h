@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/Profile.h"
 #include "text/Sjis.h"
 
 namespace profile_alphabet {
@@ -70,10 +69,10 @@ inline const std::vector<std::string>& Values() {
     return v;
 }
 
-// The longest value a write takes (reads cut longer ones): drawn rarely, since every
+// Longer than any buffer the program reads into: drawn rarely, since every
 // step after it has a file of that size to go through.
 inline const std::string& HugeValue() {
-    static const std::string v(IProfile::kMaxWriteBytes, 'w');
+    static const std::string v(65540, 'w');
     return v;
 }
 

@@ -270,6 +270,13 @@ const char* Excluded(const Sequence& seq) {
     for (const Op& op : seq.ops)
         if (op.kind == Op::Write && (!textual(op.section) || !textual(op.key) || !textual(op.value)))
             return "bytes that are not Shift-JIS text";
+    // The system's functions cannot hold a text over 32766 bytes (their
+    // conversion to UTF-16 gives a null pointer, which deletes the key): the
+    // Windows port refuses such a write, the store makes it.
+    for (const Op& op : seq.ops)
+        if (op.kind == Op::Write &&
+            std::max({op.section.size(), op.key.size(), op.value.size()}) > Win32Profile::kMaxWriteBytes)
+            return "a text longer than the system's functions hold";
     // "[]" starts a section with the empty name for the store, which the
     // program never names; Wine merges its keys into the lines before the
     // first header.
