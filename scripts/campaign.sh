@@ -90,8 +90,8 @@ if [ "$diff_count" -gt 0 ]; then
   trap 'pellow_kill_prefix "$df/prefix"' EXIT
   pellow_make_prefix "$df/prefix"
   corpus=$(winepath -w "$root/tests/fuzz/corpus")
-  # Wine keeps one process per run busy; a few share the seeds.
-  parts=$(( jobs < 4 ? jobs : 4 ))
+  # One Wine process per job, each with its share of the seeds.
+  parts=$jobs
   per=$(( (diff_count + parts - 1) / parts ))
   pids=()
   for i in $(seq 0 $((parts - 1))); do

@@ -238,38 +238,45 @@ bool ProgramForm(const Sequence& seq) {
     return true;
 }
 
+// Whether the bytes are text of code page 932 that comes back unchanged from
+// UTF-16, as the system's functions take every line through it.
+bool SurvivesCodePage932(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+    if (bytes.empty()) return true;
+    const int size = static_cast<int>(bytes.size());
+    const int wide = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (wide <= 0) return false;
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), wide);
+    BOOL lossy = FALSE;
+    const int back = WideCharToMultiByte(932, 0, text.data(), wide, nullptr, 0, nullptr, &lossy);
+    std::string again(static_cast<std::size_t>(back > 0 ? back : 0), '\0');
+    WideCharToMultiByte(932, 0, text.data(), wide, again.data(), back, nullptr, &lossy);
+    return !lossy && again == bytes;
+}
+
 // Sequences left out of the comparison, and why. Each is a case where Wine
 // does something Windows does not, or where the two implementations part by
 // design over bytes the program never writes; the fuzz target checks the
 // store on all of them natively.
 const char* Excluded(const Sequence& seq) {
-    const auto textual = [](std::string_view bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == '\t' || c == '\r' || c == '\n') continue;
-            if (sjis::IsLeadByte(c)) {
-                if (i + 1 >= bytes.size()) return false;
-                const unsigned char t = static_cast<unsigned char>(bytes[++i]);
-                if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
-            } else if (c < 0x20 || c == 0x7F || c == 0x80 || c == 0xA0 || c > 0xFC) {
-                return false;
-            }
-        }
-        return true;
-    };
     // Wine reads a file that begins with the UTF-8 mark as UTF-8 and writes
     // the names and values it adds in UTF-8; Windows' profile functions know
     // only the UTF-16 mark, and the program's files are Shift-JIS throughout.
     if (seq.start && seq.start->rfind("\xEF\xBB\xBF", 0) == 0) return "UTF-8 byte order mark";
-    // Bytes that are not Shift-JIS text (a lone first byte, a byte no
-    // character uses, a control character): Wine converts the file to UTF-16
-    // and back on every write, so a broken character becomes U+30FB and a
-    // zero byte ends the text, in lines no write touched. The store keeps
-    // them as they are: a hand-edited file loses nothing.
-    if (seq.start && !textual(*seq.start)) return "bytes that are not Shift-JIS text";
+    // Bytes that do not come back from a round trip through UTF-16 (a lone
+    // first byte, a code no character has, a control character, one of the
+    // characters code page 932 has two codes for): Wine converts the file to
+    // UTF-16 and back on every write, so a broken character becomes U+30FB,
+    // the second code of a character turns into its first, and a zero byte
+    // ends the text, in lines no write touched. The store keeps them as they
+    // are: a hand-edited file loses nothing.
+    if (seq.start && !SurvivesCodePage932(*seq.start)) return "bytes that code page 932 does not give back";
     for (const Op& op : seq.ops)
-        if (op.kind == Op::Write && (!textual(op.section) || !textual(op.key) || !textual(op.value)))
-            return "bytes that are not Shift-JIS text";
+        if (op.kind == Op::Write &&
+            (!SurvivesCodePage932(op.section) || !SurvivesCodePage932(op.key) || !SurvivesCodePage932(op.value)))
+            return "bytes that code page 932 does not give back";
     // The system's functions cannot hold a text over 32766 bytes (their
     // conversion to UTF-16 gives a null pointer, which deletes the key): the
     // Windows port refuses such a write, the store makes it.
