@@ -284,6 +284,28 @@ const char* Excluded(const Sequence& seq) {
         if (op.kind == Op::Write &&
             std::max({op.section.size(), op.key.size(), op.value.size()}) > Win32Profile::kMaxWriteBytes)
             return "a text longer than the system's functions hold";
+    // A value in quotes read into a buffer that holds no more than the value
+    // without its closing quote: Wine cuts first and then drops the last
+    // character as if it were the quote ("'q'" into 2 bytes gives ""), where
+    // the store gives the value cut to the buffer ("q"). The program writes
+    // no quotes.
+    std::size_t quoted = 0;
+    const auto isQuoted = [](std::string_view v) {
+        v = pa::Trim(v);
+        return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    };
+    for (const Op& op : seq.ops)
+        if (op.kind == Op::Write && isQuoted(op.value)) quoted = std::max(quoted, op.value.size());
+    if (seq.start) {
+        for (const std::string& line : Lines(*seq.start)) {
+            const std::size_t eq = line.find('=');
+            const std::string value =
+                eq == std::string::npos ? "" : line.substr(eq + 1, line.find_first_of("\r\n") - eq - 1);
+            if (isQuoted(value)) quoted = std::max(quoted, value.size());
+        }
+    }
+    for (const Op& op : seq.ops)
+        if (quoted && op.kind == Op::ReadText && op.size <= quoted) return "a quoted value cut by its buffer";
     // "[]" starts a section with the empty name for the store, which the
     // program never names; Wine merges its keys into the lines before the
     // first header.
