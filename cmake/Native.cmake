@@ -1,4 +1,14 @@
-# Native build: the core's unit tests and benchmarks.
+# Native build: the core's unit tests and benchmarks; with PELLOW_FUZZ, the
+# fuzz targets instead.
+if(PELLOW_FUZZ)
+  add_executable(profile_fuzz tests/fuzz/ProfileFuzz.cpp)
+  target_include_directories(profile_fuzz PRIVATE tests)
+  target_link_libraries(profile_fuzz PRIVATE pellow_core)
+  target_compile_options(profile_fuzz PRIVATE ${PELLOW_WARNINGS} -Wno-sign-conversion -Wno-conversion)
+  target_link_options(profile_fuzz PRIVATE -fsanitize=fuzzer)
+  return()
+endif()
+
 enable_testing()
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test tier:
 #   1. the core's unit tests, natively (CTest), plainly and under the
-#      address and undefined-behaviour sanitizers;
-#   2. the Windows build's own tests under Wine;
+#      address and undefined-behaviour sanitizers, and a fuzz smoke of the
+#      settings file;
+#   2. the Windows build's own tests under Wine, and the differential run of
+#      the settings file against the system's profile functions;
 #   3. the real program end to end under Wine, headless.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +23,11 @@ echo "== 1. unit tests (native, sanitized)"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$out/native-asan" --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
+
+echo "== 1. fuzz smoke of the settings file"
+# A fixed number of runs from the seed corpus; scripts/campaign.sh runs the
+# long campaigns.
+bash "$root/scripts/campaign.sh" --no-build --fuzz-runs 20000 --jobs 4 --diff 0 --kills 0
 
 echo "== 2. Windows tests under Wine"
 # The simulated dial-up DLL sits beside the test programs and is chosen over
@@ -43,6 +50,10 @@ pellow_make_prefix "$tier2/prefix" || { echo "cannot make the Wine prefix for th
 trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
 ( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
 ( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
+# A few hundred differential sequences: the portable store against the
+# system's profile functions, each starting from the same bytes.
+( cd "$tier2" && timeout 600 wine "$out/win32/profile_diff.exe" \
+    --corpus "$(winepath -w "$root/tests/fuzz/corpus")" --seeds 1 300 )
 pellow_kill_prefix "$tier2/prefix"
 pellow_stop_display
 trap - EXIT

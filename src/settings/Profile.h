@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 class IProfile {
 public:
@@ -21,9 +23,24 @@ public:
 
     // Afterwards the key holds value: changed in place, added at the end of its
     // section, the section added at the end of the file, the file created.
-    // Returns false when the file could not be written, and refuses a null
-    // argument or a value with a line break (it would become a second line).
+    // Returns false when the file could not be written, and refuses what
+    // CanWrite refuses, leaving the file as it was.
     virtual bool WriteString(const char* section, const char* key, const char* value, const char* file) = 0;
+
+    // Whether a write can be held as one key line of its section and read
+    // back as written. Not: a null argument (it would delete the key or the
+    // section); a line break anywhere (it would start another line, read as
+    // another key or section); a key with an equals sign or beginning with a
+    // bracket (it would read back as another key, or as a section header that
+    // hides the settings below it).
+    static bool CanWrite(const char* section, const char* key, const char* value) {
+        if (!section || !key || !value) return false;
+        for (const std::string_view text : {std::string_view(section), std::string_view(key), std::string_view(value)})
+            if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+        const std::string_view k(key);
+        const std::size_t first = k.find_first_not_of(" \t\v\f");
+        return k.find('=') == std::string_view::npos && (first == std::string_view::npos || k[first] != '[');
+    }
 
     enum class MoveResult { Moved, NoSource, Taken, Failed };
 

@@ -263,6 +263,35 @@ bool SyncPath(const fs::path& path, int flags) {
 }
 #endif
 
+constexpr std::string_view kTempMark = ".~";
+constexpr std::size_t kTempDigits = 8;
+
+bool IsTempOf(const std::string& name, const std::string& file) {
+    if (name.size() != file.size() + kTempMark.size() + kTempDigits || name.compare(0, file.size(), file) != 0 ||
+        name.compare(file.size(), kTempMark.size(), kTempMark) != 0)
+        return false;
+    for (std::size_t i = file.size() + kTempMark.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// A writer that was killed between making its temporary file and the rename
+// leaves that file behind; the next write that succeeds takes it away, so a
+// program that runs for months does not fill its folder. A writer that is
+// still busy only loses its own write: its rename fails and the file stays
+// whole.
+void RemoveLeftTemporaries(const fs::path& path) {
+    const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string file = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code removeError;
+        if (IsTempOf(it->path().filename().string(), file)) fs::remove(it->path(), removeError);
+    }
+}
+
 // Writes bytes to a new file beside path and renames it over path, so that
 // path holds either the old or the new content at every moment.
 bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<fs::perms> keepPerms) {
@@ -302,6 +331,7 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<f
     // Makes the rename itself durable; the new content is complete either way.
     SyncPath(path.parent_path().empty() ? fs::path(".") : path.parent_path(), O_RDONLY | O_DIRECTORY);
 #endif
+    RemoveLeftTemporaries(path);
     return true;
 }
 
@@ -343,9 +373,8 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
 }
 
 bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
-    if (!section || !key || !value || !file) return false;
+    if (!file || !CanWrite(section, key, value)) return false;
     const std::string_view text(value);
-    if (text.find_first_of("\r\n") != npos) return false;
 
     fs::path path = Resolve(file);
     std::error_code ec;

@@ -15,11 +15,12 @@
 // the end of the file); every other byte of the file stays as it was, line ends
 // included, and new lines follow the file's own line ends (CR LF for a new
 // file). The file is replaced whole through a temporary file in the same
-// folder, so an interrupted write leaves the old file. A file without write
+// folder, so an interrupted write leaves the old file, and the temporary file
+// a killed writer leaves behind goes with the next write. A file without write
 // permission bits, or a folder of that name, is never written.
 //
-// Null section, key or value, and a value holding a line break (which would
-// turn into a second line, read back as another key or section), are refused:
+// What IProfile::CanWrite refuses (a null argument, a line break, a key that
+// would read back as another key or a section header) is refused here too:
 // WriteString returns false and the file is left alone.
 class ProfileStore final : public IProfile {
 public:

@@ -237,6 +237,14 @@ inline std::vector<Case> Cases() {
          Ini("[A]\r\nK=1\r\n"),
          {Write("A", "K", "x\r\n[B]\r\nY=2", false), Write("A", "K", "x\nY=2", false), Write("A", "L", "x\r", false),
           FileIs("[A]\r\nK=1\r\n"), ReadText("B", "Y", 64, "")}},
+        // The system would write these lines as they come and report success:
+        // a header of the same name above the real one, or a key that reads
+        // as another, and the settings below it are no longer found.
+        {"NamesThatWouldReadAsOtherLinesAreRefused",
+         Ini("[TimeSet]\r\nStartHour=5\r\n"),
+         {Write("", "[TimeSet]", "9", false), Write("", " [TimeSet]x", "9", false), Write("TimeSet", "EndHour=1", "2", false),
+          Write("X]\r\n[TimeSet", "StartHour", "9", false), Write("TimeSet", "K\nStartHour", "9", false),
+          FileIs("[TimeSet]\r\nStartHour=5\r\n"), ReadInt("TimeSet", "StartHour", 99, 5), ReadInt("TimeSet", "EndHour", 99, 99)}},
     };
 }
 

@@ -83,6 +83,10 @@ TEST(ProfileStoreWrite, ChangesOnlyTheLineOfItsKey) {
         {"two-byte names are not case-folded", "[\x83\x41]\r\nK=1\r\n", {{"\x83\x61", "K", "2"}},
          "[\x83\x41]\r\nK=1\r\n[\x83\x61]\r\nK=2\r\n"},
         {"unchanged value leaves the file as it is", "[A]\n  K =  1  \n", {{"A", "K", "1"}}, "[A]\n  K =  1  \n"},
+        // The system's functions keep only the first of these when they
+        // write the file back; here a hand-edited line is never lost.
+        {"lines without a key name are kept, every one", "=a\r\n=b\r\n[A]\r\n=c\r\n=c\r\n", {{"B", "K", "1"}},
+         "=a\r\n=b\r\n[A]\r\n=c\r\n=c\r\n[B]\r\nK=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +121,11 @@ TEST(ProfileStoreRead, FindsValuesInOddFiles) {
         {"only zero bytes", std::string(5000, '\0'), "A", "K", "dflt"},
         {"100 000-byte line before the key", "[A]\r\n" + std::string(100000, '=') + "\r\nK=1\r\n", "A", "K", "1"},
         {"two-byte section name", "[\x89\xEF\x8E\xD0]\r\nK=1\r\n", "\x89\xEF\x8E\xD0", "K", "1"},
+        // "[]" is a header like any other, so what follows it is not part of
+        // the lines before the first header (the system's functions merge
+        // the two, and the program names neither).
+        {"a nameless header ends the lines before the first header", "K=top\r\n[]\r\nL=1\r\n", "", "L", "dflt"},
+        {"the lines before the first header are read", "K=top\r\n[]\r\nL=1\r\n", "", "K", "top"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

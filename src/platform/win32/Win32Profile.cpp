@@ -26,10 +26,15 @@ int Win32Profile::GetInt(const char* section, const char* key, int def, const ch
 }
 
 bool Win32Profile::WriteString(const char* section, const char* key, const char* value, const char* file) {
-    // A null value would delete the key; a line break would be written as is
-    // and read back as another key or section.
-    if (!section || !key || !value || !file) return false;
-    if (std::string_view(value).find_first_of("\r\n") != std::string_view::npos) return false;
+    // The system would write these as they are and report success: a null
+    // value deletes the key, a line break or a key like "[x]" turns into
+    // lines that hide other settings.
+    if (!file || !CanWrite(section, key, value)) return false;
+    // Its conversion to UTF-16 holds at most 32767 characters with the
+    // ending zero; a longer text arrives as a null pointer, which deletes the
+    // key and still reports success. Refused here, the key keeps its value.
+    for (const char* text : {section, key, value})
+        if (std::strlen(text) > kMaxWriteBytes) return false;
     if (WritePrivateProfileStringA(section, key, value, file)) return true;
     win32::TraceLastError(L"WritePrivateProfileStringA");
     return false;

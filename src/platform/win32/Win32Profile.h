@@ -4,10 +4,14 @@
 #include "settings/Profile.h"
 
 // Values are cut so that they never end in the first half of a two-byte
-// character, and values holding a line break are refused, exactly as the
-// portable store does, so the program sees the same on every platform.
+// character, and the writes that IProfile::CanWrite names are refused, exactly
+// as the portable store does, so the program sees the same on every platform;
+// beyond that, texts longer than the system can hold are refused too.
 class Win32Profile final : public IProfile {
 public:
+    // The longest section, key or value the system's functions can hold.
+    static constexpr std::size_t kMaxWriteBytes = 32766;
+
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                           const char* file) override;
     int GetInt(const char* section, const char* key, int def, const char* file) override;

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Long campaigns against the settings file, with their figures:
+#   - the fuzz target (libFuzzer, address and undefined-behaviour sanitizers)
+#     over the seed corpus in tests/fuzz/corpus: executions, their rate,
+#     crashes and oracle failures;
+#   - the differential run under Wine, the portable store against the
+#     system's profile functions: sequences, those left out and why, and
+#     mismatches;
+#   - writers killed at random moments: runs and their outcome.
+# Any crash, oracle failure, mismatch or failed kill run fails the script.
+#
+#   bash scripts/campaign.sh [--fuzz-runs N] [--diff N] [--kills N] [--jobs N] [--no-build]
+#
+# Defaults: 10 000 000 fuzz executions, 10 000 differential sequences, 3000
+# killed writers, 8 parallel jobs. A figure of 0 skips that campaign. The
+# test command runs the same with small figures. Work files go to
+# $PELLOW_BUILD/campaign (build/campaign); the tree is never written.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${PELLOW_BUILD:-$root/build}
+exec </dev/null
+
+fuzz_runs=10000000
+diff_count=10000
+kills=3000
+jobs=8
+build=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --fuzz-runs) fuzz_runs=$2; shift 2 ;;
+    --diff) diff_count=$2; shift 2 ;;
+    --kills) kills=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --no-build) build=0; shift ;;
+    *) echo "usage: $0 [--fuzz-runs N] [--diff N] [--kills N] [--jobs N] [--no-build]" >&2; exit 2 ;;
+  esac
+done
+
+if [ $build -eq 1 ]; then
+  bash "$root/scripts/deps.sh"
+  bash "$root/scripts/build.sh"
+fi
+
+work=$out/campaign
+mkdir -p "$work"
+failed=0
+
+if [ "$fuzz_runs" -gt 0 ]; then
+  echo "== fuzz: $fuzz_runs executions in $jobs jobs"
+  fz=$work/fuzz
+  rm -rf "$fz"
+  mkdir -p "$fz/corpus" "$fz/artifacts"
+  per_job=$(( (fuzz_runs + jobs - 1) / jobs ))
+  # The target's scratch folders live in memory where there is such a file
+  # system: every step of a run writes a file.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=$(mktemp -d /dev/shm/pellow-campaign-XXXXXX); else scratch=$fz/scratch; mkdir -p "$scratch"; fi
+  export PELLOW_FUZZ_DIR=$scratch
+  start=$(date +%s.%N)
+  # New inputs go to the first folder (a scratch one); the seeds are read only.
+  # Inputs are kept short: long lines come from the script's own operation.
+  ( cd "$fz" && "$out/fuzz/profile_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=4096 \
+      -artifact_prefix="$fz/artifacts/" -print_final_stats=1 corpus "$root/tests/fuzz/corpus" \
+      >"$fz/driver.log" 2>&1 ) || true
+  end=$(date +%s.%N)
+  rm -rf "$scratch"
+  executions=$(cat "$fz"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
+  oracle=$(cat "$fz"/fuzz-*.log | grep -c '^oracle failure' || true)
+  crashes=$(find "$fz/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
+  seconds=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", b - a}')
+  rate=$(awk -v n="$executions" -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", n / (b - a)}')
+  echo "fuzz: executions $executions in ${seconds} s ($rate exec/s over $jobs jobs), crashes and oracle failures: $crashes (oracle failures $oracle)"
+  if [ "$crashes" -ne 0 ] || [ "$executions" -lt "$fuzz_runs" ]; then
+    grep -h -A2 '^oracle failure\|ERROR: ' "$fz"/fuzz-*.log | head -40 >&2 || true
+    echo "fuzz: FAILED (inputs in $fz/artifacts)" >&2
+    failed=1
+  fi
+fi
+
+if [ "$diff_count" -gt 0 ]; then
+  echo "== differential: $diff_count sequences under Wine"
+  # shellcheck source=../tests/e2e/lib.sh
+  . "$root/tests/e2e/lib.sh"
+  df=$work/diff
+  rm -rf "$df"
+  mkdir -p "$df"
+  pellow_ensure_locale
+  pellow_wine_env
+  pellow_home "$df/home"
+  pellow_use_prefix "$df/prefix"
+  trap 'pellow_kill_prefix "$df/prefix"' EXIT
+  pellow_make_prefix "$df/prefix"
+  corpus=$(winepath -w "$root/tests/fuzz/corpus")
+  # One Wine process per job, each with its share of the seeds.
+  parts=$jobs
+  per=$(( (diff_count + parts - 1) / parts ))
+  pids=()
+  for i in $(seq 0 $((parts - 1))); do
+    first=$(( 1 + i * per ))
+    count=$(( diff_count - i * per < per ? diff_count - i * per : per ))
+    [ "$count" -gt 0 ] || continue
+    ( cd "$df" && timeout 7200 wine "$out/win32/profile_diff.exe" --corpus "$corpus" --seeds "$first" "$count" --all \
+        >"$df/part-$i.log" 2>&1 ) &
+    pids+=($!)
+  done
+  diff_failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || diff_failed=1; done
+  pellow_kill_prefix "$df/prefix"
+  trap - EXIT
+  cat "$df"/part-*.log | awk '
+    /^sequences / { gsub(",", ""); n += $2; c += $4; m += $6 }
+    /^  left out, / { sub(/^  left out, /, ""); split($0, p, ": "); left[p[1]] += p[2] }
+    END {
+      printf "differential: sequences %d, compared %d, mismatches %d\n", n, c, m
+      for (k in left) printf "  left out, %s: %d\n", k, left[k]
+    }'
+  if [ $diff_failed -ne 0 ]; then
+    grep -h -A12 '^seed ' "$df"/part-*.log | cut -c1-300 | head -60 >&2 || true
+    echo "differential: FAILED (logs in $df)" >&2
+    failed=1
+  fi
+fi
+
+if [ "$kills" -gt 0 ]; then
+  echo "== crash safety: $kills killed writers"
+  if PELLOW_KILL_RUNS=$kills "$out/native/unit_tests" --gtest_filter='ProfileCrashSafety.*' \
+      --gtest_output="xml:$work/kills.xml" >"$work/kills.log" 2>&1; then
+    seen=$(sed -n 's/.*name="distinct_files" value="\([0-9]*\)".*/\1/p' "$work/kills.xml" | head -1)
+    left=$(sed -n 's/.*name="left_temporaries" value="\([0-9]*\)".*/\1/p' "$work/kills.xml" | head -1)
+    echo "crash safety: $kills kills, every file old or new and whole ($seen different whole files seen);" \
+         "$left temporaries left by killed writers, every one taken away by the next write;" \
+         "full disk and read-only folder: old file kept, write reported failed"
+  else
+    tail -40 "$work/kills.log" >&2
+    echo "crash safety: FAILED" >&2
+    failed=1
+  fi
+fi
+
+exit $failed
