@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/ProfileAlphabet.h"
@@ -288,24 +289,31 @@ const char* Excluded(const Sequence& seq) {
     // without its closing quote: Wine cuts first and then drops the last
     // character as if it were the quote ("'q'" into 2 bytes gives ""), where
     // the store gives the value cut to the buffer ("q"). The program writes
-    // no quotes.
-    std::size_t quoted = 0;
-    const auto isQuoted = [](std::string_view v) {
-        v = pa::Trim(v);
-        return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    // no quotes. Only reads of a key name that has held such a value are
+    // concerned, in any section or file, which errs on the side of leaving
+    // out.
+    std::map<std::string, std::size_t> quoted;  // key as matched, longest value
+    const auto noteQuoted = [&quoted](std::string_view key, std::string_view value) {
+        const std::string_view v = pa::Trim(value);
+        if (v.size() < 2 || (v.front() != '"' && v.front() != '\'') || v.back() != v.front()) return;
+        std::size_t& longest = quoted[pa::MatchName(key)];
+        longest = std::max(longest, value.size());
     };
     for (const Op& op : seq.ops)
-        if (op.kind == Op::Write && isQuoted(op.value)) quoted = std::max(quoted, op.value.size());
+        if (op.kind == Op::Write) noteQuoted(op.key, op.value);
     if (seq.start) {
         for (const std::string& line : Lines(*seq.start)) {
             const std::size_t eq = line.find('=');
-            const std::string value =
-                eq == std::string::npos ? "" : line.substr(eq + 1, line.find_first_of("\r\n") - eq - 1);
-            if (isQuoted(value)) quoted = std::max(quoted, value.size());
+            if (eq == std::string::npos) continue;
+            noteQuoted(std::string_view(line).substr(0, eq),
+                       std::string_view(line).substr(eq + 1, line.find_first_of("\r\n") - eq - 1));
         }
     }
-    for (const Op& op : seq.ops)
-        if (quoted && op.kind == Op::ReadText && op.size <= quoted) return "a quoted value cut by its buffer";
+    for (const Op& op : seq.ops) {
+        if (op.kind != Op::ReadText) continue;
+        const auto it = quoted.find(pa::MatchName(op.key));
+        if (it != quoted.end() && op.size <= it->second) return "a quoted value cut by its buffer";
+    }
     // "[]" starts a section with the empty name for the store, which the
     // program never names; Wine merges its keys into the lines before the
     // first header.
