@@ -12,9 +12,9 @@
 #   bash scripts/campaign.sh [--fuzz-runs N] [--diff N] [--kills N] [--jobs N] [--no-build]
 #
 # Defaults: 10 000 000 fuzz executions, 10 000 differential sequences, 3000
-# killed writers, 8 parallel jobs. A figure of 0 skips that campaign. The
-# test command runs the same with small figures. Work files go to
-# $PELLOW_BUILD/campaign (build/campaign); the tree is never written.
+# killed writers, one parallel job per core. A figure of 0 skips that
+# campaign. The test command runs the same with small figures. Work files go
+# to $PELLOW_BUILD/campaign (build/campaign); the tree is never written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
@@ -23,7 +23,7 @@ exec </dev/null
 fuzz_runs=10000000
 diff_count=10000
 kills=3000
-jobs=8
+jobs=$(nproc 2>/dev/null || echo 2)
 build=1
 while [ $# -gt 0 ]; do
   case $1 in
