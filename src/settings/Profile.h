@@ -32,14 +32,20 @@ public:
     // section); a line break anywhere (it would start another line, read as
     // another key or section); a key with an equals sign or beginning with a
     // bracket (it would read back as another key, or as a section header that
-    // hides the settings below it).
+    // hides the settings below it); a key of the nameless section beginning
+    // with the bytes of the UTF-8 byte order mark (its line can be the first
+    // of the file, where those bytes are read as the mark and not as the key).
     static bool CanWrite(const char* section, const char* key, const char* value) {
         if (!section || !key || !value) return false;
         for (const std::string_view text : {std::string_view(section), std::string_view(key), std::string_view(value)})
             if (text.find_first_of("\r\n") != std::string_view::npos) return false;
+        constexpr std::string_view kBlanks = " \t\v\f";
         const std::string_view k(key);
-        const std::size_t first = k.find_first_not_of(" \t\v\f");
-        return k.find('=') == std::string_view::npos && (first == std::string_view::npos || k[first] != '[');
+        const std::size_t first = k.find_first_not_of(kBlanks);
+        if (first == std::string_view::npos) return true;
+        if (k.find('=') != std::string_view::npos || k[first] == '[') return false;
+        const bool nameless = std::string_view(section).find_first_not_of(kBlanks) == std::string_view::npos;
+        return !(nameless && k.substr(first, 3) == "\xEF\xBB\xBF");
     }
 
     enum class MoveResult { Moved, NoSource, Taken, Failed };

@@ -244,6 +244,9 @@ inline std::vector<Case> Cases() {
          Ini("[TimeSet]\r\nStartHour=5\r\n"),
          {Write("", "[TimeSet]", "9", false), Write("", " [TimeSet]x", "9", false), Write("TimeSet", "EndHour=1", "2", false),
           Write("X]\r\n[TimeSet", "StartHour", "9", false), Write("TimeSet", "K\nStartHour", "9", false),
+          // Before the first header: the line would begin the file, and the
+          // mark's bytes would be taken off the key's name when it is read.
+          Write("", "\xEF\xBB\xBFStartHour", "9", false), Write(" ", " \xEF\xBB\xBFK", "9", false),
           FileIs("[TimeSet]\r\nStartHour=5\r\n"), ReadInt("TimeSet", "StartHour", 99, 5), ReadInt("TimeSet", "EndHour", 99, 99)}},
     };
 }
