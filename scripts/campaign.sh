@@ -58,7 +58,10 @@ if [ "$fuzz_runs" -gt 0 ]; then
   start=$(date +%s.%N)
   # New inputs go to the first folder (a scratch one); the seeds are read only.
   # Inputs are kept short: long lines come from the script's own operation.
-  ( cd "$fz" && "$out/fuzz/profile_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=4096 \
+  # The jobs do not reread that folder for each other's finds: it grows to
+  # tens of thousands of files, and listing it every second took a fifth of
+  # every job's time and more as it grew.
+  ( cd "$fz" && "$out/fuzz/profile_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=4096 -reload=0 \
       -artifact_prefix="$fz/artifacts/" -print_final_stats=1 corpus "$root/tests/fuzz/corpus" \
       >"$fz/driver.log" 2>&1 ) || true
   end=$(date +%s.%N)
