@@ -1,8 +1,10 @@
 #include "settings/ProfileStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -77,7 +79,7 @@ public:
 
     bool Next(Line& line) {
         if (m_pos >= m_data.size()) return false;
-        const std::size_t eol = m_data.find_first_of("\r\n", m_pos);
+        const std::size_t eol = std::min(NextOf('\r', m_nextCr), NextOf('\n', m_nextLf));
         line.begin = m_pos;
         if (eol == npos) {
             line.end = line.next = m_data.size();
@@ -91,8 +93,24 @@ public:
     }
 
 private:
+    // The next CR or LF at or after the read position. Each is searched for
+    // once and kept until the reader passes it: the whole file is read for
+    // every key looked up, and looking at each byte for either of two was
+    // most of the time a read took.
+    std::size_t NextOf(char c, std::size_t& found) {
+        if (found == kNotSearched || (found != npos && found < m_pos)) {
+            const void* at = std::memchr(m_data.data() + m_pos, c, m_data.size() - m_pos);
+            found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - m_data.data()) : npos;
+        }
+        return found;
+    }
+
+    static constexpr std::size_t kNotSearched = npos - 1;
+
     std::string_view m_data;
     std::size_t m_pos;
+    std::size_t m_nextCr = kNotSearched;
+    std::size_t m_nextLf = kNotSearched;
 };
 
 enum class LineKind { Other, Section, Key };
