@@ -98,7 +98,7 @@ private:
     // every key looked up, and looking at each byte for either of two was
     // most of the time a read took.
     std::size_t NextOf(char c, std::size_t& found) {
-        if (found == kNotSearched || (found != npos && found < m_pos)) {
+        if (found == kNotSearched || found < m_pos) {  // npos, none left, stays so
             const void* at = std::memchr(m_data.data() + m_pos, c, m_data.size() - m_pos);
             found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - m_data.data()) : npos;
         }
