@@ -130,7 +130,7 @@ if [ "$kills" -gt 0 ]; then
     seen=$(sed -n 's/.*name="distinct_files" value="\([0-9]*\)".*/\1/p' "$work/kills.xml" | head -1)
     left=$(sed -n 's/.*name="left_temporaries" value="\([0-9]*\)".*/\1/p' "$work/kills.xml" | head -1)
     echo "crash safety: $kills kills, every file old or new and whole ($seen different whole files seen);" \
-         "$left temporaries left by killed writers, every one taken away by the next write;" \
+         "$left temporaries left by killed writers, every one taken away by the first write after a restart;" \
          "full disk and read-only folder: old file kept, write reported failed"
   else
     tail -40 "$work/kills.log" >&2

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -15,11 +14,15 @@
 
 // Renaming a file that is still in the page cache over the old one can leave
 // an empty file after a power cut; the data is forced to disk first. Only the
-// POSIX call does that, the standard streams cannot.
+// POSIX call does that, the standard streams cannot. Reads use the same calls
+// where they exist.
 #if !defined(_WIN32) && __has_include(<unistd.h>)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#define PELLOW_HAVE_FSYNC 1
+
+#include <cerrno>
+#define PELLOW_POSIX_FILES 1
 #endif
 
 namespace fs = std::filesystem;
@@ -220,23 +223,79 @@ int ParseInteger(std::string_view s) {
 
 enum class FileState { Missing, Present, Unusable };
 
+// The store reads the file into the same buffer each time: a start reads it
+// some thirty times. A buffer grown by one large file is let go once the file
+// is small again, so a program that runs for months does not keep it.
+void Reuse(std::string& buffer, std::size_t size) {
+    constexpr std::size_t kKeep = std::size_t{1} << 20;
+    if (buffer.capacity() > kKeep && size <= kKeep) std::string().swap(buffer);
+    buffer.resize(size);
+}
+
 // A folder, a device or an unreadable file of that name is Unusable: reads
-// treat it as missing, writes leave it alone.
+// treat it as missing, writes leave it alone. Every read and write of a
+// setting comes through here, so the bytes go straight into the string: no
+// stream object and no buffer of its own.
+#ifdef PELLOW_POSIX_FILES
+FileState ReadWholeFile(const fs::path& path, std::string& out) {
+    // Without O_NONBLOCK a pipe of that name would wait for a writer; the
+    // type is taken from the open file, so it cannot change after the test.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unusable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileState::Unusable;
+    }
+    Reuse(out, static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    bool failed = false;
+    char more[4096];
+    for (;;) {
+        // A file that grew since fstat is read to its end all the same; the
+        // read that finds the end goes to a small buffer, so that it does not
+        // grow the string.
+        const bool full = got == out.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0;
+            break;
+        }
+        if (full) out.append(more, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    ::close(fd);
+    return failed ? FileState::Unusable : FileState::Present;
+}
+#else
 FileState ReadWholeFile(const fs::path& path, std::string& out) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (st.type() == fs::file_type::not_found) return FileState::Missing;
     if (ec || st.type() != fs::file_type::regular) return FileState::Unusable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FileState::Unusable;
-    out.clear();
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f) return FileState::Unusable;
+    std::setvbuf(f, nullptr, _IONBF, 0);
     const std::uintmax_t size = fs::file_size(path, ec);
-    if (!ec) out.reserve(static_cast<std::size_t>(size));
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return FileState::Unusable;
-    return FileState::Present;
+    Reuse(out, ec ? 0 : static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    char more[4096];
+    for (;;) {
+        const bool full = got == out.size();
+        const std::size_t n =
+            full ? std::fread(more, 1, sizeof more, f) : std::fread(out.data() + got, 1, out.size() - got, f);
+        if (n == 0) break;
+        if (full) out.append(more, n);
+        got += n;
+    }
+    out.resize(got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return failed ? FileState::Unusable : FileState::Present;
 }
+#endif
 
 // New lines take the file's own line end: that of its first line, CR LF for a
 // file that has none yet.
@@ -272,7 +331,7 @@ std::string Updated(std::string_view data, std::string_view section, std::string
     return out;
 }
 
-#ifdef PELLOW_HAVE_FSYNC
+#ifdef PELLOW_POSIX_FILES
 bool SyncPath(const fs::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) return false;
@@ -296,10 +355,10 @@ bool IsTempOf(const std::string& name, const std::string& file) {
 }
 
 // A writer that was killed between making its temporary file and the rename
-// leaves that file behind; the next write that succeeds takes it away, so a
-// program that runs for months does not fill its folder. A writer that is
-// still busy only loses its own write: its rename fails and the file stays
-// whole.
+// leaves that file behind; the first write that succeeds after a restart
+// takes it away, so a folder does not fill up over months of crashes. A
+// writer that is still busy only loses its own write: its rename fails and
+// the file stays whole.
 void RemoveLeftTemporaries(const fs::path& path) {
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const std::string file = path.filename().string();
@@ -329,7 +388,7 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<f
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-#ifdef PELLOW_HAVE_FSYNC
+#ifdef PELLOW_POSIX_FILES
     ok = ok && SyncPath(temp, O_RDONLY);
 #endif
     std::error_code ec;
@@ -345,11 +404,10 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<f
         fs::remove(temp, ec);
         return false;
     }
-#ifdef PELLOW_HAVE_FSYNC
+#ifdef PELLOW_POSIX_FILES
     // Makes the rename itself durable; the new content is complete either way.
     SyncPath(path.parent_path().empty() ? fs::path(".") : path.parent_path(), O_RDONLY | O_DIRECTORY);
 #endif
-    RemoveLeftTemporaries(path);
     return true;
 }
 
@@ -357,7 +415,9 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<f
 
 ProfileStore::ProfileStore(std::filesystem::path baseDir) : m_baseDir(std::move(baseDir)) {}
 
-fs::path ProfileStore::Resolve(const char* file) const {
+const fs::path& ProfileStore::Resolve(const char* file) {
+    // Every call names the same file, mostly: it is worked out once.
+    if (m_resolvedFrom == file) return m_resolved;
     // Backslashes separate folders as on Windows, but not the 0x5C trail byte
     // of a two-byte character such as "\x83\x5C".
     std::string name(file);
@@ -365,14 +425,16 @@ fs::path ProfileStore::Resolve(const char* file) const {
         if (sjis::IsLeadByte(static_cast<unsigned char>(name[i]))) ++i;
         else if (name[i] == '\\') name[i] = '/';
     }
-    return m_baseDir / fs::path(name);
+    m_resolved = m_baseDir / fs::path(name);
+    m_resolvedFrom = file;
+    return m_resolved;
 }
 
 std::string ProfileStore::GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                                     const char* file) {
     if (bufferSize == 0) return {};
     const std::size_t limit = bufferSize - 1;
-    std::string data;
+    std::string& data = m_bytes;
     if (section && key && file && ReadWholeFile(Resolve(file), data) == FileState::Present) {
         const Location loc = Locate(data, Trim(section), Trim(key));
         if (loc.keyFound) return sjis::Fit(ReadValue(loc.value), limit);
@@ -381,7 +443,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
 }
 
 int ProfileStore::GetInt(const char* section, const char* key, int def, const char* file) {
-    std::string data;
+    std::string& data = m_bytes;
     if (!section || !key || !file || ReadWholeFile(Resolve(file), data) != FileState::Present) return def;
     const Location loc = Locate(data, Trim(section), Trim(key));
     if (!loc.keyFound) return def;
@@ -403,7 +465,8 @@ bool ProfileStore::WriteString(const char* section, const char* key, const char*
     }
     const fs::file_status st = fs::status(path, ec);
     const bool exists = st.type() != fs::file_type::not_found;
-    std::string data;
+    std::string& data = m_bytes;
+    data.clear();
     std::optional<fs::perms> perms;
     if (exists) {
         if (ec || st.type() != fs::file_type::regular) return false;
@@ -416,7 +479,16 @@ bool ProfileStore::WriteString(const char* section, const char* key, const char*
     }
     const std::string updated = Updated(data, Trim(section), Trim(key), text);
     if (exists && updated == data) return true;
-    return ReplaceFile(path, updated, perms);
+    if (!ReplaceFile(path, updated, perms)) return false;
+    // Only a writer that was killed leaves a temporary, so the folder is
+    // looked through once, at this store's first write of the file: after a
+    // crash that is the restarted program's first write. Listing the folder
+    // on every write cost more than the write.
+    if (std::find(m_swept.begin(), m_swept.end(), path) == m_swept.end()) {
+        RemoveLeftTemporaries(path);
+        m_swept.push_back(path);
+    }
+    return true;
 }
 
 IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) {

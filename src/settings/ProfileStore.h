@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "settings/Profile.h"
 
@@ -15,9 +17,10 @@
 // the end of the file); every other byte of the file stays as it was, line ends
 // included, and new lines follow the file's own line ends (CR LF for a new
 // file). The file is replaced whole through a temporary file in the same
-// folder, so an interrupted write leaves the old file, and the temporary file
-// a killed writer leaves behind goes with the next write. A file without write
-// permission bits, or a folder of that name, is never written.
+// folder, so an interrupted write leaves the old file; the temporary file a
+// killed writer leaves behind goes with the first write of the next store
+// (the restarted program). A file without write permission bits, or a folder
+// of that name, is never written.
 //
 // What IProfile::CanWrite refuses (a null argument, a line break, a key that
 // would read back as another key or a section header) is refused here too:
@@ -34,7 +37,14 @@ public:
     MoveResult RenameFile(const char* from, const char* to) override;
 
 private:
-    std::filesystem::path Resolve(const char* file) const;
+    // Valid until the next call.
+    const std::filesystem::path& Resolve(const char* file);
 
     std::filesystem::path m_baseDir;
+    std::string m_resolvedFrom;
+    std::filesystem::path m_resolved;
+    // The files whose leftover temporaries this store has taken away.
+    std::vector<std::filesystem::path> m_swept;
+    // The last file read; only ever valid during one call.
+    std::string m_bytes;
 };

@@ -7,12 +7,14 @@
 // write changes one line or adds lines and leaves every other byte, a read
 // changes nothing, a failed write leaves the file whole, and no temporary
 // file is ever left behind.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "fuzz/ProfileAlphabet.h"
 #include "settings/ProfileStore.h"
@@ -81,14 +84,27 @@ std::string Shown(std::string_view bytes) {
     return out;
 }
 
-using Snapshot = std::map<std::string, std::string>;
+// File name to bytes; found by a name's view without making a string of it.
+using Snapshot = std::map<std::string, std::string, std::less<>>;
 
-// Plain system calls: the folder is read after every step, and a stream
-// costs more than the step itself.
-std::string ReadAll(const fs::path& p) {
-    std::string bytes;
-    const int fd = ::open(p.c_str(), O_RDONLY);
-    if (fd < 0) return bytes;
+// Every name the program may give a file of the folder: the settings files
+// and their backups.
+const std::vector<std::string>& KnownNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v(pa::kFileNames.begin(), pa::kFileNames.end());
+        for (int n = 1; n <= settings::kMaxBackupSuffix; ++n) v.push_back(settings::BackupName(n).substr(2));
+        return v;
+    }();
+    return names;
+}
+
+// Plain system calls, into the string the last snapshot held for that name:
+// the folder is read after every step, and streams, paths and fresh strings
+// cost more than the step itself.
+void ReadInto(int dirFd, const char* name, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::openat(dirFd, name, O_RDONLY);
+    if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0) bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -96,23 +112,39 @@ std::string ReadAll(const fs::path& p) {
         n = ::read(fd, bytes.data() + got, bytes.size() - got);
     bytes.resize(got);
     ::close(fd);
-    return bytes;
 }
 
-// Every file of the folder. A name the program could not have made, a
-// temporary file above all, fails at once.
-Snapshot Take(const fs::path& dir) {
-    Snapshot s;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        bool known = false;
-        for (const char* f : pa::kFileNames) known = known || name == f;
-        for (int n = 1; n <= settings::kMaxBackupSuffix && !known; ++n)
-            known = name == settings::BackupName(n).substr(2);
-        Check(known, "stray file " + name);
-        s[name] = ReadAll(e.path());
+// Every file of the folder, into s. A name the program could not have made,
+// a temporary file above all, fails at once.
+void Take(DIR* d, Snapshot& s) {
+    ::rewinddir(d);  // the folder as it is now
+    std::vector<const std::string*> seen;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const auto& known = KnownNames();
+        Check(std::find(known.begin(), known.end(), name) != known.end(), "stray file " + std::string(name));
+        auto it = s.find(name);
+        if (it == s.end()) it = s.emplace(std::string(name), std::string()).first;
+        ReadInto(::dirfd(d), e->d_name, it->second);
+        seen.push_back(&it->first);
     }
-    return s;
+    for (auto it = s.begin(); it != s.end();)
+        it = std::find(seen.begin(), seen.end(), &it->first) == seen.end() ? s.erase(it) : std::next(it);
+}
+
+// The two snapshots agree on every file but name.
+bool SameExcept(const Snapshot& a, const Snapshot& b, const std::string& name) {
+    auto i = a.begin();
+    auto j = b.begin();
+    for (;;) {
+        if (i != a.end() && i->first == name) ++i;
+        if (j != b.end() && j->first == name) ++j;
+        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+        if (*i != *j) return false;
+        ++i;
+        ++j;
+    }
 }
 
 std::optional<std::string> FileOf(const Snapshot& s, const std::string& name) {
@@ -177,7 +209,13 @@ private:
 
 class Run {
 public:
-    explicit Run(const fs::path& dir) : m_dir(dir), m_store(dir), m_last(Take(dir)) {}
+    explicit Run(const fs::path& dir) : m_dir(dir), m_store(dir), m_listing(::opendir(dir.c_str())) {
+        if (!m_listing) Fail("the work folder cannot be read");
+        Take(m_listing, m_last);
+    }
+    ~Run() { ::closedir(m_listing); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     void Step(Script& sc) {
         const unsigned op = sc.Byte() % 9;
@@ -210,6 +248,11 @@ public:
                 HandEdit(sc);
                 break;
         }
+        // What the step saw last is where the next one starts.
+        if (m_taken) {
+            m_last.swap(m_now);
+            m_taken = false;
+        }
     }
 
     // Every value written and not overwritten since still reads back.
@@ -219,7 +262,7 @@ public:
             const std::string got = m_store.GetString(section.c_str(), key.c_str(), "", 65535, pa::kFiles[file]);
             Check(got == sjis::Fit(value, 65534), "an earlier write was lost: [" + section + "] " + key);
         }
-        Take(m_dir);
+        Now();
     }
 
 private:
@@ -239,7 +282,7 @@ private:
         const std::string key = sc.From(pa::Keys(), 12);
         const std::size_t size = sc.BufferSize();
         const unsigned file = sc.File();
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const std::string got =
             m_store.GetString(section.c_str(), key.c_str(), "\x89\xEF\x8E\xD0-dflt", size, pa::kFiles[file]);
         const std::string whole =
@@ -256,7 +299,7 @@ private:
         const std::string section = sc.From(pa::Sections(), 12);
         const std::string key = sc.From(pa::Keys(), 12);
         const unsigned file = sc.File();
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const int got = m_store.GetInt(section.c_str(), key.c_str(), -7, pa::kFiles[file]);
         const auto it = m_model.find(At(file, section, key));
         if (it != m_model.end()) {
@@ -277,7 +320,7 @@ private:
         const unsigned file = sc.File();
         const std::size_t fsize = limit == Limit::FullDisk ? sc.Word() : 0;
         const std::string name = pa::kFileNames[file];
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const std::optional<std::string> old = FileOf(before, name);
         if (limit == Limit::ReadOnly && !old) return;
 
@@ -307,16 +350,13 @@ private:
                                      " in " + name);
         }
 
-        const Snapshot after = Now();
+        const Snapshot& after = Now();
         if (!ok) {
             Check(after == before, "a failed write changed a file");
             m_model.erase(At(file, section, key));
             return;
         }
-        Snapshot othersBefore = before, othersAfter = after;
-        othersBefore.erase(name);
-        othersAfter.erase(name);
-        Check(othersBefore == othersAfter, "a write changed another file");
+        Check(SameExcept(before, after, name), "a write changed another file");
         const std::optional<std::string> now = FileOf(after, name);
         Check(now.has_value(), "a write left no file");
         if (old) {
@@ -339,7 +379,7 @@ private:
         const std::string key = sc.From(pa::Keys(), 12);
         const unsigned how = sc.Byte() % 4;
         const unsigned file = sc.File();
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const char* f = pa::kFiles[file];
         bool ok = true;
         switch (how) {
@@ -364,9 +404,9 @@ private:
         const unsigned from = sc.File();
         const unsigned to = sc.File();
         if (from == to) return;
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const IProfile::MoveResult r = m_store.RenameFile(pa::kFiles[from], pa::kFiles[to]);
-        const Snapshot after = Now();
+        const Snapshot& after = Now();
         const auto src = FileOf(before, pa::kFileNames[from]);
         const auto dst = FileOf(before, pa::kFileNames[to]);
         if (!src) {
@@ -386,14 +426,14 @@ private:
 
     // CheckSettingsVersion, LoadSettings and the Version write, as at start.
     void Start() {
-        const Snapshot before = m_last;
+        const Snapshot& before = m_last;
         const std::string version = m_store.GetString(settings::kAppSection, settings::kVersionKey, "",
                                                       settings::kVersionBuffer, settings::kFile);
         Settings record;
         const settings::VersionCheck check = settings::CheckSettingsVersion(record, m_store);
         settings::LoadSettings(record, m_store);
         if (check != settings::VersionCheck::OldFileKept) settings::WriteCurrentVersion(m_store);
-        const Snapshot after = Now();
+        const Snapshot& after = Now();
         const auto oldIni = FileOf(before, pa::kFileNames[0]);
         const auto newIni = FileOf(after, pa::kFileNames[0]);
         Forget(0);
@@ -401,10 +441,7 @@ private:
             Check(check == settings::VersionCheck::Current, "a file with a Version was migrated");
             Check(newIni.has_value(), "the start lost the file");
             CheckOneLineChanged(*oldIni, *newIni);
-            Snapshot a = after, b = before;
-            a.erase(pa::kFileNames[0]);
-            b.erase(pa::kFileNames[0]);
-            Check(a == b, "the start changed another file");
+            Check(SameExcept(after, before, pa::kFileNames[0]), "the start changed another file");
         } else {
             Check(check == settings::VersionCheck::Migrated, "the old file could not be kept");
             // What a first start leaves, and the old file whole under the first
@@ -453,16 +490,22 @@ private:
         return s;
     }
 
-    // The folder as the last step left it: only the steps change it, so the
-    // next step starts from this without reading every file again.
+    // The folder as it is now. It becomes the next step's starting point
+    // (m_last) when this step ends: only the steps change the folder, so no
+    // step reads every file twice.
     const Snapshot& Now() {
-        m_last = Take(m_dir);
-        return m_last;
+        Take(m_listing, m_now);
+        m_taken = true;
+        return m_now;
     }
 
     fs::path m_dir;
     ProfileStore m_store;
     Snapshot m_last;
+    Snapshot m_now;
+    bool m_taken = false;
+    // Opened once: each opening costs a buffer of its own.
+    DIR* m_listing;
     std::map<Where, std::string> m_model;
 };
 

@@ -85,7 +85,8 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFileWhole) {
             ASSERT_TRUE(name == kName || IsTemporary(name)) << name;
             if (IsTemporary(name)) temporaries.insert(name);
         }
-        // The next write that succeeds takes a killed writer's temporary away.
+        // The first write of the restarted program takes a killed writer's
+        // temporary away.
         if (run % 10 == 9) {
             ProfileStore store(dir.path());
             const std::string next = now == FileWith("0") ? "1" : "0";  // a write that does replace the file

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -147,6 +148,29 @@ TEST(ProfileStoreRead, SeesEveryChangeMadeByOthers) {
     EXPECT_EQ(dir.Read(kName), "[A]\r\nK=2\r\nL=x\r\nM=3\r\n");
 }
 
+// One store serves every file and every call, and nothing of one file or one
+// call shows in the next: a file that shrank, a file that is new, a file read
+// after one of a few megabytes.
+TEST(ProfileStoreRead, NothingCarriesOverFromTheLastCall) {
+    TempDir dir;
+    const std::string big = "[A]\r\n" + std::string(3u << 20, ';') + "\r\nK=big\r\n";
+    dir.Write("big.ini", big);
+    dir.Write(kName, "[A]\r\nK=1\r\n[B]\r\nL=2\r\n");
+    ProfileStore store(dir.path());
+    EXPECT_EQ(store.GetString("B", "L", "dflt", 64, kIni), "2");
+    dir.Write(kName, "[A]\r\nK=1\r\n");
+    EXPECT_EQ(store.GetString("B", "L", "dflt", 64, kIni), "dflt");
+    EXPECT_EQ(store.GetString("A", "K", "dflt", 64, ".\\big.ini"), "big");
+    EXPECT_EQ(store.GetString("A", "K", "dflt", 64, kIni), "1");
+    EXPECT_EQ(store.GetInt("A", "K", 0, ".\\big.ini"), 0);  // "big" is no number
+    EXPECT_TRUE(store.WriteString("C", "M", "3", ".\\new.ini"));
+    EXPECT_EQ(dir.Read("new.ini"), "[C]\r\nM=3\r\n");
+    EXPECT_EQ(store.GetString("A", "K", "dflt", 64, ".\\new.ini"), "dflt");
+    EXPECT_TRUE(store.WriteString("A", "K", "2", ".\\big.ini"));
+    EXPECT_EQ(dir.Read("big.ini"), "[A]\r\n" + std::string(3u << 20, ';') + "\r\nK=2\r\n");
+    EXPECT_EQ(dir.Read(kName), "[A]\r\nK=1\r\n");
+}
+
 TEST(ProfileStoreReplace, WritesANewFileAndLeavesNoTemporaryFile) {
     TempDir dir;
     dir.Write(kName, "[A]\r\nK=1\r\n");
@@ -248,6 +272,19 @@ TEST(ProfileStoreRefuse, FolderOfThatNameReadsAsMissingAndStays) {
     EXPECT_FALSE(store.WriteString("A", "K", "1", kIni));
     EXPECT_TRUE(fs::is_directory(dir / kName));
     EXPECT_EQ(dir.Read("Pellowdraxim.ini/inside"), "x");
+    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{kName}));
+}
+
+// A pipe has no end to read to: a read that opened it and waited would hang
+// the program.
+TEST(ProfileStoreRefuse, PipeOfThatNameReadsAsMissingAndStays) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / kName).c_str(), 0600), 0);
+    ProfileStore store(dir.path());
+    EXPECT_EQ(store.GetString("A", "K", "dflt", 64, kIni), "dflt");
+    EXPECT_EQ(store.GetInt("A", "K", 99, kIni), 99);
+    EXPECT_FALSE(store.WriteString("A", "K", "1", kIni));
+    EXPECT_EQ(fs::status(dir / kName).type(), fs::file_type::fifo);
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{kName}));
 }
 
