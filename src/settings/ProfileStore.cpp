@@ -232,6 +232,26 @@ void Reuse(std::string& buffer, std::size_t size) {
     buffer.resize(size);
 }
 
+// Reads to the end into out, which already has the size the file had when it
+// was opened. A file that grew since is read to its end all the same; the
+// read that finds the end goes to a small buffer, so that it does not grow
+// the string. read(dest, max) gives the bytes read, 0 at the end, or -1.
+template <typename Read>
+bool ReadToEnd(std::string& out, Read read) {
+    std::size_t got = 0;
+    char more[4096];
+    for (;;) {
+        const bool full = got == out.size();
+        const long long n = full ? read(more, sizeof more) : read(out.data() + got, out.size() - got);
+        if (n <= 0) {
+            out.resize(got);
+            return n == 0;
+        }
+        if (full) out.append(more, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
+    }
+}
+
 // A folder, a device or an unreadable file of that name is Unusable: reads
 // treat it as missing, writes leave it alone. Every read and write of a
 // setting comes through here, so the bytes go straight into the string: no
@@ -248,26 +268,14 @@ FileState ReadWholeFile(const fs::path& path, std::string& out) {
         return FileState::Unusable;
     }
     Reuse(out, static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    bool failed = false;
-    char more[4096];
-    for (;;) {
-        // A file that grew since fstat is read to its end all the same; the
-        // read that finds the end goes to a small buffer, so that it does not
-        // grow the string.
-        const bool full = got == out.size();
-        const ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed = n < 0;
-            break;
-        }
-        if (full) out.append(more, static_cast<std::size_t>(n));
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
+    const bool whole = ReadToEnd(out, [fd](char* dest, std::size_t max) -> long long {
+        ssize_t n = 0;
+        do n = ::read(fd, dest, max);
+        while (n < 0 && errno == EINTR);
+        return n;
+    });
     ::close(fd);
-    return failed ? FileState::Unusable : FileState::Present;
+    return whole ? FileState::Present : FileState::Unusable;
 }
 #else
 FileState ReadWholeFile(const fs::path& path, std::string& out) {
@@ -280,20 +288,12 @@ FileState ReadWholeFile(const fs::path& path, std::string& out) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     const std::uintmax_t size = fs::file_size(path, ec);
     Reuse(out, ec ? 0 : static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    char more[4096];
-    for (;;) {
-        const bool full = got == out.size();
-        const std::size_t n =
-            full ? std::fread(more, 1, sizeof more, f) : std::fread(out.data() + got, 1, out.size() - got, f);
-        if (n == 0) break;
-        if (full) out.append(more, n);
-        got += n;
-    }
-    out.resize(got);
-    const bool failed = std::ferror(f) != 0;
+    const bool whole = ReadToEnd(out, [f](char* dest, std::size_t max) -> long long {
+        const std::size_t n = std::fread(dest, 1, max, f);
+        return n == 0 && std::ferror(f) ? -1 : static_cast<long long>(n);
+    });
     std::fclose(f);
-    return failed ? FileState::Unusable : FileState::Present;
+    return whole ? FileState::Present : FileState::Unusable;
 }
 #endif
 
