@@ -19,11 +19,18 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Profile.cpp
   src/platform/win32/Win32Ras.cpp
   src/platform/win32/Win32Desktop.cpp
-  src/platform/win32/Win32System.cpp
+  src/platform/win32/Win32AppShell.cpp
+  src/platform/win32/Win32Power.cpp
+  src/platform/win32/Win32Clock.cpp
   src/platform/win32/Win32Window.cpp
   src/platform/win32/Win32DialogHost.cpp
   src/platform/win32/Win32Dialogs.cpp
-  src/platform/win32/Win32Ports.cpp
+  src/platform/win32/Win32Shell.cpp
+  src/platform/win32/Win32WindowTree.cpp
+  src/platform/win32/Win32Sound.cpp
+  src/platform/win32/Win32LogFile.cpp
+  src/platform/win32/Win32FileChooser.cpp
+  src/platform/win32/Win32CurrentDirectory.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
   src/platform/win32/SystemLibrary.cpp

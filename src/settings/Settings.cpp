@@ -66,6 +66,7 @@ void LoadSettings(Settings& s, IProfile& profile) {
     s.EndHour = integer("EndHour", 99);
     s.EndMin = integer("EndMin", 99);
     s.SelectHost = integer("SelectHost", 0);
+    s.SelectHostName = text(kTimeSection, "SelectHostName", kEntryNameBuffer);
     s.ReDial = integer("ReDial", 0);
     s.ReCount = integer("ReCount", 0);
     s.PhoneNumber = text(kTimeSection, "PhoneNumber", kPhoneBuffer);

@@ -30,6 +30,8 @@ inline constexpr std::size_t kProgSlots = 10;
 inline constexpr std::size_t kVersionBuffer = 5;
 inline constexpr std::size_t kPhoneBuffer = 24;
 inline constexpr std::size_t kPathBuffer = 65535;
+// An entry name of the phonebook has at most 256 bytes.
+inline constexpr std::size_t kEntryNameBuffer = 257;
 
 }  // namespace settings
 
@@ -51,6 +53,10 @@ struct Settings {
     std::string SoundEnd;
     int Parusu = 0;
     int SelectHost = 0;
+    // The name of the entry SelectHost chose when it was chosen: a position
+    // alone moves to another entry when one is added ahead of it. Empty in a
+    // file that never had it.
+    std::string SelectHostName;
     std::array<std::string, settings::kProgSlots> Prog;  // slot 1 is Prog[0]
     int Time = 0;
 

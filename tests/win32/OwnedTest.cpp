@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "platform/win32/Owned.h"
+#include "platform/win32/Win32AppShell.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Desktop.h"
-#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Power.h"
 
 namespace {
 

@@ -14,8 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/Win32Ports.h"
+#include "platform/win32/Win32CurrentDirectory.h"
+#include "platform/win32/Win32FileChooser.h"
+#include "platform/win32/Win32LogFile.h"
+#include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32WindowTree.h"
 
 namespace {
 

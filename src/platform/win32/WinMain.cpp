@@ -6,13 +6,20 @@
 
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
+#include "platform/win32/Win32AppShell.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32CurrentDirectory.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Dialogs.h"
-#include "platform/win32/Win32Ports.h"
+#include "platform/win32/Win32FileChooser.h"
+#include "platform/win32/Win32LogFile.h"
+#include "platform/win32/Win32Power.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Ras.h"
-#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
+#include "platform/win32/Win32WindowTree.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The application shell (instance marker, COM, main window), the shutdown
-// privilege and the clock over KERNEL32, USER32, OLE32 and ADVAPI32.
+// The application shell over KERNEL32, USER32 and OLE32: the instance marker,
+// COM for the shell's opens, and the hidden main window.
 #pragma once
 
 #include <windows.h>
@@ -7,10 +7,8 @@
 #include <optional>
 
 #include "app/AppShell.h"
-#include "app/Power.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Window.h"
-#include "schedule/Clock.h"
 
 class Win32Desktop;
 
@@ -37,22 +35,4 @@ private:
     win32::OwnedHandle m_hMutex;
     std::optional<win32::ComApartment> m_com;
     Win32TrayWindow m_window;
-};
-
-class Win32Power final : public IPower {
-public:
-    void EnableShutdownPrivilege() override;
-    void ShutDown() override;
-
-    HANDLE token() const { return m_hToken.get(); }
-
-private:
-    win32::OwnedHandle m_hToken;  // kept open until the process ends
-};
-
-class Win32Clock final : public IClock {
-public:
-    LocalTime Now() override;
-    std::uint32_t TickCount() override;
-    void Sleep(std::uint32_t ms) override;
 };
