@@ -106,6 +106,8 @@ void CTrayWnd::PickEntryAndDial() {
     // The pick is for this one call: the entry saved before comes back
     // afterwards, while m_settings keeps the pick until the next reload.
     const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    const std::string rememberedName = m_ports.profile->GetString(settings::kTimeSection, "SelectHostName", "",
+                                                                  settings::kEntryNameBuffer, settings::kFile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
     LoadSettings();
     // The pick is for one call, not a mended setting: a watch paused by a
@@ -114,6 +116,9 @@ void CTrayWnd::PickEntryAndDial() {
     Dial();
     m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
                                  settings::kFile);
+    // The picker changes the name only in a file that keeps one.
+    if (!rememberedName.empty())
+        m_ports.profile->WriteString(settings::kTimeSection, "SelectHostName", rememberedName.c_str(), settings::kFile);
 }
 
 bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {

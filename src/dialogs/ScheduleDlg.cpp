@@ -1,5 +1,6 @@
 #include "dialogs/ScheduleDlg.h"
 
+#include "connection/RasEnum.h"
 #include "dialogs/EntryList.h"
 #include "dialogs/Exchange.h"
 #include "dialogs/FileChooser.h"
@@ -57,7 +58,7 @@ bool CScheduleDlg::DoDataExchange(bool take) {
     return dx.Ok();
 }
 
-void CScheduleDlg::FillEntryList() { dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
+void CScheduleDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CScheduleDlg::OnInitDialog() {
     DoDataExchange(false);
@@ -65,9 +66,15 @@ bool CScheduleDlg::OnInitDialog() {
     m_controls.BringToFront();
     FillEntryList();
     IProfile& p = *m_ports.profile;
-    m_fields.SelectHost = ReadInt(p, "SelectHost", 0);
-    m_controls.ListSelect(IDC_ENTRYLIST, m_fields.SelectHost);
-    // Written back as read, so a file without the key gets "0".
+    const int stored = ReadInt(p, "SelectHost", 0);
+    m_fields.SelectHostName = ReadText(p, "SelectHostName", settings::kEntryNameBuffer);
+    // The entry chosen before is selected where it stands now, also when
+    // others were added ahead of it; a name no entry has selects nothing.
+    const int chosen = ras::FindChosenEntry(m_entryNames, stored, m_fields.SelectHostName);
+    m_fields.SelectHost = chosen < 0 ? stored : chosen;
+    m_controls.ListSelect(IDC_ENTRYLIST, chosen);
+    // Written back as found, so a file without the key gets "0", and a
+    // position that moved is mended.
     Write(p, "SelectHost", std::to_string(m_fields.SelectHost));
     LoadFields(kLoadBothSounds);
     return true;
@@ -80,6 +87,14 @@ void CScheduleDlg::OnSelChange() {
     if (selected < 0) return;
     m_fields.SelectHost = selected;
     Write(*m_ports.profile, "SelectHost", std::to_string(selected));
+    WriteChosenName();
+}
+
+void CScheduleDlg::WriteChosenName() {
+    const int selected = m_controls.ListSelection(IDC_ENTRYLIST);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= m_entryNames.size()) return;
+    m_fields.SelectHostName = m_entryNames[static_cast<std::size_t>(selected)];
+    Write(*m_ports.profile, "SelectHostName", m_fields.SelectHostName);
 }
 
 bool CScheduleDlg::SaveFields() {
@@ -158,7 +173,11 @@ void CScheduleDlg::OnPlaySound(int which) {
 }
 
 void CScheduleDlg::OnOK() {
-    if (SaveFields()) m_controls.End(dlgcode::kIdOk);
+    if (!SaveFields()) return;
+    // The entry shown chosen is the one meant, also in a file that so far
+    // kept only its position.
+    WriteChosenName();
+    m_controls.End(dlgcode::kIdOk);
 }
 
 void CScheduleDlg::OnCancel() { m_controls.End(dlgcode::kIdCancel); }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogControls.h"
 
 // The dialog's fields, named after their keys in [TimeSet].
 struct ScheduleFields {
     int SelectHost = 0;
+    std::string SelectHostName;
     int EndHour = 0;
     int EndMin = 0;
     int StartHour = 0;
@@ -42,11 +44,14 @@ public:
     bool DoDataExchange(bool take);
     void FillEntryList();
     // Takes the fields and, when they pass, writes them; SelectHost is
-    // written only by the list's own selection.
+    // written only by the list's own selection (and its name by OK too).
     bool SaveFields();
     void LoadFields(int mode);
     void BrowseSoundFile(int which);
     void OnSelChange();
+    // The name of the entry selected in the list, when one is, to
+    // SelectHostName.
+    void WriteChosenName();
     void OnClearSound(int which);
     void OnPlaySound(int which);
     void OnOK();
@@ -58,5 +63,6 @@ private:
     IDialogControls& m_controls;
     DialogPorts m_ports;
     ScheduleFields m_fields;
-    bool m_taking = false;  // a take is under way, its message box perhaps open
+    std::vector<std::string> m_entryNames;  // the list's names, by position
+    bool m_taking = false;                  // a take is under way, its message box perhaps open
 };

@@ -70,6 +70,7 @@ void LoadSettings(Settings& s, IProfile& profile) {
     s.ReDial = integer("ReDial", 0);
     s.ReCount = integer("ReCount", 0);
     s.PhoneNumber = text(kTimeSection, "PhoneNumber", kPhoneBuffer);
+    s.PhoneNumberTooLong = text(kTimeSection, "PhoneNumber", kPhoneCheckBuffer).size() >= kPhoneBuffer;
     s.ShutDown = integer("ShutDown", 0);
     s.Parusu = integer("Parusu", 0);
     s.Sound = text(kTimeSection, "Sound", kPathBuffer);

@@ -29,6 +29,9 @@ inline constexpr std::size_t kProgSlots = 10;
 // Buffer sizes of the reads; a value is cut to one byte less.
 inline constexpr std::size_t kVersionBuffer = 5;
 inline constexpr std::size_t kPhoneBuffer = 24;
+// A second read of PhoneNumber, with room to spare, only to see whether the
+// file's value is longer than kPhoneBuffer leaves.
+inline constexpr std::size_t kPhoneCheckBuffer = 64;
 inline constexpr std::size_t kPathBuffer = 65535;
 // An entry name of the phonebook has at most 256 bytes.
 inline constexpr std::size_t kEntryNameBuffer = 257;
@@ -48,6 +51,9 @@ struct Settings {
     std::string Sound;
     int ShutDown = 0;
     std::string PhoneNumber;
+    // The file's PhoneNumber did not fit its field and PhoneNumber holds only
+    // its start: a number that must not be dialled.
+    bool PhoneNumberTooLong = false;
     int ReDial = 0;
     int ReCount = 0;
     std::string SoundEnd;

@@ -16,6 +16,7 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kNeedInteger, 24},       {text::kRangeFrom, 6},       {text::kRangeTo, 31},
         {text::kMaxBytes, 73},          {text::kSoundFilter, 17},    {text::kProgramFilter, 17},
         {text::kSoundTitle, 15},        {text::kProgramTitle, 15},
+        {text::kSettingNumberTooLong, 94}, {text::kDialParamsFailed, 50}, {text::kPropertiesFailed, 52},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
