@@ -114,8 +114,8 @@ void CTrayWnd::Dial() {
         switchWatchOff();
     };
 
-    // Without the stored credentials the dial would go out with none, and be
-    // refused by the line or, worse, accepted as someone else.
+    // Without the stored credentials the dial would go out with none: a call
+    // that the line answers, charges for and then refuses.
     std::int32_t passwordStored = 0;
     if (const std::uint32_t r = m_ports.ras->GetEntryDialParams(&record.params, &passwordStored); r != ras::kSuccess) {
         failBeforeDial(r, FailureKind::DialParamsFailed);

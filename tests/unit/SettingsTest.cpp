@@ -181,6 +181,7 @@ TEST_F(SettingsFile, ReadsEveryKeyIntoItsField) {
     EXPECT_EQ(s.ReDial, 1);
     EXPECT_EQ(s.ReCount, 12);
     EXPECT_EQ(s.PhoneNumber, "01234567890123456789012");  // cut to 23 bytes
+    EXPECT_TRUE(s.PhoneNumberTooLong) << "the cut start of a number is marked, never to be dialled";
     EXPECT_EQ(s.ShutDown, 1);
     EXPECT_EQ(s.Parusu, 1);
     EXPECT_EQ(s.Sound, "c:\\on.wav");

@@ -27,7 +27,8 @@ pellow_start_program
 pid=$PELLOW_PID
 
 notice() { # TEXT: the notice shows TEXT under the program's name; it is closed
-    box=$(pellow_driver msgbox-text 20000 | tr -d '\r') || pellow_fail "no notice within 20 s"
+    box=$(pellow_driver msgbox-text 20000) || pellow_fail "no notice within 20 s"
+    box=$(printf '%s' "$box" | tr -d '\r')
     [ "$box" = "Pellowdraxim
 $1" ] || pellow_fail "the notice reads '$box', not '$1'"
     pellow_driver msgbox-press 1 5000 || pellow_fail "cannot close the notice"

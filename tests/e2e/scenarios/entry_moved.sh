@@ -4,8 +4,9 @@
 # Then an entry is added ahead of it in the phonebook: the next dial still
 # goes to 自宅 with its own number, not to the entry now at its position,
 # and the settings dialog opened again shows 自宅 chosen and writes its new
-# position back. Once 自宅 is gone, the dial is refused with a notice and
-# nothing is dialled.
+# position back. The picker shows it chosen too, and after a pick of another
+# entry for one call, 自宅 is stored again. Once 自宅 is gone, the dial is
+# refused with a notice and nothing is dialled.
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
@@ -79,11 +80,29 @@ pellow_setting_is SelectHost 1 || pellow_fail "the dial wrote SelectHost $(pello
 hang_up 2
 pellow_log "second dial, after an entry was added ahead: 自宅 again"
 
+# The picker shows 自宅 chosen too; a pick of 会社 is dialled, and afterwards
+# both the position and the name of 自宅 are back.
+pick='接続先を指定して接続'
+pellow_tray 518 || pellow_fail "cannot post the right double-click"
+pellow_driver dlg-wait "$pick" 15000 || pellow_fail "no picker"
+list=$(pellow_driver dlg-list "$pick" 1022 | tr '\n' ' ')
+[ "$list" = "2 ソフト 会社 自宅 " ] || pellow_fail "the picker's list reads '$list', not 自宅 chosen at 2"
+pellow_driver dlg-select "$pick" 1022 1 || pellow_fail "cannot pick 会社"
+pellow_driver dlg-press "$pick" 1 || pellow_fail "cannot press OK"
+pellow_driver dlg-gone "$pick" 10000 || pellow_fail "OK did not close the picker"
+dialled 3 会社 0312345670
+pellow_wait 10 pellow_setting_is SelectHostName 自宅 || pellow_fail "SelectHostName is '$(pellow_setting SelectHostName)' after the pick"
+pellow_setting_is SelectHost 1 || pellow_fail "SelectHost is $(pellow_setting SelectHost) after the pick, not 1"
+hang_up 3
+pellow_log "the pick dialled 会社 once; 自宅 is stored again"
+
 pellow_command 103 || pellow_fail "cannot post menu command 103 again"
 pellow_driver dlg-wait "$dlg" 15000 || pellow_fail "no dialog $dlg the second time"
 list=$(pellow_driver dlg-list "$dlg" 1022 | tr '\n' ' ')
 [ "$list" = "2 ソフト 会社 自宅 " ] || pellow_fail "the entry list reads '$list', not 自宅 chosen at 2"
 pellow_wait 5 pellow_setting_is SelectHost 2 || pellow_fail "opening wrote SelectHost $(pellow_setting SelectHost), not 2"
+# Cancel, and the program reads the file again: its copy, which kept the
+# pick, holds 自宅 once more.
 pellow_driver dlg-press "$dlg" 2 || pellow_fail "cannot press Cancel"
 pellow_driver dlg-gone "$dlg" 10000 || pellow_fail "Cancel did not close the dialog"
 pellow_log "the dialog shows 自宅 chosen and wrote its position 2"
@@ -102,11 +121,12 @@ User=taro
 Password=line-secret
 LINE
 pellow_tray 515 || pellow_fail "cannot post the third double-click"
-box=$(pellow_driver msgbox-text 20000 | tr -d '\r') || pellow_fail "no notice within 20 s"
+box=$(pellow_driver msgbox-text 20000) || pellow_fail "no notice within 20 s"
+box=$(printf '%s' "$box" | tr -d '\r')
 [ "$box" = "Pellowdraxim
 選択されている接続先が電話帳にありません。接続先の設定で選び直してください" ] || pellow_fail "the notice reads '$box'"
 pellow_driver msgbox-press 1 5000 || pellow_fail "cannot close the notice"
 pellow_driver msgbox-gone 10000 || pellow_fail "the notice stays"
-[ "$(pellow_calls RasDialA | wc -l)" = 2 ] || pellow_fail "dialled although 自宅 is gone: $(pellow_calls RasDialA | tail -1)"
+[ "$(pellow_calls RasDialA | wc -l)" = 3 ] || pellow_fail "dialled although 自宅 is gone: $(pellow_calls RasDialA | tail -1)"
 kill -0 "$PELLOW_PID" 2>/dev/null || pellow_fail "the program ended after the refusal"
 pellow_log "自宅 gone: refused with a notice, nothing dialled"
