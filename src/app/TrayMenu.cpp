@@ -102,18 +102,25 @@ void CTrayWnd::ShowHeldMenu() {
     m_ports.desktop->DestroyMenu(menu);
 }
 
+namespace {
+
+// What the picker's OK writes, and so what its restore puts back.
+constexpr settings::KeyId kPickedKeys[] = {settings::KeyId::SelectHost};
+
+}  // namespace
+
 void CTrayWnd::PickEntryAndDial() {
     // The pick is for this one call: the entry saved before comes back
     // afterwards, while m_settings keeps the pick until the next reload.
-    const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    Settings remembered;
+    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), remembered, *m_ports.profile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
     LoadSettings();
     // The pick is for one call, not a mended setting: a watch paused by a
     // refused dial stays paused, and its check mark says so.
     if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
-    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
-                                 settings::kFile);
+    TellIfNotSaved(settings::WriteKeys(kPickedKeys, remembered, *m_ports.profile));
 }
 
 bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
@@ -141,14 +148,14 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
             if (g_hRasConn != 0) RequestDisconnect();
             break;
         case IDM_LAUNCHTOGGLE:
-            ToggleFlag(m_settings.ProgFlag, "ProgFlag");
+            ToggleFlag(settings::KeyId::ProgFlag);
             break;
         case IDM_LAUNCHSETTINGS:
             m_ports.dialogs->RunLaunchList();
             ReloadSettings();
             break;
         case IDM_AUTOCLOSE:
-            ToggleFlag(m_settings.CloseFlag, "CloseFlag");
+            ToggleFlag(settings::KeyId::CloseFlag);
             break;
         case IDM_SUPPORT:
             m_ports.shell->Open(kSupportPageAddress);
@@ -176,12 +183,16 @@ void CTrayWnd::ToggleWatch() {
         m_settings.TimerFlag = 1;
         StartMonitorTimer();
     }
-    settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+    // A write that fails keeps the change for this run: the user is told
+    // the file did not take it.
+    TellIfNotSaved(settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile));
 }
 
-void CTrayWnd::ToggleFlag(int& flag, const char* key) {
+void CTrayWnd::ToggleFlag(settings::KeyId id) {
+    const settings::Key& key = settings::KeyOf(id);
+    int& flag = key.Number(m_settings);
     flag = flag == 1 ? 0 : 1;
-    settings::WriteDigit(*m_ports.profile, key, flag);
+    TellIfNotSaved(settings::WriteKey(key, m_settings, *m_ports.profile));
 }
 
 void CTrayWnd::RequestDisconnect() {

@@ -4,7 +4,16 @@
 
 #include "dialogs/EntryList.h"
 #include "resource.h"
+#include "dialogs/Exchange.h"
+#include "settings/Keys.h"
 #include "settings/Settings.h"
+
+namespace {
+
+// What OK writes.
+constexpr settings::KeyId kChoice[] = {settings::KeyId::SelectHost};
+
+}  // namespace
 
 CEntryPickDlg::CEntryPickDlg(IDialogControls& controls, const DialogPorts& ports)
     : m_controls(controls), m_ports(ports) {}
@@ -14,7 +23,9 @@ void CEntryPickDlg::FillEntryList() { dialogs::FillEntryList(m_controls, IDC_ENT
 bool CEntryPickDlg::OnInitDialog() {
     m_controls.BringToFront();
     FillEntryList();
-    m_selectHost = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    Settings stored;
+    settings::ReadKey(settings::KeyOf(settings::KeyId::SelectHost), stored, *m_ports.profile);
+    m_selectHost = stored.SelectHost;
     m_controls.ListSelect(IDC_ENTRYLIST, m_selectHost);
     return true;
 }
@@ -23,8 +34,10 @@ void CEntryPickDlg::OnOK() {
     // -1 when nothing is chosen: the dial that follows then finds no such
     // entry and says so, rather than dialling one the user did not pick.
     m_selectHost = m_controls.ListSelection(IDC_ENTRYLIST);
-    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(m_selectHost).c_str(),
-                                 settings::kFile);
+    Settings choice;
+    choice.SelectHost = m_selectHost;
+    // Told before the dialog ends, over it; the dial follows all the same.
+    dialogs::TellIfNotSaved(settings::WriteKeys(kChoice, choice, *m_ports.profile), m_ports, m_controls);
     m_controls.End(dlgcode::kIdOk);
 }
 
