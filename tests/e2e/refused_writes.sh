@@ -1,6 +1,7 @@
 # The steps the "locked" and "read-only" scenarios share: a settings file
 # that refuses every write while the scenario's refuse function holds, and
-# takes them again after its accept function. Sourced by those scenarios.
+# takes them again after its accept function; with REFUSE_AT_START=1 it
+# refuses from before the program starts. Sourced by those scenarios.
 #
 # The three switches start at 2, which counts as off: a toggle that the file
 # refused still holds in memory (2 becomes 1), so the toggle after the file
@@ -12,9 +13,24 @@ refused_writes_run() {
     pellow_settings 'StartHour=99' 'StartMin=99' 'EndHour=99' 'EndMin=99' TimerFlag=2 ProgFlag=2 CloseFlag=2 \
         '[ProgSet]' '1=C:\Tools\mail.exe'
     cp Pellowdraxim.ini before.ini
+    # The program alone shows its debug output, so its log holds the traces.
+    local quiet=$WINEDEBUG
+    [ "${REFUSE_AT_START:-0}" = 1 ] && refuse
+    export WINEDEBUG=-all,+debugstr
     pellow_start_program
-
-    refuse
+    export WINEDEBUG=$quiet
+    if [ "${REFUSE_AT_START:-0}" = 1 ]; then
+        # The version stamp of every start is no change the user asked for.
+        pellow_wait 5 grep -qF 'settings write failed: [Pellowdraxim] Version' wine-Pellowdraxim.log ||
+            pellow_fail "no trace of the refused version stamp"
+        if pellow_driver msgbox-text 2000 >box0.txt; then
+            sed 's/^/    /' box0.txt >&2
+            pellow_fail "the refused version stamp was told"
+        fi
+        pellow_log "the refused version stamp was traced, not told"
+    else
+        refuse
+    fi
     pellow_command 104 || pellow_fail "cannot post WM_COMMAND 104"
     pellow_driver msgbox-text 10000 | tr -d '\r' >box.txt || pellow_fail "no notice after a toggle the file refused"
     if ! cmp -s expected.txt box.txt; then
@@ -35,6 +51,10 @@ refused_writes_run() {
     done
     pellow_driver wait-window "$PELLOW_CLASS" "$PELLOW_TITLE" 2000 || pellow_fail "the program ended"
     pellow_log "no second notice; the program runs"
+    for key in TimerFlag ProgFlag CloseFlag; do
+        pellow_wait 5 grep -qF "settings write failed: [TimeSet] $key" wine-Pellowdraxim.log ||
+            pellow_fail "no trace of the refused $key write"
+    done
 
     accept
     cmp -s before.ini Pellowdraxim.ini || {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The settings file has its read-only attribute: a menu toggle is still made,
+# The settings file has its read-only attribute from before the start: the
+# version stamp of the start is only traced, a menu toggle is still made,
 # the user is told once that the file did not take it, later toggles say
 # nothing, and the program keeps running. Once the attribute is gone, the
 # toggles reach the file. (The attribute, not the mode bits: root ignores
@@ -16,4 +17,4 @@ accept() {
     wine attrib -r Pellowdraxim.ini </dev/null >>attrib.log 2>&1 || pellow_fail "attrib -r failed"
     pellow_log "the file is writable again"
 }
-refused_writes_run
+REFUSE_AT_START=1 refused_writes_run
