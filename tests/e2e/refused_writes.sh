@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The steps the "locked" and "read-only" scenarios share: a settings file
 # that refuses every write while the scenario's refuse function holds, and
 # takes them again after its accept function; with REFUSE_AT_START=1 it
