@@ -3,6 +3,8 @@
 namespace settings {
 namespace {
 
+int HoldToRange(int value, int min, int max) { return value < min ? min : value > max ? max : value; }
+
 constexpr Key Flag(KeyId id, const char* name, std::optional<int> firstStart = std::nullopt,
                    int Settings::*field = nullptr) {
     return Key{.id = id,
@@ -109,8 +111,6 @@ const std::array<KeyId, 23> kWriteAllOrder = {
 const Key& KeyOf(KeyId id) { return kKeys[static_cast<std::size_t>(id)]; }
 
 std::span<const Key> Keys() { return kKeys; }
-
-int HoldToRange(int value, int min, int max) { return value < min ? min : value > max ? max : value; }
 
 std::string ValueText(const Key& key, const Settings& s) {
     switch (key.kind) {

@@ -119,7 +119,4 @@ bool WriteKey(const Key& key, const Settings& s, IProfile& profile);
 // Writes the keys in order, each even after one failed; false when any did.
 bool WriteKeys(std::span<const KeyId> order, const Settings& s, IProfile& profile);
 
-// value held to min..max.
-int HoldToRange(int value, int min, int max);
-
 }  // namespace settings
