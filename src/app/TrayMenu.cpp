@@ -102,23 +102,31 @@ void CTrayWnd::ShowHeldMenu() {
     m_ports.desktop->DestroyMenu(menu);
 }
 
+namespace {
+
+// What the picker's OK writes, and so what its restore puts back. The
+// picker writes the name only in a file that keeps one, so the restore does
+// too.
+constexpr settings::KeyId kPickedKeys[] = {settings::KeyId::SelectHost, settings::KeyId::SelectHostName};
+
+}  // namespace
+
 void CTrayWnd::PickEntryAndDial() {
     // The pick is for this one call: the entry saved before comes back
     // afterwards, while m_settings keeps the pick until the next reload.
-    const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
-    const std::string rememberedName = m_ports.profile->GetString(settings::kTimeSection, "SelectHostName", "",
-                                                                  settings::kEntryNameBuffer, settings::kFile);
+    Settings remembered;
+    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), remembered, *m_ports.profile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
     LoadSettings();
     // The pick is for one call, not a mended setting: a watch paused by a
     // refused dial stays paused, and its check mark says so.
     if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
-    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
-                                 settings::kFile);
-    // The picker changes the name only in a file that keeps one.
-    if (!rememberedName.empty())
-        m_ports.profile->WriteString(settings::kTimeSection, "SelectHostName", rememberedName.c_str(), settings::kFile);
+    bool saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHost), remembered, *m_ports.profile);
+    if (!remembered.SelectHostName.empty())
+        saved =
+            settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHostName), remembered, *m_ports.profile) && saved;
+    TellIfNotSaved(saved);
 }
 
 bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
@@ -146,14 +154,14 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
             if (g_hRasConn != 0) RequestDisconnect();
             break;
         case IDM_LAUNCHTOGGLE:
-            ToggleFlag(m_settings.ProgFlag, "ProgFlag");
+            ToggleFlag(settings::KeyId::ProgFlag);
             break;
         case IDM_LAUNCHSETTINGS:
             m_ports.dialogs->RunLaunchList();
             ReloadSettings();
             break;
         case IDM_AUTOCLOSE:
-            ToggleFlag(m_settings.CloseFlag, "CloseFlag");
+            ToggleFlag(settings::KeyId::CloseFlag);
             break;
         case IDM_SUPPORT:
             m_ports.shell->Open(kSupportPageAddress);
@@ -181,12 +189,16 @@ void CTrayWnd::ToggleWatch() {
         m_settings.TimerFlag = 1;
         StartMonitorTimer();
     }
-    settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+    // A write that fails keeps the change for this run: the user is told
+    // the file did not take it.
+    TellIfNotSaved(settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile));
 }
 
-void CTrayWnd::ToggleFlag(int& flag, const char* key) {
+void CTrayWnd::ToggleFlag(settings::KeyId id) {
+    const settings::Key& key = settings::KeyOf(id);
+    int& flag = key.Number(m_settings);
     flag = flag == 1 ? 0 : 1;
-    settings::WriteDigit(*m_ports.profile, key, flag);
+    TellIfNotSaved(settings::WriteKey(key, m_settings, *m_ports.profile));
 }
 
 void CTrayWnd::RequestDisconnect() {

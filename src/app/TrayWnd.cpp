@@ -8,10 +8,34 @@
 
 ras::ConnHandle g_hRasConn = 0;
 
-CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports), m_menu(ports.desktop) {
-    // A port left out is a fault of the program itself: better no start at
-    // all than a crash in the middle of a dial.
-    if (!m_ports.Complete()) std::abort();
+namespace {
+
+// A port left out is a fault of the program itself: better no start at all
+// than a crash in the middle of a dial.
+const TrayPorts& Complete(const TrayPorts& ports) {
+    if (!ports.Complete()) std::abort();
+    return ports;
+}
+
+}  // namespace
+
+bool TracedProfile::WriteString(const char* section, const char* key, const char* value, const char* file) {
+    const bool written = m_inner.WriteString(section, key, value, file);
+    // The key, never the value: a path says more about the user than a
+    // debugger needs.
+    if (!written)
+        m_desktop.Trace(std::string("Pellowdraxim: settings write failed: [") + (section ? section : "") + "] " +
+                        (key ? key : ""));
+    return written;
+}
+
+CTrayWnd::CTrayWnd(const TrayPorts& ports)
+    : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
+    m_ports.profile = &m_profile;
+}
+
+void CTrayWnd::TellIfNotSaved(bool written) {
+    if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
 
 std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }

@@ -26,8 +26,10 @@
 #include "connection/Sound.h"
 #include "dialogs/Dialogs.h"
 #include "schedule/Clock.h"
+#include "settings/Keys.h"
 #include "settings/Profile.h"
 #include "settings/Settings.h"
+#include "settings/WriteFailures.h"
 
 // Handle of the current dial-up connection; 0 when there is none.
 extern ras::ConnHandle g_hRasConn;
@@ -53,9 +55,12 @@ struct TrayPorts {
     IShell* shell = nullptr;
     IDialogs* dialogs = nullptr;
     IWindowTree* windows = nullptr;
+    // Shared with the dialogs: a failed write the user asked for is told
+    // once in a run.
+    settings::WriteFailures* writes = nullptr;
 
     bool Complete() const {
-        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows;
+        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && writes;
     }
 };
 
@@ -104,6 +109,29 @@ public:
 private:
     IDesktop* m_desktop;
     MenuHandle m_menu = 0;
+};
+
+// The window's way to the settings file: a write that fails leaves a trace
+// naming its key, asked for by the user or not (the version stamp at start,
+// the first-start file, a failed dial's TimerFlag=0), so a debugger shows
+// what the file did not take.
+class TracedProfile final : public IProfile {
+public:
+    TracedProfile(IProfile& inner, IDesktop& desktop) : m_inner(inner), m_desktop(desktop) {}
+
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                          const char* file) override {
+        return m_inner.GetString(section, key, def, bufferSize, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
+    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+
+private:
+    IProfile& m_inner;
+    IDesktop& m_desktop;
 };
 
 class CTrayWnd final : public ITrayEvents {
@@ -182,7 +210,9 @@ private:
     void ShowHeldMenu();
     void PickEntryAndDial();
     void ToggleWatch();
-    void ToggleFlag(int& flag, const char* key);
+    void ToggleFlag(settings::KeyId key);
+    // After a write the user asked for: a failed one is told, once in a run.
+    void TellIfNotSaved(bool written);
 
     // A dial that must not go ahead: the watch stops for this run (so the
     // schedule does not ask again every second) and the user is told why.
@@ -194,6 +224,8 @@ private:
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
+    // Before m_ports, whose profile is this one once the window is built.
+    TracedProfile m_profile;
     TrayPorts m_ports;
 
     std::uint32_t m_nMonitorTimer = 0;

@@ -13,6 +13,9 @@ class IProfile;
 class IRasApi;
 class IShell;
 class ISound;
+namespace settings {
+class WriteFailures;
+}
 
 // One open dialog's controls, by control id. Every text is code page 932
 // bytes; the platform converts at the screen.
@@ -77,4 +80,6 @@ struct DialogPorts {
     ICurrentDirectory* directory = nullptr;
     ISound* sound = nullptr;
     IShell* shell = nullptr;
+    // Shared with the tray window: a failed save is told once in a run.
+    settings::WriteFailures* writes = nullptr;
 };

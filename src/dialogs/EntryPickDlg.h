@@ -9,7 +9,7 @@
 
 #include "dialogs/DialogControls.h"
 
-// Uses ports.profile and ras.
+// Uses ports.profile, ras and writes.
 class CEntryPickDlg final : public IDialogEvents {
 public:
     CEntryPickDlg(IDialogControls& controls, const DialogPorts& ports);

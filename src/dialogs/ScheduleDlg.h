@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "dialogs/DialogControls.h"
+#include "settings/Settings.h"
 
-// The dialog's fields, named after their keys in [TimeSet].
-struct ScheduleFields {
-    int SelectHost = 0;
-    std::string SelectHostName;
-    int EndHour = 0;
-    int EndMin = 0;
-    int StartHour = 0;
-    int StartMin = 0;
-    std::string Sound;
-    int ShutDown = 0;
-    std::string PhoneNumber;
-    int ReDial = 0;
-    int ReCount = 0;
-    std::string SoundEnd;
-    int Parusu = 0;
-};
-
-// Uses ports.profile, ras, chooser, directory and sound.
+// Uses ports.profile, ras, chooser, directory, sound and writes. Its fields
+// are those of a Settings record; it uses the keys of [TimeSet] it edits.
 class CScheduleDlg final : public IDialogEvents {
 public:
     // What LoadFields re-reads of the two sound paths beside the other keys.
@@ -57,12 +42,12 @@ public:
     void OnOK();
     void OnCancel();
 
-    const ScheduleFields& Fields() const { return m_fields; }
+    const Settings& Fields() const { return m_fields; }
 
 private:
     IDialogControls& m_controls;
     DialogPorts m_ports;
-    ScheduleFields m_fields;
+    Settings m_fields;
     std::vector<std::string> m_entryNames;  // the list's names, by position
     bool m_taking = false;                  // a take is under way, its message box perhaps open
 };

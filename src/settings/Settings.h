@@ -39,7 +39,8 @@ inline constexpr std::size_t kEntryNameBuffer = 257;
 }  // namespace settings
 
 // One field per key, named after it. Integers are read without validation, so
-// every on-off field counts as on only when it is exactly 1.
+// every on-off field counts as on only when it is exactly 1; only ReCount is
+// held to 0..99 as it is read.
 struct Settings {
     int TimerFlag = 0;
     int CloseFlag = 0;
@@ -95,14 +96,15 @@ std::string BackupName(int n);
 // it: loaded gets the ones held in memory.
 void HoldSwitches(Settings& loaded, const Settings& held);
 
-// Every field from the file, or the key's default.
+// Every field from the file, or the key's default (settings/Keys.h).
 void LoadSettings(Settings& s, IProfile& profile);
 
-// Every key except Sound, SoundEnd and SelectHost, in file order.
-void WriteAllSettings(const Settings& s, IProfile& profile);
+// Every key except Sound, SoundEnd, SelectHost and SelectHostName, in file
+// order; false when any write failed.
+bool WriteAllSettings(const Settings& s, IProfile& profile);
 
-// The Version write of every start.
-void WriteCurrentVersion(IProfile& profile);
+// The Version write of every start; false when it failed.
+bool WriteCurrentVersion(IProfile& profile);
 
 // The text written for a one-digit setting: its digit, and for a value a
 // hand-edited file may hold outside 0..9 its decimal number, so what is

@@ -144,6 +144,9 @@ public:
         m_journal.Add("DestroyMenu");
         menus.erase(m);
     }
+    // Kept apart from the journal: a trace is no step a user sees.
+    std::vector<std::string> traces;
+    void Trace(const std::string& line) override { traces.push_back(line); }
 
 private:
     static constexpr std::uint32_t kShortestInterval = 10;

@@ -108,6 +108,18 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     EXPECT_EQ(wnd.statusTimer(), 0u);
 }
 
+TEST_F(Dial, AHandEditedRedialCountIsHeldToNinetyNine) {
+    // 100000 redials of a busy line blocked the program for hours; the
+    // dialog never lets the count past 99, and neither does the file.
+    Start("ReDial=1\r\nReCount=100000\r\n");
+    ras.dialResults.assign(300, ras::kErrorLineBusy);
+    wnd.Dial();
+    EXPECT_EQ(Dialled().size(), 100u) << "the first dial and 99 redials";
+    EXPECT_EQ(journal.Starting("Sleep").size(), 99u);
+    EXPECT_TRUE(journal.Has("GetErrorString 676"));
+    EXPECT_EQ(g_hRasConn, 0u);
+}
+
 TEST_F(Dial, WhenTheLoopDoesNotRedial) {
     struct Case {
         const char* settings;

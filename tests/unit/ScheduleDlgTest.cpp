@@ -190,7 +190,7 @@ TEST_F(ScheduleDlg, TakeStopsAtTheFirstFailingField) {
         EXPECT_EQ(controls.messages.size(), 1u);
         EXPECT_EQ(Since(mark, "FocusAndSelect"), std::vector<std::string>{"FocusAndSelect 1030"});
         EXPECT_EQ(FileText(), before) << "nothing is written";
-        const ScheduleFields& f = dlg->Fields();
+        const Settings& f = dlg->Fields();
         EXPECT_EQ(f.EndHour, 18);
         EXPECT_EQ(f.EndMin, 45);
         EXPECT_EQ(f.StartHour, 8);

@@ -1,5 +1,7 @@
 #include "platform/win32/Trace.h"
 
+#include <string>
+
 namespace win32 {
 
 void TraceFailure(const wchar_t* call, unsigned long code) {
@@ -7,6 +9,12 @@ void TraceFailure(const wchar_t* call, unsigned long code) {
     wchar_t line[1024];
     wsprintfW(line, L"Pellowdraxim: %s failed, error %lu (0x%08lX)\n", call ? call : L"?", code, code);
     OutputDebugStringW(line);
+}
+
+void TraceLine(const char* line) {
+    std::string text(line ? line : "");
+    text += '\n';
+    OutputDebugStringA(text.c_str());
 }
 
 }  // namespace win32

@@ -13,4 +13,8 @@ void TraceFailure(const wchar_t* call, unsigned long code);
 // failed call, before anything else can change that value.
 inline void TraceLastError(const wchar_t* call) { TraceFailure(call, GetLastError()); }
 
+// A line of the core's own, ASCII: "<line>\n" through OutputDebugStringA,
+// the form a Wine run with +debugstr shows.
+void TraceLine(const char* line);
+
 }  // namespace win32

@@ -134,3 +134,5 @@ void Win32Desktop::TrackPopupMenu(MenuHandle menu, ScreenPoint at) {
 void Win32Desktop::DestroyMenu(MenuHandle menu) {
     if (!::DestroyMenu(Menu(menu))) win32::TraceLastError(L"DestroyMenu");
 }
+
+void Win32Desktop::Trace(const std::string& line) { win32::TraceLine(line.c_str()); }

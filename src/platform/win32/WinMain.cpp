@@ -20,6 +20,7 @@
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
+#include "settings/WriteFailures.h"
 
 namespace {
 
@@ -49,13 +50,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Shell shellOpen;
     Win32FileChooser chooser;
     Win32CurrentDirectory directory;
+    settings::WriteFailures writes;
     Win32Dialogs dialogs(instance, desktop.appName(),
                          DialogPorts{.profile = &profile,
                                      .ras = &ras,
                                      .chooser = &chooser,
                                      .directory = &directory,
                                      .sound = &sound,
-                                     .shell = &shellOpen});
+                                     .shell = &shellOpen,
+                                     .writes = &writes});
     Win32WindowTree windows;
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -66,7 +69,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            .log = &log,
                            .shell = &shellOpen,
                            .dialogs = &dialogs,
-                           .windows = &windows});
+                           .windows = &windows,
+                           .writes = &writes});
     // Made after the window object and gone before it: the shell destroys a
     // window still up, gives back COM and closes the marker, in that order.
     Win32AppShell shell(instance, desktop);
