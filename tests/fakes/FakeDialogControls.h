@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
         lists.clear();
         selections.clear();
         focus = 0;
+        wholeTextSelected.clear();
         messages.clear();
         ended.reset();
         broughtToFront = 0;
@@ -43,7 +45,8 @@ public:
     std::map<int, int> selections;  // -1 or missing: nothing selected
     int focus = 0;                  // the control with the focus; 0 for none
     std::vector<std::string> messages;
-    std::optional<int> ended;  // the result End was given
+    std::optional<int> ended;         // the result End was given
+    std::set<int> wholeTextSelected;  // boxes whose whole text is selected, as FocusAndSelect leaves them
     int broughtToFront = 0;
 
     // --- The user's actions.
@@ -53,13 +56,27 @@ public:
     void Type(int id, const std::string& text) {
         Focus(id);
         texts[id] = text;
+        wholeTextSelected.erase(id);  // the caret ends after the typed text
     }
+    // A click on a check box that shows the other state: the focus moves to
+    // it first, then the box turns over and tells of the click. A message
+    // box that the loss of focus brings up takes the click, and the check
+    // stays as it was. A box already showing on is left alone.
     void Tick(int id, bool on) {
+        const std::size_t before = messages.size();
         Focus(id);
+        if (messages.size() != before || checks[id] == on) return;
         checks[id] = on;
+        Send(id, dlgcode::kClicked);
     }
-    // Choosing an entry of a drop-down list selects it and sends the change.
+    // Choosing an entry of a drop-down list: the focus moves to the list
+    // first, as a click on it or Tab does; then the entry is selected and
+    // the change sent, unless a message box the move brought up took the
+    // user's choice.
     void Choose(int id, int index) {
+        const std::size_t before = messages.size();
+        Focus(id);
+        if (messages.size() != before) return;
         selections[id] = index;
         Send(id, dlgcode::kSelChange);
     }
@@ -110,6 +127,7 @@ public:
     void FocusAndSelect(int id) override {
         m_journal.Add("FocusAndSelect " + std::to_string(id));
         Focus(id);
+        wholeTextSelected.insert(id);
     }
     void ShowMessage(const std::string& text) override {
         m_journal.Add("ShowMessage " + text);
