@@ -5,12 +5,12 @@
 // case's own windows are looked at: the real desktop holds others, which the
 // walks over the top level skip.
 //
-// Where the two sides differ, the real one is right and the fake is mended,
-// with one difference kept on purpose: the fake puts a window it adds at the
-// bottom of its level, so that a test lists windows top to bottom, while the
-// system puts a new top-level window on top. The cases therefore never rely
-// on the order of making; each side stacks the windows of a level in the
-// order the case lists them, the first one topmost.
+// Where the two sides differ, the real one is right and the fake is mended.
+// One thing is left to each side on purpose: where a window it makes goes.
+// The fake puts it at the bottom of its level, so that a test lists windows
+// top to bottom; the system has rules of its own. The cases never rely on
+// it: each side stacks the windows of a level in the order the case lists
+// them, the first one topmost.
 #pragma once
 
 #include <gtest/gtest.h>
