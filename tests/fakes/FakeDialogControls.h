@@ -2,8 +2,10 @@
 // box, tick a box, choose a list entry, move the focus, press a button. Each
 // action reaches the dialog's logic as the platform routes it (OnCommand
 // with the id and notification code), and the focus moves as it does on the
-// screen: a click takes it to the button first, and a message box holds it
-// while open, each sending the loss of focus to the control that had it.
+// screen: a click takes it to the button, check box or list first, and a
+// message box holds it while open, each sending the loss of focus to the
+// control that had it. The same cases run against a real dialog under Wine
+// (tests/contract/DialogContract.h).
 // Messages, ends, focus moves and list changes go to the journal.
 #pragma once
 
