@@ -208,6 +208,13 @@ inline std::vector<Case> Cases() {
           Press(dlgcode::kIdOk), MessagesAre({dialogs::NeedIntegerMessage(), dialogs::NeedIntegerMessage()}),
           FocusIs(IDC_STARTHOUR), Type(IDC_STARTHOUR, "9"), Press(dlgcode::kIdCancel), EndedWith(dlgcode::kIdCancel)}},
 
+        {"KeysGoWhereTheFocusIsAfterAFailedCheck",
+         {Focus(IDC_STARTHOUR), Type(IDC_STARTHOUR, "24"), Type(IDC_SOUND, "C:\\a.wav"),
+          // The click on the minute box leaves the sound box, whose check
+          // sends the focus back to the hour: what is typed next replaces it.
+          Type(IDC_STARTMIN, "45"), MessagesAre({range23}), FocusIs(IDC_STARTHOUR), TextIs(IDC_STARTHOUR, "45"),
+          TextIs(IDC_STARTMIN, ""), Press(dlgcode::kIdCancel), EndedWith(dlgcode::kIdCancel)}},
+
         {"TheTypingLimitHoldsTypedTextOnly",
          {Focus(IDC_STARTHOUR),
           // Typed, the box stops at its limit of 20; the scripted box takes

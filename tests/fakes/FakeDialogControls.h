@@ -55,10 +55,13 @@ public:
     // Typing replaces the box's text. The typing limit is the platform's to
     // hold; a paste or a wide box may still pass more bytes, which is what
     // the take's own checks are for.
+    // The keys go where the focus is once the click has moved it: to the
+    // box clicked, or to the box a message box's check sent it back to.
     void Type(int id, const std::string& text) {
         Focus(id);
-        texts[id] = text;
-        wholeTextSelected.erase(id);  // the caret ends after the typed text
+        const int to = focus != 0 ? focus : id;
+        texts[to] = text;
+        wholeTextSelected.erase(to);  // the caret ends after the typed text
     }
     // A click on a check box that shows the other state: the focus moves to
     // it first, then the box turns over and tells of the click. A message
