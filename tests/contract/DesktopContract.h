@@ -43,6 +43,7 @@ struct Step {
         CountIs,     // id, count: id's events so far
         FirstsAre,   // ids: the order of each one's first event
         Menu,        // items appended to a fresh menu, read back as they are
+        Track,       // items; count: the position the user picks, -1 none; ids: the commands that then arrive
         Notice,      // type, answer (the button the user presses); result: what the box returns
     };
     Kind kind = Kind::Start;
@@ -99,6 +100,14 @@ inline Step Menu(std::vector<MenuItem> items) {
     s.items = std::move(items);
     return s;
 }
+inline Step Track(std::vector<MenuItem> items, int position, std::vector<std::uint32_t> commands) {
+    Step s;
+    s.kind = Step::Kind::Track;
+    s.items = std::move(items);
+    s.count = position;
+    s.ids = std::move(commands);
+    return s;
+}
 inline Step Notice(unsigned type, int answer, std::uint32_t result) {
     Step s;
     s.kind = Step::Kind::Notice;
@@ -142,6 +151,14 @@ inline std::vector<Case> Cases() {
          {Menu({{menu::kString, 103, setuzoku}, {menu::kChecked, 104, timer}, {menu::kSeparator, 0, ""},
                 {menu::kString, 100, shuryo}})}},
 
+        // A pick arrives as the item's command once the menu has closed;
+        // closing it without a pick sends nothing.
+        {"APickedMenuItemArrivesAsItsCommand",
+         {Track({{menu::kString, 103, setuzoku}, {menu::kSeparator, 0, ""}, {menu::kChecked, 104, timer},
+                 {menu::kString, 100, shuryo}},
+                2, {104}),
+          Track({{menu::kString, 103, setuzoku}, {menu::kString, 100, shuryo}}, -1, {})}},
+
         {"NoticesReturnTheButtonPressed",
          // Each box shown costs seconds under Wine, so two: Cancel on the
          // question, and Esc (or the close box) on the plain notice, which
@@ -167,6 +184,12 @@ public:
     virtual bool RunUntilDue() = 0;
     // What a menu holds, read back from the menu itself.
     virtual std::vector<MenuItem> Items(MenuHandle menu) = 0;
+    // The item at position (among items) the user picks in the next menu,
+    // or -1: the user closes it without a pick.
+    virtual void PickInNextMenu(const std::vector<MenuItem>& items, int position) = 0;
+    // Every command that has reached the window since the last call, once
+    // everything posted to it has been handled.
+    virtual std::vector<std::uint32_t> CommandsArrived() = 0;
     // The button the user presses on the next notice.
     virtual void AnswerNextNotice(int button) = 0;
 };
@@ -215,6 +238,16 @@ inline void RunCase(const Case& c, const Factory& make) {
                 for (const MenuItem& item : s.items) desktop.AppendMenuItem(m, item.flags, item.id, item.text);
                 EXPECT_EQ(side->Items(m), s.items);
                 desktop.DestroyMenu(m);
+                break;
+            }
+            case Step::Kind::Track: {
+                const MenuHandle m = desktop.CreatePopupMenu();
+                ASSERT_NE(m, 0u);
+                for (const MenuItem& item : s.items) desktop.AppendMenuItem(m, item.flags, item.id, item.text);
+                side->PickInNextMenu(s.items, s.count);
+                desktop.TrackPopupMenu(m, desktop.CursorPos());
+                desktop.DestroyMenu(m);
+                EXPECT_EQ(side->CommandsArrived(), s.ids);
                 break;
             }
             case Step::Kind::Notice:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "contract/DesktopContract.h"
 #include "fakes/FakeClock.h"
@@ -37,6 +39,16 @@ public:
         std::vector<MenuItem> items;
         for (const FakeDesktop::MenuItem& m : m_desktop.menus.at(menu)) items.push_back({m.flags, m.id, m.text});
         return items;
+    }
+    void PickInNextMenu(const std::vector<MenuItem>& items, int position) override {
+        m_desktop.menuChoice = position < 0 ? 0 : items.at(static_cast<std::size_t>(position)).id;
+    }
+    std::vector<std::uint32_t> CommandsArrived() override {
+        std::vector<std::uint32_t> ids;
+        for (const std::string& p : m_desktop.posted)
+            if (p.rfind("WM_COMMAND ", 0) == 0) ids.push_back(static_cast<std::uint32_t>(std::stoul(p.substr(11))));
+        m_desktop.posted.clear();
+        return ids;
     }
     void AnswerNextNotice(int button) override { m_desktop.noticeAnswers.push_back(button); }
 

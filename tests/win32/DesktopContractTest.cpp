@@ -20,6 +20,7 @@ namespace {
 using desktop_contract::MenuItem;
 
 constexpr DWORD kDeadlineMs = 20000;
+constexpr UINT kAllHandled = WM_APP + 0x52;
 const wchar_t kClass[] = L"PellowDesktopContract";
 
 class RealSide final : public desktop_contract::Side {
@@ -92,6 +93,43 @@ public:
         return items;
     }
 
+    // The keys a user would press, queued before the menu opens: the menu's
+    // own loop reads them. Down moves to the next item, over separators,
+    // from none to the first; Enter picks, Esc closes.
+    void PickInNextMenu(const std::vector<MenuItem>& items, int position) override {
+        const auto key = [&](WPARAM vk) {
+            PostMessageW(m_hwnd, WM_KEYDOWN, vk, 1);
+            PostMessageW(m_hwnd, WM_KEYUP, vk, 0xC0000001);
+        };
+        if (position < 0) {
+            key(VK_ESCAPE);
+            return;
+        }
+        int downs = 0;
+        for (int i = 0; i <= position; ++i)
+            if (!(items.at(static_cast<std::size_t>(i)).flags & MF_SEPARATOR)) ++downs;
+        for (int i = 0; i < downs; ++i) key(VK_DOWN);
+        key(VK_RETURN);
+    }
+
+    std::vector<std::uint32_t> CommandsArrived() override {
+        EXPECT_TRUE(PostThreadMessageW(GetCurrentThreadId(), kAllHandled, 0, 0));
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < kDeadlineMs) {
+            MSG msg;
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+                continue;
+            }
+            if (msg.hwnd == nullptr && msg.message == kAllHandled) break;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        std::vector<std::uint32_t> ids;
+        ids.swap(m_commands);
+        return ids;
+    }
+
     // Pressing OK or Cancel, or Esc (which is Cancel to the box), once the
     // box shows.
     void AnswerNextNotice(int button) override {
@@ -103,6 +141,10 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<RealSide*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (msg == WM_COMMAND && self) {
+            self->m_commands.push_back(static_cast<std::uint32_t>(wParam));
+            return 0;
+        }
         if (msg == WM_TIMER && self) {
             if (self->m_seen) (*self->m_seen)(static_cast<std::uint32_t>(wParam));
             return 0;
@@ -142,6 +184,7 @@ private:
     HWND m_box = nullptr;
     int m_button = IDOK;
     const std::function<void(std::uint32_t)>* m_seen = nullptr;
+    std::vector<std::uint32_t> m_commands;
 };
 
 class Win32DesktopContract : public ::testing::TestWithParam<desktop_contract::Case> {};
