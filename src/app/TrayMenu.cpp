@@ -107,10 +107,9 @@ void CTrayWnd::PickEntryAndDial() {
     // afterwards, while m_settings keeps the pick until the next reload.
     const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
+    // The pick is for one call, not a mended setting: the reload leaves a
+    // paused watch paused.
     LoadSettings();
-    // The pick is for one call, not a mended setting: a watch paused by a
-    // refused dial stays paused, and its check mark says so.
-    if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
     m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
                                  settings::kFile);
@@ -160,21 +159,35 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
 }
 
 void CTrayWnd::ReloadSettings() {
-    LoadSettings();
-    if (!m_bWatchPaused) return;
-    m_bWatchPaused = false;
-    if (m_settings.TimerFlag == 1 && m_nMonitorTimer == 0) StartMonitorTimer();
+    const int heldFlag = m_settings.TimerFlag;
+    ReadSettings();
+    switch (m_watch) {
+        case Watch::Off:
+        case Watch::On:
+            SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
+            break;
+        case Watch::Paused:
+            // The watch was on when it paused; a file of the old format never
+            // gives its switches, so that choice stands for it.
+            if (m_settings.TimerFlag == 1 || m_oldFileKept) SetWatch(m_refusalsShown > 0 ? Watch::Resuming : Watch::On);
+            else SetWatch(Watch::Off);
+            break;
+        case Watch::Resuming:
+        case Watch::Held:
+        case Watch::Ended:
+            KeepWatchFlag(heldFlag);
+            break;
+    }
 }
 
 void CTrayWnd::ToggleWatch() {
     // Only the timer and the flag change: a connection that is up stays up.
-    m_bWatchPaused = false;
-    if (m_settings.TimerFlag == 1) {
-        m_settings.TimerFlag = 0;
-        StopMonitorTimer();
+    if (m_watch == Watch::Ended) {
+        // The program is closing and nothing may dial now; the choice still
+        // goes to the file for the next start.
+        m_settings.TimerFlag = m_settings.TimerFlag == 1 ? 0 : 1;
     } else {
-        m_settings.TimerFlag = 1;
-        StartMonitorTimer();
+        SetWatch(m_settings.TimerFlag == 1 ? Watch::Off : Watch::On);
     }
     settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
 }

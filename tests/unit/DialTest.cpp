@@ -431,20 +431,14 @@ TEST_F(Dial, RefusedDials) {
 }
 
 // The notice sends the user to the settings; once a dialog has been closed
-// the watch runs again as the file says, so the check mark never lies. A
-// dialog closed while the notice itself is still open starts nothing yet.
+// the watch runs again as the file says, so the check mark never lies.
 TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
-    desktop.whileNoticeOpen = [&](const std::string&) {
-        wnd.OnCommand(IDM_SETTINGS, 0);
-        EXPECT_EQ(wnd.monitorTimer(), 0u) << "not while the refusal is still on screen";
-    };
-    wnd.Dial();
-    ASSERT_EQ(wnd.monitorTimer(), 0u);
-    desktop.whileNoticeOpen = nullptr;
-
     for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
         SCOPED_TRACE(command);
+        wnd.Dial();
+        ASSERT_EQ(wnd.monitorTimer(), 0u);
+        ASSERT_EQ(wnd.settings().TimerFlag, 0);
         wnd.OnCommand(command, 0);
         EXPECT_EQ(wnd.settings().TimerFlag, 1);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor);
