@@ -48,8 +48,8 @@ public:
 
     // --- The user's actions.
     // Typing replaces the box's text. The typing limit is the platform's to
-    // hold; a paste or a wide box may still pass more bytes, which is what
-    // the take's own checks are for.
+    // hold; a stored value longer than it is shown whole, which is what the
+    // take's own checks are for.
     void Type(int id, const std::string& text) {
         Focus(id);
         texts[id] = text;
