@@ -44,8 +44,9 @@ public:
     void Set(std::size_t bytes) { m_held = bytes; }
 
     // Each unit gives at most two bytes, so a text of this many units that
-    // fits twice over needs no count.
-    bool NeedsCount(std::size_t units) const { return units > Allowed() / 2; }
+    // fits twice over needs no count, unless the box is held over its
+    // limit, where every byte it gives up counts.
+    bool NeedsCount(std::size_t units) const { return m_held > m_max || units > m_max / 2; }
 
     // The user changed the box to chars with the caret after caret units.
     BoxCut Changed(std::span<const BoxChar> chars, std::size_t caret);

@@ -75,6 +75,7 @@ TEST(TypingLimit, OnlyATextThatCouldOverflowIsCounted) {
     EXPECT_TRUE(limit.NeedsCount(11));
     dialogs::ByteLimit held(20, 0);
     held.Set(23);
-    EXPECT_FALSE(held.NeedsCount(11));
-    EXPECT_TRUE(held.NeedsCount(12));
+    EXPECT_TRUE(held.NeedsCount(1)) << "every byte counts while the box is over its limit";
+    held.Set(19);
+    EXPECT_FALSE(held.NeedsCount(10));
 }

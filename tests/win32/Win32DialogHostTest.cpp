@@ -210,10 +210,13 @@ TEST_F(Win32DialogHostTest, AByteLimitHoldsWholeCharactersTypedOrPasted) {
         SendMessageW(box, WM_CHAR, one[0], 1);
         EXPECT_EQ(host.Text(IDC_HT_NUMBER), sjis) << "never longer";
         SendMessageW(box, WM_CHAR, L'\b', 1);
-        SendMessageW(box, WM_CHAR, L'\b', 1);
-        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 20u) << "shortened";
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 22u) << "shortened";
         SendMessageW(box, WM_CHAR, L'7', 1);
-        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 20u) << "and held at the limit again";
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(11)) << "not lengthened again, and nothing more taken";
+        SendMessageW(box, WM_CHAR, L'\b', 1);
+        SendMessageW(box, WM_CHAR, L'7', 1);
+        SendMessageW(box, WM_CHAR, L'7', 1);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "held at the limit again";
         End(IDCANCEL);
         return true;
     };

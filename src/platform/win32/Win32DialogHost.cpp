@@ -128,7 +128,7 @@ void Win32DialogHost::KeepByteLimit(int id) {
     std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(item, wide.data(), length + 1)));
     if (!limit.NeedsCount(wide.size())) {
-        limit.Set(wide.size());  // fits twice over: an upper bound is enough
+        limit.Set(wide.size());  // within the limit, as close as it matters
         return;
     }
 
