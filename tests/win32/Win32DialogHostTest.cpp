@@ -160,8 +160,8 @@ void ToClipboard(HWND owner, const std::wstring& text) {
 // A typing limit counts bytes of code page 932, as the settings file does,
 // though the control counts UTF-16 units: full-width characters typed or
 // pasted stop at half the count, a paste keeps its beginning with the caret
-// after it, and a stored value over the limit is shown whole and only
-// shrinks.
+// after it, and text set whole (a stored value over the limit) is shown
+// whole and only shrinks.
 TEST_F(Win32DialogHostTest, AByteLimitHoldsWholeCharactersTypedOrPasted) {
     const std::wstring one(1, L'\uFF11');  // full-width 1
     auto repeat = [&](std::size_t n) {
@@ -217,6 +217,11 @@ TEST_F(Win32DialogHostTest, AByteLimitHoldsWholeCharactersTypedOrPasted) {
         SendMessageW(box, WM_CHAR, L'7', 1);
         SendMessageW(box, WM_CHAR, L'7', 1);
         EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "held at the limit again";
+
+        // Text set whole by another program is held whole as well, as the
+        // control's own limit leaves such text alone.
+        SetWindowTextW(box, (repeat(10) + L"1").c_str());
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 21u);
         End(IDCANCEL);
         return true;
     };

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Where a limited box keeps the window procedure it had before.
+const wchar_t kEditProcProperty[] = L"PellowdraximEditProc";
+
 // A picture control takes its bitmap's size as its window size, so an edge
 // drawn inside the window squeezes the picture by its width and drops pixel
 // rows (Wine does so). Grown by the edge, the picture shows one to one.
@@ -94,11 +97,7 @@ std::string Win32DialogHost::Text(int id) {
 
 void Win32DialogHost::SetText(int id, const std::string& text) {
     if (!m_hwnd) return;
-    m_settingText = true;
     if (!SetDlgItemTextW(m_hwnd, id, win32::Widen(text).c_str())) win32::TraceLastError(L"SetDlgItemTextW");
-    m_settingText = false;
-    const auto limit = m_byteLimits.find(id);
-    if (limit != m_byteLimits.end()) limit->second.Set(Text(id).size());
 }
 
 bool Win32DialogHost::Checked(int id) { return m_hwnd && IsDlgButtonChecked(m_hwnd, id) == BST_CHECKED; }
@@ -114,10 +113,44 @@ void Win32DialogHost::LimitText(int id, std::size_t limit) {
     // units already refuses what is over by count; the bytes are held below.
     Item(id, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
     m_byteLimits.insert_or_assign(id, dialogs::ByteLimit(limit, Text(id).size()));
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item || GetPropW(item, kEditProcProperty)) return;
+    // Subclassed to tell text set whole from text typed: the control's own
+    // limit leaves WM_SETTEXT alone, and so does this one.
+    const auto original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogHost::LimitedEditProc)));
+    if (!original || !SetPropW(item, kEditProcProperty, reinterpret_cast<HANDLE>(original))) {
+        win32::TraceLastError(L"subclass of a limited box");
+        if (original) SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+}
+
+LRESULT CALLBACK Win32DialogHost::LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(edit, kEditProcProperty));
+    if (!original) return DefWindowProcW(edit, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(edit, kEditProcProperty);
+        return CallWindowProcW(original, edit, msg, wParam, lParam);
+    }
+    if (msg != WM_SETTEXT) return CallWindowProcW(original, edit, msg, wParam, lParam);
+
+    // Whoever sets the text (the dialog's logic, or another program), it is
+    // held whole, as the control holds it past its own limit.
+    auto* self = win32::BoundObject<Win32DialogHost>(GetParent(edit));
+    if (self) ++self->m_settingText;
+    const LRESULT result = CallWindowProcW(original, edit, msg, wParam, lParam);
+    if (self) {
+        --self->m_settingText;
+        const int id = GetDlgCtrlID(edit);
+        const auto limit = self->m_byteLimits.find(id);
+        if (limit != self->m_byteLimits.end()) limit->second.Set(self->Text(id).size());
+    }
+    return result;
 }
 
 void Win32DialogHost::KeepByteLimit(int id) {
-    if (m_settingText || m_cutting || !m_hwnd) return;
+    if (m_settingText != 0 || m_cutting || !m_hwnd) return;
     const auto found = m_byteLimits.find(id);
     if (found == m_byteLimits.end()) return;
     dialogs::ByteLimit& limit = found->second;

@@ -47,6 +47,7 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Item(int id, UINT msg, WPARAM wParam, LPARAM lParam);
     // After an edit box with a byte limit changed: cut it back on a whole
     // character, the caret staying after what was kept of the typing.
@@ -54,8 +55,8 @@ private:
 
     std::wstring m_caption;
     std::map<int, dialogs::ByteLimit> m_byteLimits;
-    bool m_settingText = false;  // the program's own text: held whole
-    bool m_cutting = false;      // the cut's own changes
+    int m_settingText = 0;   // text set whole, not typed: nested sets counted
+    bool m_cutting = false;  // the cut's own changes
 
     IDialogEvents* m_events = nullptr;
     HWND m_hwnd = nullptr;
