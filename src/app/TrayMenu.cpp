@@ -49,8 +49,8 @@ std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
     return flag == 1 ? menu::kChecked : menu::kString;
 }
 
-std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t lParam) {
-    switch (lParam) {
+std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
+    switch (mouseMessage) {
         case kLButtonDblClk:
             if (g_hRasConn == 0) Dial();
             else RequestDisconnect();
@@ -115,8 +115,8 @@ void CTrayWnd::PickEntryAndDial() {
                                  settings::kFile);
 }
 
-bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
-    switch (wParam) {
+bool CTrayWnd::OnCommand(std::uint32_t command) {
+    switch (command) {
         case IDM_EXIT:
             m_ports.desktop->PostClose();
             break;

@@ -75,9 +75,9 @@ enum : std::uint32_t {
 };
 
 // Mouse messages of the icon's callback that the window reacts to.
-inline constexpr std::intptr_t kLButtonDblClk = 515;
-inline constexpr std::intptr_t kRButtonDown = 516;
-inline constexpr std::intptr_t kRButtonDblClk = 518;
+inline constexpr std::uint32_t kLButtonDblClk = 515;
+inline constexpr std::uint32_t kRButtonDown = 516;
+inline constexpr std::uint32_t kRButtonDblClk = 518;
 
 // The pop-up menu held between a right-button press and the command that
 // shows it. Whatever it still holds is destroyed when it is replaced or
@@ -116,8 +116,10 @@ public:
     int OnCreate() override;
     void OnClose() override;
     void OnTimer(std::uint32_t nIDEvent) override;
-    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override;
-    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override;
+    // Only a plain menu command counts: the whole word is compared, so one
+    // with a notification code in its high half does nothing.
+    bool OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
 
     // Brings the window forward and shows a modal box; returns the button.

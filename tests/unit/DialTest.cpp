@@ -439,17 +439,17 @@ TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
         wnd.Dial();
         ASSERT_EQ(wnd.monitorTimer(), 0u);
         ASSERT_EQ(wnd.settings().TimerFlag, 0);
-        wnd.OnCommand(command, 0);
+        wnd.OnCommand(command);
         EXPECT_EQ(wnd.settings().TimerFlag, 1);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor);
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), 1u);
     }
 
     // The watch switched off by the user stays off after a dialog.
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=0\r\n");
-    wnd.OnCommand(IDM_SETTINGS, 0);
+    wnd.OnCommand(IDM_SETTINGS);
     EXPECT_EQ(wnd.monitorTimer(), 0u);
 }
 
@@ -546,7 +546,7 @@ TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
             // With the failed handle still held a double-click hangs it up;
             // without one it dials a new line.
             EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
-            wnd.OnTrayNotify(0, kLButtonDblClk);
+            wnd.OnTrayNotify(kLButtonDblClk);
             second = g_hRasConn;
         };
         wnd.Dial();
@@ -571,7 +571,7 @@ TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
     ras.dialResults = {692};
-    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS, 0); };
+    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS); };
     wnd.LoadSettings();
     wnd.Dial();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
@@ -584,7 +584,7 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
     wnd.Dial();
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);

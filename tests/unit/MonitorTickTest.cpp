@@ -164,8 +164,8 @@ protected:
 
     bool MarkShown() {
         const std::size_t before = desktop.trackedMenus.size();
-        wnd.OnTrayNotify(0, kRButtonDown);
-        wnd.OnCommand(IDM_SHOWMENU, 0);
+        wnd.OnTrayNotify(kRButtonDown);
+        wnd.OnCommand(IDM_SHOWMENU);
         EXPECT_EQ(desktop.trackedMenus.size(), before + 1);
         return desktop.trackedMenus.back().at(1).flags == menu::kChecked;
     }
@@ -193,7 +193,7 @@ TEST_F(WatchTest, ASettingsDialogClosedDuringARefusalRunsTheWatchOnceTheNoticeCl
         desktop.whileNoticeOpen = [&](const std::string&) {
             if (shown++ != 0) return;
             ExpectWatch(false, "refusal shown");
-            wnd.OnCommand(dialog, 0);
+            wnd.OnCommand(dialog);
             ExpectWatch(false, "dialog closed, refusal still shown");
         };
         Tick(10, 0);
@@ -210,7 +210,7 @@ TEST_F(WatchTest, SwitchedOnDuringARefusalTheWatchStaysOn) {
     Start(kRefused);
     desktop.whileNoticeOpen = [&](const std::string&) {
         ExpectWatch(false, "refusal shown");
-        wnd.OnCommand(IDM_TIMERWATCH, 0);
+        wnd.OnCommand(IDM_TIMERWATCH);
         ExpectWatch(true, "switched on, refusal still shown");
     };
     Tick(10, 0);
@@ -218,7 +218,7 @@ TEST_F(WatchTest, SwitchedOnDuringARefusalTheWatchStaysOn) {
     ExpectWatch(true, "refusal closed");
 
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     ASSERT_EQ(Dialled().size(), 1u);
     ExpectWatch(true, "after the pick");
     EXPECT_EQ(FileValue("TimerFlag"), "1");
@@ -233,7 +233,7 @@ TEST_F(WatchTest, APauseLastsUntilTheUserActs) {
     ExpectWatch(false, "paused");
 
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     ASSERT_NE(g_hRasConn, 0u);
     ExpectWatch(false, "after a pick");
     wnd.LoadSettings();
@@ -252,7 +252,7 @@ TEST_F(WatchTest, APauseLastsUntilTheUserActs) {
     desktop.whileNoticeOpen = nullptr;
     ExpectWatch(false, "after the drop notice");
 
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
     ExpectWatch(true, "switched on");
     EXPECT_EQ(FileValue("TimerFlag"), "1");
 }
@@ -268,18 +268,18 @@ TEST_F(WatchTest, TheLineDroppedNoticeHoldsTheWatch) {
     };
     const Case cases[] = {
         {"nothing", [](CTrayWnd&, FakeRas&) {}, false, true, "1"},
-        {"a dialog closed", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_SETTINGS, 0); }, false, true, "1"},
-        {"switched on", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_TIMERWATCH, 0); }, true, true, "1"},
+        {"a dialog closed", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_SETTINGS); }, false, true, "1"},
+        {"switched on", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_TIMERWATCH); }, true, true, "1"},
         {"switched on and off",
          [](CTrayWnd& w, FakeRas&) {
-             w.OnCommand(IDM_TIMERWATCH, 0);
-             w.OnCommand(IDM_TIMERWATCH, 0);
+             w.OnCommand(IDM_TIMERWATCH);
+             w.OnCommand(IDM_TIMERWATCH);
          },
          false, false, "0"},
         {"a refused dial",
          [](CTrayWnd& w, FakeRas& r) {
              r.failNext["EnumEntries"] = {0, 5};
-             w.OnCommand(IDM_CONNECT, 0);
+             w.OnCommand(IDM_CONNECT);
          },
          false, false, "1"},
     };
@@ -316,10 +316,10 @@ TEST_F(WatchTest, AReportEndsTheWatchForGood) {
     ras.failNext["GetConnectStatus"] = {5};
     desktop.whileNoticeOpen = [&](const std::string&) {
         EXPECT_EQ(wnd.monitorTimer(), 0u);
-        wnd.OnCommand(IDM_SETTINGS, 0);
-        wnd.OnCommand(IDM_TIMERWATCH, 0);
+        wnd.OnCommand(IDM_SETTINGS);
+        wnd.OnCommand(IDM_TIMERWATCH);
         EXPECT_EQ(FileValue("TimerFlag"), "0");
-        wnd.OnCommand(IDM_TIMERWATCH, 0);
+        wnd.OnCommand(IDM_TIMERWATCH);
         EXPECT_EQ(FileValue("TimerFlag"), "1");
         EXPECT_EQ(wnd.monitorTimer(), 0u);
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
