@@ -55,14 +55,14 @@ void CTrayWnd::StopStatusTimer() {
 
 int CTrayWnd::OnCreate() {
     CheckSettingsVersion();
-    LoadSettings();
+    ReadSettings();
     g_hRasConn = 0;
     m_nMonitorTimer = 0;
     m_nStatusTimer = 0;
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
-    if (m_settings.TimerFlag == 1) StartMonitorTimer();
+    SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     return 0;
@@ -146,6 +146,12 @@ void CTrayWnd::CheckSettingsVersion() {
 }
 
 void CTrayWnd::LoadSettings() {
+    const int heldFlag = m_settings.TimerFlag;
+    ReadSettings();
+    KeepWatchFlag(heldFlag);
+}
+
+void CTrayWnd::ReadSettings() {
     // The switches held are off from the start; then only the menu toggles
     // change them.
     Settings held;

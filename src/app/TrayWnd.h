@@ -80,9 +80,9 @@ enum : std::uint32_t {
 };
 
 // Mouse messages of the icon's callback that the window reacts to.
-inline constexpr std::intptr_t kLButtonDblClk = 515;
-inline constexpr std::intptr_t kRButtonDown = 516;
-inline constexpr std::intptr_t kRButtonDblClk = 518;
+inline constexpr std::uint32_t kLButtonDblClk = 515;
+inline constexpr std::uint32_t kRButtonDown = 516;
+inline constexpr std::uint32_t kRButtonDblClk = 518;
 
 // The pop-up menu held between a right-button press and the command that
 // shows it. Whatever it still holds is destroyed when it is replaced or
@@ -144,8 +144,10 @@ public:
     int OnCreate() override;
     void OnClose() override;
     void OnTimer(std::uint32_t nIDEvent) override;
-    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override;
-    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override;
+    // Only a plain menu command counts: the whole word is compared, so one
+    // with a notification code in its high half does nothing.
+    bool OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
 
     // Brings the window forward and shows a modal box; returns the button.
@@ -221,6 +223,25 @@ private:
     // again, since the user has had the chance to mend what stopped it.
     void ReloadSettings();
 
+    // How the schedule watch runs now (schedule/MonitorTick.cpp). TimerFlag
+    // in memory, which the menu's check mark reads, and MonitorTimer follow
+    // from it, and SetWatch is the one place that changes any of them, so
+    // the three never disagree.
+    enum class Watch {
+        Off,       // TimerFlag is not 1; the timer is stopped
+        On,        // TimerFlag 1; the timer runs
+        Paused,    // a refused dial stopped it for this run; the file still says 1
+        Resuming,  // paused, and runs again once the refusal on screen closes
+        Held,      // stopped while the line-dropped notice shows, then runs again
+        Ended,     // a failure was reported and the program is closing
+    };
+    void SetWatch(Watch watch);
+    // After a reload TimerFlag in memory says again what the watch does;
+    // heldFlag is the value it had before the file was read.
+    void KeepWatchFlag(int heldFlag);
+    // The file's values into m_settings, the watch left as it is.
+    void ReadSettings();
+
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
@@ -236,7 +257,8 @@ private:
     int m_nUnits = 0;
     int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
-    bool m_bWatchPaused = false;  // a refused dial stopped the watch for now
+    Watch m_watch = Watch::Off;
+    int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
     std::string m_strStatus;
     Settings m_settings;
     // A settings file of the old format that could not be moved aside stays

@@ -34,16 +34,16 @@ bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kEr
 }  // namespace
 
 void CTrayWnd::RefuseDial(const std::string& text) {
-    // Stopped before the notice: its message loop would otherwise run the
-    // schedule, which would ask the same question again every second.
-    const bool watching = m_settings.TimerFlag == 1;
-    StopMonitorTimer();
-    m_settings.TimerFlag = 0;  // for now only; the file keeps the user's choice
+    // Paused before the notice: its message loop would otherwise run the
+    // schedule, which would ask the same question again every second. The
+    // file keeps the user's choice.
+    if (m_watch == Watch::On || m_watch == Watch::Held || m_watch == Watch::Resuming) SetWatch(Watch::Paused);
     if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    ++m_refusalsShown;
     ShowNotice(text, notice::kOk);
-    // Marked only once the notice is closed, so a dialog closed inside its
-    // message loop does not start the schedule while the notice still shows.
-    if (watching) m_bWatchPaused = true;
+    // A dialog closed while the refusal showed lets the watch run now that
+    // no refusal is on screen any more.
+    if (--m_refusalsShown == 0 && m_watch == Watch::Resuming) SetWatch(Watch::On);
 }
 
 void CTrayWnd::Dial() {
@@ -73,8 +73,7 @@ void CTrayWnd::Dial() {
             return;
         }
         if (listing.count == 0) {
-            StopMonitorTimer();
-            m_bWatchPaused = false;  // the program is closing
+            SetWatch(Watch::Ended);  // the program is closing
             ShowNotice(text::kNoEntries, notice::kOk);
             m_ports.desktop->PostClose();
             return;

@@ -53,8 +53,8 @@ public:
 
     // --- The user's actions.
     // Typing replaces the box's text. The typing limit is the platform's to
-    // hold; a paste or a wide box may still pass more bytes, which is what
-    // the take's own checks are for.
+    // hold; a stored value longer than it is shown whole, which is what the
+    // take's own checks are for.
     // The keys go where the focus is once the click has moved it: to the
     // box clicked, or to the box a message box's check sent it back to.
     void Type(int id, const std::string& text) {

@@ -447,31 +447,25 @@ TEST_F(Dial, RefusedDials) {
 }
 
 // The notice sends the user to the settings; once a dialog has been closed
-// the watch runs again as the file says, so the check mark never lies. A
-// dialog closed while the notice itself is still open starts nothing yet.
+// the watch runs again as the file says, so the check mark never lies.
 TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
-    desktop.whileNoticeOpen = [&](const std::string&) {
-        wnd.OnCommand(IDM_SETTINGS, 0);
-        EXPECT_EQ(wnd.monitorTimer(), 0u) << "not while the refusal is still on screen";
-    };
-    wnd.Dial();
-    ASSERT_EQ(wnd.monitorTimer(), 0u);
-    desktop.whileNoticeOpen = nullptr;
-
     for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
         SCOPED_TRACE(command);
-        wnd.OnCommand(command, 0);
+        wnd.Dial();
+        ASSERT_EQ(wnd.monitorTimer(), 0u);
+        ASSERT_EQ(wnd.settings().TimerFlag, 0);
+        wnd.OnCommand(command);
         EXPECT_EQ(wnd.settings().TimerFlag, 1);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor);
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), 1u);
     }
 
     // The watch switched off by the user stays off after a dialog.
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=0\r\n");
-    wnd.OnCommand(IDM_SETTINGS, 0);
+    wnd.OnCommand(IDM_SETTINGS);
     EXPECT_EQ(wnd.monitorTimer(), 0u);
 }
 
@@ -568,7 +562,7 @@ TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
             // With the failed handle still held a double-click hangs it up;
             // without one it dials a new line.
             EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
-            wnd.OnTrayNotify(0, kLButtonDblClk);
+            wnd.OnTrayNotify(kLButtonDblClk);
             second = g_hRasConn;
         };
         wnd.Dial();
@@ -593,7 +587,7 @@ TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
     ras.dialResults = {692};
-    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS, 0); };
+    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS); };
     wnd.LoadSettings();
     wnd.Dial();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
@@ -606,7 +600,7 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
     wnd.Dial();
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);
@@ -746,7 +740,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     Start("SelectHost=1\r\nSelectHostName=home\r\n");
     dialogs.pickedEntry = 0;
     dialogs.pickedName = kKaisha;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "home");
@@ -755,7 +749,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     Reset();
     Start("SelectHost=1\r\n");
     dialogs.pickedName.clear();
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "<none>");

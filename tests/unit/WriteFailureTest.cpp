@@ -53,7 +53,7 @@ TEST_F(WindowWriteFailure, ToggleIsMadeTheFileKeptAndTheUserToldOnce) {
         const std::string file = dir.Read("Pellowdraxim.ini");
         profile.failWrites = true;
 
-        wnd.OnCommand(toggles[first], 0);
+        wnd.OnCommand(toggles[first]);
         EXPECT_EQ(Flag(toggles[first]), 1) << "the toggle holds for this run";
         EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
         EXPECT_TRUE(Traced(std::string("[TimeSet] ") + keys[first]));
@@ -63,7 +63,7 @@ TEST_F(WindowWriteFailure, ToggleIsMadeTheFileKeptAndTheUserToldOnce) {
 
         // Every other toggle of the run fails the same way, and is not told.
         for (std::size_t other = 0; other < 3; ++other) {
-            wnd.OnCommand(toggles[other], 0);
+            wnd.OnCommand(toggles[other]);
             EXPECT_EQ(Flag(toggles[other]), other == first ? 0 : 1);
         }
         EXPECT_EQ(desktop.notices.size(), 1u);
@@ -77,9 +77,9 @@ TEST_F(WindowWriteFailure, ToggleInsideTheNoticeShowsNoSecondNotice) {
     profile.failWrites = true;
     int inside = 0;
     desktop.whileNoticeOpen = [&](const std::string&) {
-        if (inside++ == 0) wnd.OnCommand(IDM_AUTOCLOSE, 0);
+        if (inside++ == 0) wnd.OnCommand(IDM_AUTOCLOSE);
     };
-    wnd.OnCommand(IDM_LAUNCHTOGGLE, 0);
+    wnd.OnCommand(IDM_LAUNCHTOGGLE);
     EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
     EXPECT_EQ(wnd.settings().CloseFlag, 1);
 }
@@ -88,7 +88,7 @@ TEST_F(WindowWriteFailure, PickersRestoreThatFailsIsTold) {
     Start("SelectHost=0\r\n");
     profile.failWrites = true;
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_TRUE(journal.Has("WriteProfile TimeSet SelectHost=0")) << "the restore was tried";
     EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
     EXPECT_NE(g_hRasConn, 0u) << "the dial went ahead";
@@ -153,9 +153,9 @@ TEST_F(WindowWriteFailure, OneNoticeAcrossTheWindowAndTheDialogs) {
         controls.Type(IDC_ENDHOUR, "9");
         controls.Type(IDC_ENDMIN, "0");
 
-        if (windowFirst) wnd.OnCommand(IDM_AUTOCLOSE, 0);
+        if (windowFirst) wnd.OnCommand(IDM_AUTOCLOSE);
         controls.PressEnter();
-        if (!windowFirst) wnd.OnCommand(IDM_AUTOCLOSE, 0);
+        if (!windowFirst) wnd.OnCommand(IDM_AUTOCLOSE);
 
         EXPECT_EQ(controls.ended, std::optional<int>(dlgcode::kIdOk));
         EXPECT_EQ(desktop.notices.size() + controls.messages.size(), 1u);

@@ -30,6 +30,7 @@
 //   driver dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
 //   driver dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
 //   driver dlg-get CAPTION ID                     print a control's text
+//   driver dlg-type CAPTION ID TEXT               type TEXT at the end of an edit box, one WM_CHAR a character
 //   driver dlg-check CAPTION ID 0|1               set a check box
 //   driver dlg-checked CAPTION ID                 print 1 when the box is checked, else 0
 //   driver dlg-select CAPTION ID INDEX            select a list position and tell the dialog, as a
@@ -522,6 +523,16 @@ int DialogSet(const wchar_t* caption, int id, const wchar_t* text) {
     return Send(c.item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? 0 : 1;
 }
 
+// Typed as the keyboard gives it, so the box's own limits apply.
+int DialogType(const wchar_t* caption, int id, const wchar_t* text) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    const LRESULT end = Send(c.item, WM_GETTEXTLENGTH, 0, 0);
+    Send(c.item, EM_SETSEL, static_cast<WPARAM>(end), end);
+    for (const wchar_t* p = text; *p != L'\0'; ++p) Send(c.item, WM_CHAR, *p, 1);
+    return 0;
+}
+
 int DialogGet(const wchar_t* caption, int id) {
     Control c;
     if (!FindControl(caption, id, c)) return 1;
@@ -776,7 +787,8 @@ int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
         L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
-        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|"
+        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-"
+        L"press|"
         L"dlg-click|dlg-focus|dlg-textsel|dlg-box-text|dlg-box-press|dlg-box-gone|chooser-cancel|chooser-choose|"
         L"time-icon|window-list ...");
     return 2;
@@ -837,6 +849,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
     if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
     if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
+    if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);
     if (cmd == L"dlg-get" && argc == 4 && num(3)) return DialogGet(argv[2], id(3));
     if (cmd == L"dlg-check" && argc == 5 && num(3) && num(4)) return DialogCheck(argv[2], id(3), at(4) != 0);
     if (cmd == L"dlg-checked" && argc == 4 && num(3)) return DialogChecked(argv[2], id(3));
