@@ -1,5 +1,6 @@
 #include "dialogs/LaunchListDlg.h"
 
+#include "actions/Shell.h"
 #include "dialogs/Exchange.h"
 #include "dialogs/FileChooser.h"
 #include "resource.h"
@@ -33,12 +34,16 @@ CLaunchListDlg::CLaunchListDlg(IDialogControls& controls, const DialogPorts& por
 
 bool CLaunchListDlg::DoDataExchange(bool take) {
     dialogs::Exchange dx(m_controls, take ? dialogs::Exchange::Direction::Take : dialogs::Exchange::Direction::Show);
-    for (std::size_t i = 0; i < settings::kProgSlots; ++i) dx.Text(kLaunchSlotIds[i].edit, m_fields.Prog[i]);
+    // A slot holds no more than the launch list hands to the shell: a longer
+    // one would only be passed over after connecting.
+    for (std::size_t i = 0; i < settings::kProgSlots; ++i)
+        dx.Text(kLaunchSlotIds[i].edit, m_fields.Prog[i], shell::kMaxOpenBytes);
     dx.Number(IDC_INTERVAL, m_fields.Time, 0, 180);
     return dx.Ok();
 }
 
 bool CLaunchListDlg::OnInitDialog() {
+    for (const LaunchSlotIds& ids : kLaunchSlotIds) m_controls.LimitText(ids.edit, shell::kMaxOpenBytes);
     DoDataExchange(false);
     m_controls.BringToFront();
     LoadSlots();
