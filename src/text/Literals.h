@@ -152,4 +152,33 @@ inline constexpr char kProgramFilter[] = "\xB1\xCC\xDF\xD8\xB9\xB0\xBC\xAE\xDD\x
 inline constexpr char kProgramPattern[] = "*.exe";
 inline constexpr char kProgramTitle[] = "Open a ExecFile";
 
+// The failure log's record of a crash: the date fields, then the cause in
+// brackets, as the kind texts name the failed call. "<date> 例外(0xC0000005)に
+// より異常終了しました", or 実行時エラー(terminate); the text line says what
+// became of the line.
+//  例外( (6 bytes)
+inline constexpr char kCrashException[] = "\x20\x97\xE1\x8A\x4F\x28";
+//  実行時エラー( (14 bytes)
+inline constexpr char kCrashRuntimeError[] = "\x20\x8E\xC0\x8D\x73\x8E\x9E\x83\x47\x83\x89\x81\x5B\x28";
+// )により異常終了しました (23 bytes)
+inline constexpr char kCrashEnded[] =
+    "\x29\x82\xC9\x82\xE6\x82\xE8\x88\xD9\x8F\xED\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// アドレス  (9 bytes)
+inline constexpr char kCrashAddress[] = "\x83\x41\x83\x68\x83\x8C\x83\x58\x20";
+// 、 (2 bytes)
+inline constexpr char kCrashComma[] = "\x81\x41";
+// 接続中の回線を切断しました (26 bytes)
+inline constexpr char kCrashLineHungUp[] =
+    "\x90\xDA\x91\xB1\x92\x86\x82\xCC\x89\xF1\x90\xFC\x82\xF0\x90\xD8\x92\x66\x82\xB5\x82\xDC\x82\xB5"
+    "\x82\xBD";
+// 接続中の回線はありませんでした (30 bytes)
+inline constexpr char kCrashNoLine[] =
+    "\x90\xDA\x91\xB1\x92\x86\x82\xCC\x89\xF1\x90\xFC\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"
+    "\x82\xC5\x82\xB5\x82\xBD";
+// 回線の切断(RasHangUp)に失敗しました、エラーコード  (50 bytes)
+inline constexpr char kCrashHangUpFailed[] =
+    "\x89\xF1\x90\xFC\x82\xCC\x90\xD8\x92\x66\x28\x52\x61\x73\x48\x61\x6E\x67\x55\x70\x29\x82\xC9\x8E"
+    "\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x52\x81\x5B\x83"
+    "\x68\x20";
+
 }  // namespace text
