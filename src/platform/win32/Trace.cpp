@@ -1,5 +1,7 @@
 #include "platform/win32/Trace.h"
 
+#include <cstddef>
+
 namespace win32 {
 
 void TraceFailure(const wchar_t* call, unsigned long code) {
@@ -21,10 +23,16 @@ void TraceFailure(const wchar_t* call, unsigned long code) {
 }
 
 void TraceText(const char* what) {
-    // Three calls rather than one joined line: nothing to join it in.
-    OutputDebugStringA("Pellowdraxim: ");
-    OutputDebugStringA(what ? what : "?");
-    OutputDebugStringA("\n");
+    // One call for the whole line: a debugger shows each call as a line of
+    // its own. Joined on the stack, cut if it must be.
+    static constexpr char kPrefix[] = "Pellowdraxim: ";
+    char line[1024];
+    std::size_t n = 0;
+    for (const char* s = kPrefix; *s != '\0'; ++s) line[n++] = *s;
+    for (const char* s = what ? what : "?"; *s != '\0' && n < sizeof line - 2; ++s) line[n++] = *s;
+    line[n++] = '\n';
+    line[n] = '\0';
+    OutputDebugStringA(line);
 }
 
 }  // namespace win32
