@@ -1,0 +1,191 @@
+#include "platform/win32/CrashGuard.h"
+
+#include <windows.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "app/TrayWnd.h"
+#include "connection/CrashRecord.h"
+#include "connection/FailureText.h"
+#include "connection/RasApi.h"
+#include "platform/win32/Trace.h"
+#include "platform/win32/Win32LogFile.h"
+
+namespace {
+
+// How long the crashed thread waits for the guard: the hang-up, its wait
+// below and the log, with room to spare. Past it the process ends anyway.
+constexpr DWORD kHandOverMs = 10000;
+// How long a hang-up is given to take the line down: the dial-up service
+// wants a program to wait until the handle is gone before it ends, or the
+// port can be left in a bad state.
+constexpr DWORD kHangUpSettleMs = 3000;
+constexpr DWORD kHangUpPollMs = 50;
+
+// Set at start, read after a crash; nothing here is allocated later.
+IRasApi* volatile g_ras = nullptr;
+wchar_t g_logName[32768];
+HANDLE g_request = nullptr;
+HANDLE g_done = nullptr;
+DWORD g_guardThread = 0;
+volatile LONG g_entered = 0;
+CrashFacts g_facts;
+
+void WaitUntilGone(IRasApi& ras, ras::ConnHandle h) {
+    for (DWORD waited = 0; waited < kHangUpSettleMs; waited += kHangUpPollMs) {
+        ras::ConnStatus status;
+        std::memset(&status, 0, sizeof status);
+        status.dwSize = ras::kConnStatusSize;
+        if (ras.GetConnectStatus(h, &status) == ras::kErrorInvalidHandle) return;
+        Sleep(kHangUpPollMs);
+    }
+}
+
+void HandleCrash(CrashFacts& facts) {
+    // The dial dials straight into g_hRasConn, so the one handle covers a
+    // dial under way as well as a line that is up.
+    IRasApi* const ras = g_ras;
+    const ras::ConnHandle h = g_hRasConn;
+    if (ras && h != 0) {
+        const std::uint32_t r = ras->HangUp(h);
+        if (r == ras::kSuccess) {
+            WaitUntilGone(*ras, h);
+            g_hRasConn = 0;
+            facts.line = CrashLine::HungUp;
+        } else {
+            facts.line = CrashLine::HangUpFailed;
+            facts.hangUpResult = r;
+        }
+    }
+
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    const LocalTime now{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+    char record[kCrashRecordBuffer];
+    const std::size_t n = FormatCrashRecord(record, sizeof record, now, facts);
+    const bool logged = Win32LogFile::AppendTo(g_logName, record, n);
+
+    char line[192];
+    wsprintfA(line, "crashed (code 0x%08lX at 0x%08lX); line %s; %s", static_cast<unsigned long>(facts.code),
+              static_cast<unsigned long>(facts.address),
+              facts.line == CrashLine::HungUp         ? "hung up"
+              : facts.line == CrashLine::HangUpFailed ? "NOT hung up"
+                                                      : "none held",
+              logged ? "logged" : "the log could not be written");
+    win32::TraceText(line);
+}
+
+DWORD WINAPI GuardThread(void*) {
+    if (WaitForSingleObject(g_request, INFINITE) == WAIT_OBJECT_0) {
+        HandleCrash(g_facts);
+        SetEvent(g_done);
+    }
+    return 0;
+}
+
+// From the thread that crashed. The first crash is handled; one during the
+// handling (the guard's own, or a second thread's) only ends the process.
+void Report(const CrashFacts& facts) {
+    if (InterlockedExchange(&g_entered, 1) != 0) return;
+    g_facts = facts;
+    if (g_request && GetCurrentThreadId() != g_guardThread && SetEvent(g_request)) {
+        WaitForSingleObject(g_done, kHandOverMs);
+        return;
+    }
+    // No guard thread: the crashed thread does the work on what stack it has.
+    HandleCrash(g_facts);
+}
+
+[[noreturn]] void ReportAndEnd(CrashCause cause) {
+    CrashFacts facts;
+    facts.cause = cause;
+    facts.code = kRuntimeExitCode;
+    Report(facts);
+    // Not abort(): it would come back here, and the run-time's own abort may
+    // first put up a box and wait for the user with the line still up.
+    TerminateProcess(GetCurrentProcess(), kRuntimeExitCode);
+    for (;;) Sleep(INFINITE);
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
+    CrashFacts facts;
+    facts.cause = CrashCause::Exception;
+    if (info && info->ExceptionRecord) {
+        facts.code = info->ExceptionRecord->ExceptionCode;
+        facts.address = reinterpret_cast<std::uintptr_t>(info->ExceptionRecord->ExceptionAddress);
+    }
+    Report(facts);
+    // Ends the process with the exception's code, without the system's
+    // crash dialog or a debugger.
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+[[noreturn]] void OnTerminate() { ReportAndEnd(CrashCause::Terminate); }
+
+extern "C" void OnAbortSignal(int) { ReportAndEnd(CrashCause::Abort); }
+
+// _invalid_parameter_handler, called by the run-time with these arguments.
+void __cdecl OnInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, std::uintptr_t) {
+    ReportAndEnd(CrashCause::InvalidParameter);
+}
+
+using InvalidParameterHandler = void(__cdecl*)(const wchar_t*, const wchar_t*, const wchar_t*, unsigned,
+                                               std::uintptr_t);
+using SetInvalidParameterHandler = InvalidParameterHandler(__cdecl*)(InvalidParameterHandler);
+
+// The run-time of older systems has no such handler; where it has one, it
+// is looked up, since the import library cannot promise it.
+void HookInvalidParameter() {
+    HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
+    if (!crt) return;
+    FARPROC proc = GetProcAddress(crt, "_set_invalid_parameter_handler");
+    if (!proc) return;
+    SetInvalidParameterHandler set;
+    static_assert(sizeof set == sizeof proc);
+    std::memcpy(&set, &proc, sizeof set);
+    set(&OnInvalidParameter);
+}
+
+}  // namespace
+
+namespace win32 {
+
+CrashGuard::CrashGuard(IRasApi& ras, const std::wstring& logFullName) {
+    g_ras = &ras;
+    const std::size_t units = logFullName.size() < 32767 ? logFullName.size() : 0;
+    std::memcpy(g_logName, logFullName.data(), units * sizeof(wchar_t));
+    g_logName[units] = L'\0';
+    if (units == 0) TraceText("crash guard: no full name for the log; a crash is hung up but not logged");
+
+    g_request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_request || !g_done) TraceLastError(L"CreateEventW");
+    if (g_request && g_done) {
+        // A small stack: the guard formats one record and makes a few calls.
+        HANDLE thread =
+            CreateThread(nullptr, 64 * 1024, &GuardThread, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, &g_guardThread);
+        if (thread) {
+            CloseHandle(thread);
+        } else {
+            TraceLastError(L"CreateThread");
+            CloseHandle(g_request);
+            g_request = nullptr;
+        }
+    }
+
+    SetUnhandledExceptionFilter(&OnUnhandledException);
+    std::set_terminate(&OnTerminate);
+    std::signal(SIGABRT, &OnAbortSignal);
+    // abort() of the run-time otherwise shows its box first, in a GUI
+    // program, and waits there with the line up; as text it goes nowhere.
+    _set_error_mode(_OUT_TO_STDERR);
+    HookInvalidParameter();
+}
+
+CrashGuard::~CrashGuard() { g_ras = nullptr; }
+
+}  // namespace win32
