@@ -28,7 +28,8 @@ constexpr DWORD kHangUpPollMs = 50;
 
 // Set at start, read after a crash; nothing here is allocated later.
 IRasApi* volatile g_ras = nullptr;
-wchar_t g_logName[32768];
+// Kept for the life of the process, however the guard ends: made once.
+const wchar_t* volatile g_logName = nullptr;
 HANDLE g_request = nullptr;
 HANDLE g_done = nullptr;
 DWORD g_guardThread = 0;
@@ -156,10 +157,12 @@ namespace win32 {
 
 CrashGuard::CrashGuard(IRasApi& ras, const std::wstring& logFullName) {
     g_ras = &ras;
-    const std::size_t units = logFullName.size() < 32767 ? logFullName.size() : 0;
-    std::memcpy(g_logName, logFullName.data(), units * sizeof(wchar_t));
-    g_logName[units] = L'\0';
-    if (units == 0) TraceText("crash guard: no full name for the log; a crash is hung up but not logged");
+    if (!g_logName && !logFullName.empty()) {
+        wchar_t* name = new wchar_t[logFullName.size() + 1];
+        std::memcpy(name, logFullName.c_str(), (logFullName.size() + 1) * sizeof(wchar_t));
+        g_logName = name;
+    }
+    if (!g_logName) TraceText("crash guard: no full name for the log; a crash is hung up but not logged");
 
     g_request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
