@@ -17,8 +17,10 @@
 
 namespace {
 
-// How long the crashed thread waits for the guard: the hang-up, its wait
-// below and the log, with room to spare. Past it the process ends anyway.
+// How long the crashed thread waits for the guard thread to get going, and
+// then for its work: the hang-up, its wait below and the log, with room to
+// spare. Past it the process ends anyway.
+constexpr DWORD kStartMs = 2000;
 constexpr DWORD kHandOverMs = 10000;
 // How long a hang-up is given to take the line down: the dial-up service
 // wants a program to wait until the handle is gone before it ends, or the
@@ -30,10 +32,8 @@ constexpr DWORD kHangUpPollMs = 50;
 IRasApi* volatile g_ras = nullptr;
 // Kept for the life of the process, however the guard ends: made once.
 const wchar_t* volatile g_logName = nullptr;
-HANDLE g_request = nullptr;
-HANDLE g_done = nullptr;
-DWORD g_guardThread = 0;
-volatile LONG g_entered = 0;
+volatile LONG g_entered = 0;  // a crash is being handled
+volatile LONG g_claimed = 0;  // its work has been taken on, by one thread only
 CrashFacts g_facts;
 
 void WaitUntilGone(IRasApi& ras, ras::ConnHandle h) {
@@ -81,24 +81,35 @@ void HandleCrash(CrashFacts& facts) {
 }
 
 DWORD WINAPI GuardThread(void*) {
-    if (WaitForSingleObject(g_request, INFINITE) == WAIT_OBJECT_0) {
-        HandleCrash(g_facts);
-        SetEvent(g_done);
-    }
+    if (InterlockedExchange(&g_claimed, 1) == 0) HandleCrash(g_facts);
     return 0;
 }
 
 // From the thread that crashed. The first crash is handled; one during the
 // handling (the guard's own, or a second thread's) only ends the process.
+//
+// The work goes to a thread made now, with a whole stack of its own, so it
+// runs even after a stack overflow, where the crashed thread has room for
+// little more than this call. It is not made at start and kept idle: under
+// Wine an idle thread costs the program about a megabyte for its whole run.
 void Report(const CrashFacts& facts) {
     if (InterlockedExchange(&g_entered, 1) != 0) return;
     g_facts = facts;
-    if (g_request && GetCurrentThreadId() != g_guardThread && SetEvent(g_request)) {
-        WaitForSingleObject(g_done, kHandOverMs);
+    HANDLE thread = CreateThread(nullptr, 64 * 1024, &GuardThread, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread) {
+        const bool finished = WaitForSingleObject(thread, kStartMs) == WAIT_OBJECT_0;
+        const bool takenOn = finished || InterlockedExchange(&g_claimed, 1) != 0;
+        // Started and still at work: it is given the rest of its time.
+        if (!finished && takenOn) WaitForSingleObject(thread, kHandOverMs - kStartMs);
+        CloseHandle(thread);
+        if (takenOn) return;
+        // Made but never got going (the crash holds a lock a new thread
+        // needs to start); the work is claimed for this thread now.
+        HandleCrash(g_facts);
         return;
     }
-    // No guard thread: the crashed thread does the work on what stack it has.
-    HandleCrash(g_facts);
+    // No thread: the crashed thread does the work on what stack it has.
+    if (InterlockedExchange(&g_claimed, 1) == 0) HandleCrash(g_facts);
 }
 
 [[noreturn]] void ReportAndEnd(CrashCause cause) {
@@ -163,22 +174,6 @@ CrashGuard::CrashGuard(IRasApi& ras, const std::wstring& logFullName) {
         g_logName = name;
     }
     if (!g_logName) TraceText("crash guard: no full name for the log; a crash is hung up but not logged");
-
-    g_request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_request || !g_done) TraceLastError(L"CreateEventW");
-    if (g_request && g_done) {
-        // A small stack: the guard formats one record and makes a few calls.
-        HANDLE thread =
-            CreateThread(nullptr, 64 * 1024, &GuardThread, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, &g_guardThread);
-        if (thread) {
-            CloseHandle(thread);
-        } else {
-            TraceLastError(L"CreateThread");
-            CloseHandle(g_request);
-            g_request = nullptr;
-        }
-    }
 
     SetUnhandledExceptionFilter(&OnUnhandledException);
     std::set_terminate(&OnTerminate);

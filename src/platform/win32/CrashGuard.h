@@ -4,10 +4,10 @@
 // the program holds is hung up, the failure log gets a record in its own
 // three-line form, and only then does the process end.
 //
-// The work is done by a thread of its own, made at start and idle until
-// then, so it has a whole stack even when the crash was a stack overflow,
-// and the crashed thread only hands over and waits. Nothing on the way
-// allocates or takes a lock of the program's. Ends that no handler in the
+// The work is done by a thread made at the crash, so it has a whole stack
+// even when the crash was a stack overflow, and the crashed thread only
+// hands over and waits. Nothing of the program's on the way allocates or
+// takes a lock. Ends that no handler in the
 // process sees: TerminateProcess from outside (the task manager, a killed
 // Wine process), a debugger that takes the exception, an overflow of the
 // stack that leaves no room even to hand over, and a crash while the system
