@@ -10,6 +10,9 @@ pellow_scenario_begin
 
 faults=${PELLOW_WIN32_BUILD:?}/tests/e2e/Pellowdraxim_faults.exe
 [ -f "$faults" ] || pellow_fail "no $faults"
+# The program as shipped (the copy run.sh put here) has no such path.
+! grep -aq 'fault:access-violation' Pellowdraxim.exe || pellow_fail "the shipped program carries the faults"
+grep -aq 'fault:access-violation' "$faults" || pellow_fail "the test build carries no faults"
 cp "$faults" Pellowdraxim.exe || pellow_fail "cannot copy the test build"
 
 pellow_line <<'LINE'
