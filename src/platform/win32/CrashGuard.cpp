@@ -149,8 +149,9 @@ using InvalidParameterHandler = void(__cdecl*)(const wchar_t*, const wchar_t*, c
                                                std::uintptr_t);
 using SetInvalidParameterHandler = InvalidParameterHandler(__cdecl*)(InvalidParameterHandler);
 
-// The run-time of older systems has no such handler; where it has one, it
-// is looked up, since the import library cannot promise it.
+// The run-time of older systems has no such handler, nor has Wine's (there a
+// refused argument only makes the call fail); where it has one, it is looked
+// up, since the import library's own stands in for it without reaching it.
 void HookInvalidParameter() {
     HMODULE crt = GetModuleHandleW(L"msvcrt.dll");
     if (!crt) return;
