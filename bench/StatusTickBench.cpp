@@ -93,6 +93,7 @@ public:
 class Shell final : public IShell {
 public:
     bool Open(const std::string&) override { return true; }
+    void TraceTooLong(const std::string&) override {}
 };
 class Dialogs final : public IDialogs {
 public:

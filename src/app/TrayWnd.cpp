@@ -24,8 +24,7 @@ bool TracedProfile::WriteString(const char* section, const char* key, const char
     // The key, never the value: a path says more about the user than a
     // debugger needs.
     if (!written)
-        m_desktop.Trace(std::string("Pellowdraxim: settings write failed: [") + (section ? section : "") + "] " +
-                        (key ? key : ""));
+        m_desktop.Trace(std::string("settings write failed: [") + (section ? section : "") + "] " + (key ? key : ""));
     return written;
 }
 

@@ -47,6 +47,8 @@ CLaunchListDlg::CLaunchListDlg(IDialogControls& controls, const DialogPorts& por
 
 bool CLaunchListDlg::DoDataExchange(bool take) {
     dialogs::Exchange dx(m_controls, take ? dialogs::Exchange::Direction::Take : dialogs::Exchange::Direction::Show);
+    // A slot's row holds it to what the launch list hands to the shell: a
+    // longer one would only be passed over after connecting.
     for (const KeyId id : kOrder) dx.Field(ControlOf(id), settings::KeyOf(id), m_fields);
     return dx.Ok();
 }

@@ -1,5 +1,7 @@
 #include "settings/Keys.h"
 
+#include "actions/Shell.h"
+
 namespace settings {
 namespace {
 
@@ -48,9 +50,16 @@ constexpr Key Checked(Key key, std::size_t checkBuffer, bool Settings::*tooLong)
     return key;
 }
 
+// A launch slot is typed up to what the shell takes safely: a longer path
+// is passed over after connecting, so the dialog does not take it.
 constexpr Key Slot(KeyId id, const char* name, std::size_t slot) {
-    return Key{
-        .id = id, .section = kProgSection, .name = name, .kind = Kind::Text, .buffer = kPathBuffer, .slot = slot};
+    return Key{.id = id,
+               .section = kProgSection,
+               .name = name,
+               .kind = Kind::Text,
+               .buffer = kPathBuffer,
+               .typed = shell::kMaxOpenBytes,
+               .slot = slot};
 }
 
 // The typed limit of the path boxes is one byte more than a read returns,

@@ -129,7 +129,7 @@ TEST_F(WindowWriteFailure, WritesTheUserDidNotAskForAreTracedNotTold) {
         for (const std::string& n : desktop.notices) EXPECT_NE(n, kNotSaved);
         EXPECT_FALSE(writes.told());
         for (const std::string& t : desktop.traces) {
-            EXPECT_EQ(t.rfind("Pellowdraxim: settings write failed: [", 0), 0u) << t;
+            EXPECT_EQ(t.rfind("settings write failed: [", 0), 0u) << t;
             EXPECT_EQ(t.find('='), std::string::npos) << "a trace names the key, never the value: " << t;
         }
         profile.failWrites = false;

@@ -139,4 +139,4 @@ void Win32Desktop::DestroyMenu(MenuHandle menu) {
     if (!::DestroyMenu(Menu(menu))) win32::TraceLastError(L"DestroyMenu");
 }
 
-void Win32Desktop::Trace(const std::string& line) { win32::TraceLine(line.c_str()); }
+void Win32Desktop::Trace(const std::string& line) { win32::TraceText(line.c_str()); }
