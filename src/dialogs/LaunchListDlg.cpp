@@ -81,8 +81,16 @@ void CLaunchListDlg::BrowseProgram(int slot) {
     m_ports.directory->Set(dir);
     if (!chosen) return;
     if (IsSlot(slot)) {
-        SlotKey(slot).Text(m_fields) = *chosen;
-        dialogs::TellIfNotSaved(settings::WriteKey(SlotKey(slot), m_fields, *m_ports.profile), m_ports, m_controls);
+        const settings::Key& key = SlotKey(slot);
+        // The chooser gives back longer paths than a slot takes (a folder of
+        // full-width names passes the byte limit early): stored, it would only
+        // be passed over after connecting and refused by the next OK.
+        if (chosen->size() > key.typed) {
+            m_controls.ShowMessage(dialogs::MaxBytesMessage(key.typed));
+        } else {
+            key.Text(m_fields) = *chosen;
+            dialogs::TellIfNotSaved(settings::WriteKey(key, m_fields, *m_ports.profile), m_ports, m_controls);
+        }
     }
     LoadSlots();
 }

@@ -231,3 +231,33 @@ TEST_F(LaunchListDlg, SlotsHoldNoMoreThanTheShellTakes) {
     EXPECT_EQ(controls.ended, 1);
     EXPECT_EQ(Prog("6"), fits);
 }
+
+TEST_F(LaunchListDlg, BrowsedPathLongerThanTheShellTakesIsNotStored) {
+    // The chooser gives back paths up to its own buffer, and a path with
+    // full-width folder names passes 259 bytes long before that.
+    std::string deep = "D:\\";
+    for (int i = 0; i < 40; ++i) deep += "\x83\x66\x81\x5B\x83\x5E\\";  // データ\ (7 bytes) x 40
+    deep += "mail.exe";
+    ASSERT_GT(deep.size(), 259u);
+    const std::string fits = "D:\\" + std::string(252, 'a') + ".exe";  // 259 bytes
+    struct Case {
+        const std::string* chosen;
+        bool stored;
+    };
+    for (const Case& c : {Case{&deep, false}, Case{&fits, true}}) {
+        SCOPED_TRACE(c.chosen->size());
+        Open();
+        chooser.QueueChoice(*c.chosen);
+        controls.Press(kLaunchSlotIds[3].browse);
+        if (c.stored) {
+            EXPECT_TRUE(controls.messages.empty());
+            EXPECT_EQ(Prog("4"), *c.chosen);
+            EXPECT_EQ(controls.texts[SlotBox(4)], *c.chosen);
+        } else {
+            EXPECT_EQ(controls.messages, std::vector<std::string>{dialogs::MaxBytesMessage(259)});
+            EXPECT_EQ(Prog("4"), "C:\\d.exe") << "the slot keeps what it held";
+            EXPECT_EQ(controls.texts[SlotBox(4)], "C:\\d.exe");
+        }
+        EXPECT_EQ(Prog("1"), "C:\\a.exe");
+    }
+}
