@@ -50,6 +50,21 @@ constexpr Key Checked(Key key, std::size_t checkBuffer, bool Settings::*tooLong)
     return key;
 }
 
+constexpr Key Exact(Key key) {
+    key.exact = true;
+    return key;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// What the file's read would change: blanks around the value are dropped,
+// then one pair of matching quotes around it.
+bool ReadChanges(const std::string& v) {
+    if (v.empty()) return false;
+    if (IsBlank(v.front()) || IsBlank(v.back())) return true;
+    return v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+}
+
 // A launch slot is typed up to what the shell takes safely: a longer path
 // is passed over after connecting, so the dialog does not take it.
 constexpr Key Slot(KeyId id, const char* name, std::size_t slot) {
@@ -81,7 +96,9 @@ constexpr std::array<Key, kKeyCount> kKeys = {{
     // -1 is what the picker writes when nothing was chosen.
     Number(KeyId::SelectHost, kTimeSection, "SelectHost", 0, -1, std::numeric_limits<int>::max(),
            &Settings::SelectHost),
-    Text(KeyId::SelectHostName, "SelectHostName", kEntryNameBuffer, kEntryNameBuffer - 1, &Settings::SelectHostName),
+    // A phonebook name may begin or end with blanks or stand in quotes.
+    Exact(Text(KeyId::SelectHostName, "SelectHostName", kEntryNameBuffer, kEntryNameBuffer - 1,
+               &Settings::SelectHostName)),
     Flag(KeyId::ReDial, "ReDial", std::nullopt, &Settings::ReDial),
     Number(KeyId::ReCount, kTimeSection, "ReCount", 0, 0, 99, &Settings::ReCount, true),
     Checked(Text(KeyId::PhoneNumber, "PhoneNumber", kPhoneBuffer, kPhoneTyped, &Settings::PhoneNumber),
@@ -139,7 +156,10 @@ std::string ValueText(const Key& key, const Settings& s) {
         case Kind::Text:
             break;
     }
-    return key.Text(s);
+    const std::string& text = key.Text(s);
+    // The read takes the outer pair off and keeps all inside it.
+    if (key.exact && ReadChanges(text)) return '"' + text + '"';
+    return text;
 }
 
 void ReadKey(const Key& key, Settings& s, IProfile& profile) {

@@ -90,6 +90,10 @@ struct Key {
     // field holds.
     std::size_t checkBuffer = 0;
     bool Settings::*tooLong = nullptr;
+    // Texts compared byte for byte with what another source holds: written
+    // in quotes when the file's read would otherwise take blanks or quotes
+    // off their ends, so the value reads back as it was.
+    bool exact = false;
 
     int& Number(Settings& s) const { return s.*number; }
     int Number(const Settings& s) const { return s.*number; }
@@ -111,7 +115,8 @@ std::span<const Key> Keys();
 // SelectHostName, which only the user's own choices write.
 extern const std::array<KeyId, 23> kWriteAllOrder;
 
-// The key's value as the file holds it: digit, decimal or text.
+// The key's value as the file holds it: digit, decimal or text (in quotes
+// for an exact text that needs them).
 std::string ValueText(const Key& key, const Settings& s);
 
 // Reads the key into its field: the file's value (held to the key's range

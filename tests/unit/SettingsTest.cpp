@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fakes/TempDir.h"
+#include "settings/Keys.h"
 #include "settings/ProfileStore.h"
 #include "settings/Settings.h"
 
@@ -252,4 +253,36 @@ TEST_F(SettingsFile, FolderOfTheFilesNameGivesDefaultsAndStaysAsItIs) {
     EXPECT_FALSE(dir.Exists("Pellowdraxim.10x"));
     EXPECT_EQ(s.StartHour, 99);
     EXPECT_EQ(s.TimerFlag, 0);
+}
+
+// A phonebook entry's name may begin or end with blanks or stand in quotes,
+// which the file's read takes off a value: the chosen entry's name must read
+// back byte for byte, or it would no longer match the entry it names.
+TEST_F(SettingsFile, ChosenEntryNameReadsBackExactly) {
+    struct Case {
+        const char* name;
+        const char* line;  // as the file then holds it
+    };
+    const Case cases[] = {
+        {"\x8E\xA9\x91\xEE", "SelectHostName=\x8E\xA9\x91\xEE\r\n"},  // 自宅, written as it always is
+        {"A \"B\"", "SelectHostName=A \"B\"\r\n"},
+        {" Home", "SelectHostName=\" Home\"\r\n"},
+        {"Home\t", "SelectHostName=\"Home\t\"\r\n"},
+        {"\"ISP\"", "SelectHostName=\"\"ISP\"\"\r\n"},
+        {"'ISP'", "SelectHostName=\"'ISP'\"\r\n"},
+        {"\"", "SelectHostName=\"\r\n"},
+        {"", "SelectHostName=\r\n"},
+    };
+    const settings::Key& key = settings::KeyOf(settings::KeyId::SelectHostName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("Pellowdraxim.ini", "[TimeSet]\r\nSelectHost=1\r\n");
+        Settings s;
+        s.SelectHostName = c.name;
+        ASSERT_TRUE(settings::WriteKey(key, s, store));
+        EXPECT_EQ(File(), std::string("[TimeSet]\r\nSelectHost=1\r\n") + c.line);
+        Settings back;
+        settings::LoadSettings(back, store);
+        EXPECT_EQ(back.SelectHostName, c.name);
+    }
 }
