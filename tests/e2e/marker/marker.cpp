@@ -50,7 +50,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     std::string line = std::to_string(now) + " " + Utf8(self);
     const std::wstring args = Arguments(GetCommandLineW());
-    if (!args.empty()) line += " " + Utf8(args);
+    // Appended piece by piece: GCC 12 at -O3 warns about an overlap that
+    // cannot happen in the insert of " " + string&&, and Release builds stop.
+    if (!args.empty()) line.append(" ").append(Utf8(args));
     line += "\n";
 
     // Appends land at the end even when two markers write at once.
