@@ -96,8 +96,10 @@ constexpr std::array<Key, kKeyCount> kKeys = {{
     // -1 is what the picker writes when nothing was chosen.
     Number(KeyId::SelectHost, kTimeSection, "SelectHost", 0, -1, std::numeric_limits<int>::max(),
            &Settings::SelectHost),
-    // A phonebook name may begin or end with blanks or stand in quotes.
-    Exact(Text(KeyId::SelectHostName, "SelectHostName", kEntryNameBuffer, kEntryNameBuffer - 1,
+    // A phonebook name may begin or end with blanks or stand in quotes. Read
+    // with room for the quotes it is then written in: Wine's read drops the
+    // last character of a quoted value that fills its buffer.
+    Exact(Text(KeyId::SelectHostName, "SelectHostName", kEntryNameBuffer + 2, kEntryNameBuffer - 1,
                &Settings::SelectHostName)),
     Flag(KeyId::ReDial, "ReDial", std::nullopt, &Settings::ReDial),
     Number(KeyId::ReCount, kTimeSection, "ReCount", 0, 0, 99, &Settings::ReCount, true),

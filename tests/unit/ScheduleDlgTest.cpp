@@ -289,7 +289,7 @@ TEST_F(ScheduleDlg, LoadOrderAndWhatTheBoxesShow) {
     profile.journalReads = true;
     Open();
     const std::vector<std::string> expected = {
-        "ReadInt TimeSet SelectHost 0",      "ReadString TimeSet SelectHostName 257",
+        "ReadInt TimeSet SelectHost 0",      "ReadString TimeSet SelectHostName 259",
         "WriteProfile TimeSet SelectHost=1", "ReadInt TimeSet StartHour 99",      "ReadInt TimeSet StartMin 99",
         "ReadInt TimeSet EndHour 99",        "ReadInt TimeSet EndMin 99",
         "ReadInt TimeSet SelectHost 0",      "ReadInt TimeSet ReDial 0",
