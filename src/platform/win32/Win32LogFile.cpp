@@ -10,8 +10,9 @@ bool Win32LogFile::Append(const char* file, const std::string& bytes) {
     if (!file) return false;
     // Append access alone: every write lands at the end, and the bytes go out
     // unchanged (no line-end translation), so the caller's CR LF stays as is.
-    HANDLE h = CreateFileW(win32::Widen(file).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::filesystem::path path = m_baseDir / std::filesystem::path(win32::Widen(file));
+    HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
     std::size_t done = 0;
