@@ -12,7 +12,7 @@
 
 #include "text/Sjis.h"
 
-namespace fs = std::filesystem;
+using Path = ProfileStore::Path;
 
 namespace {
 
@@ -319,19 +319,19 @@ namespace files {
 enum class State { Missing, Present, Unusable };
 
 // The path of file (code page 932 bytes, '\\' separating folders) in base.
-fs::path Join(const fs::path& base, const std::string& file);
+Path Join(const Path& base, const std::string& file);
 
 // The whole file into out, reusing its buffer.
-State ReadWhole(const fs::path& path, std::string& out);
+State ReadWhole(const Path& path, std::string& out);
 
 // What a write has to know about the file it is going to replace.
 struct Target {
-    fs::path path;  // the file to replace (a link's target, where links are followed)
+    Path path;  // the file to replace (a link's target, where links are followed)
     State state = State::Missing;
     bool readOnly = false;   // the user's mark that the file must not change
     std::uint32_t keep = 0;  // what the new file takes over: mode bits or attributes
 };
-Target Inspect(const fs::path& path);
+Target Inspect(const Path& path);
 
 // Writes bytes to a new temporary beside target.path, forces them to disk
 // and puts the temporary in the file's place in one step, so the file holds
@@ -341,10 +341,10 @@ bool ReplaceViaTemporary(const Target& target, std::string_view bytes);
 
 // Takes away the temporaries of the file that a killed writer left behind;
 // those of a writer still busy stay.
-void RemoveLeftTemporaries(const fs::path& path);
+void RemoveLeftTemporaries(const Path& path);
 
 // Renames from to to, never over anything of that name, never a folder.
-IProfile::MoveResult RenameNoReplace(const fs::path& from, const fs::path& to);
+IProfile::MoveResult RenameNoReplace(const Path& from, const Path& to);
 
 }  // namespace files
 
@@ -356,9 +356,9 @@ IProfile::MoveResult RenameNoReplace(const fs::path& from, const fs::path& to);
 #include "settings/ProfileFilesPosix.inc"
 #endif
 
-ProfileStore::ProfileStore(std::filesystem::path baseDir) : m_baseDir(std::move(baseDir)) {}
+ProfileStore::ProfileStore(Path baseDir) : m_baseDir(std::move(baseDir)) {}
 
-const fs::path& ProfileStore::Resolve(const char* file) {
+const Path& ProfileStore::Resolve(const char* file) {
     // Every call names the same file, mostly: it is worked out once.
     if (m_resolvedFrom == file) return m_resolved;
     m_resolved = files::Join(m_baseDir, file);
@@ -416,6 +416,6 @@ bool ProfileStore::WriteString(const char* section, const char* key, const char*
 
 IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) {
     if (!from || !to) return MoveResult::Failed;
-    const fs::path source = Resolve(from);
+    const Path source = Resolve(from);
     return files::RenameNoReplace(source, Resolve(to));
 }

@@ -30,10 +30,16 @@
 // WriteString returns false and the file is left alone.
 class ProfileStore final : public IProfile {
 public:
+    // A path in the platform's own form: UTF-16 on Windows, bytes elsewhere.
+    // A std::filesystem::path turns into one by itself; the store itself
+    // needs none of that library on Windows, which would make the program
+    // several times its size.
+    using Path = std::filesystem::path::string_type;
+
     // File names are resolved against baseDir; '\\' and '/' both separate.
     // The program gives the folder it started in as a full path, so that
     // nothing that changes the current directory later moves its file.
-    explicit ProfileStore(std::filesystem::path baseDir = ".");
+    explicit ProfileStore(Path baseDir = Path(1, '.'));
 
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                           const char* file) override;
@@ -43,13 +49,13 @@ public:
 
 private:
     // Valid until the next call.
-    const std::filesystem::path& Resolve(const char* file);
+    const Path& Resolve(const char* file);
 
-    std::filesystem::path m_baseDir;
+    Path m_baseDir;
     std::string m_resolvedFrom;
-    std::filesystem::path m_resolved;
+    Path m_resolved;
     // The files whose leftover temporaries this store has taken away.
-    std::vector<std::filesystem::path> m_swept;
+    std::vector<Path> m_swept;
     // The last file read; only ever valid during one call.
     std::string m_bytes;
 };

@@ -2,7 +2,6 @@
 // object, and the message loop.
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,22 +41,22 @@ std::wstring ApplicationName() {
 // the log are named relative to it. Taken once, since the file chooser moves
 // the current directory as the user browses and a started program may too; a
 // folder name without a code page 932 form still works.
-std::filesystem::path StartFolder() {
+std::wstring StartFolder() {
     const DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed != 0) {
         std::vector<wchar_t> buffer(needed + 1, L'\0');
         const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (n != 0 && n < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), n));
+        if (n != 0 && n < buffer.size()) return std::wstring(buffer.data(), n);
     }
     // Without it, the names stay relative to the current directory, as before.
-    return std::filesystem::path(L".");
+    return L".";
 }
 
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Desktop desktop(instance, ApplicationName());
-    const std::filesystem::path startFolder = StartFolder();
+    const std::wstring startFolder = StartFolder();
     ProfileStore profile(startFolder);
     Win32Clock clock;
     Win32Ras ras;
