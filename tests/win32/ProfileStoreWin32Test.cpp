@@ -128,6 +128,24 @@ TEST(Win32Store, OtherProgramsHoldingTheFileOpen) {
     EXPECT_EQ(Names(folder.path()), std::set<std::wstring>{L"Pellowdraxim.ini"});
 }
 
+// A folder of the file's name is not a settings file: reads give the
+// defaults, writes fail, and the backup move neither takes it along nor
+// moves a file onto it.
+TEST(Win32Store, FolderOfTheFilesNameIsLeftAlone) {
+    profile_contract::ScratchFolder folder;
+    fs::create_directory(folder.path() / kIni);
+    WriteBytes(folder.path() / kIni / "inside.txt", "x");
+    ProfileStore store(folder.path());
+    EXPECT_EQ(store.GetInt("TimeSet", "TimerFlag", 7, settings::kFile), 7);
+    EXPECT_EQ(store.GetString("TimeSet", "Sound", "dflt", 100, settings::kFile), "dflt");
+    EXPECT_FALSE(store.WriteString("TimeSet", "TimerFlag", "1", settings::kFile));
+    EXPECT_EQ(store.RenameFile(settings::kFile, settings::kBackupFile), IProfile::MoveResult::Failed);
+    WriteBytes(folder.path() / "a.ini", "a");
+    EXPECT_EQ(store.RenameFile(".\\a.ini", settings::kFile), IProfile::MoveResult::Taken);
+    EXPECT_EQ(Names(folder.path()), (std::set<std::wstring>{L"Pellowdraxim.ini", L"a.ini"}));
+    EXPECT_EQ(Bytes(folder.path() / kIni / "inside.txt"), "x");
+}
+
 // A killed writer leaves its temporary; the restarted program's first write
 // takes it away. A writer still at work keeps its own, and names that only
 // look alike stay.

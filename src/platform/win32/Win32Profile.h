@@ -1,4 +1,7 @@
-// The settings file through the system's own private-profile functions.
+// The settings file through the system's own private-profile functions: the
+// reference that the program's own store is held to, in the tests and the
+// differential run. The program does not keep its file with them, since they
+// rewrite the file in place and a killed program can leave it torn or empty.
 #pragma once
 
 #include "settings/Profile.h"
