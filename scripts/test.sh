@@ -50,8 +50,9 @@ pellow_make_prefix "$tier2/prefix" || { echo "cannot make the Wine prefix for th
 trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
 ( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
 ( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
-# A few hundred differential sequences: the portable store against the
-# system's profile functions, each starting from the same bytes.
+# A few hundred differential sequences: the store the program keeps its
+# file with against the system's profile functions, each starting from the
+# same bytes.
 # Each write of the store forces its file to disk: the sequences' files go
 # to a folder in memory where there is one.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then diff_scratch=$(mktemp -d /dev/shm/pellow-diff-XXXXXX); else diff_scratch=$tier2/scratch; mkdir -p "$diff_scratch"; fi

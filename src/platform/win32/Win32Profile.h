@@ -8,7 +8,7 @@
 
 // Values are cut so that they never end in the first half of a two-byte
 // character, and the writes that IProfile::CanWrite names are refused, exactly
-// as the portable store does, so the program sees the same on every platform;
+// as the program's own store does, so the two are compared on equal terms;
 // beyond that, texts longer than the system can hold are refused too.
 class Win32Profile final : public IProfile {
 public:
