@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string_view>
-#include <system_error>
 
 #include "text/Sjis.h"
 
@@ -339,8 +336,9 @@ Target Inspect(const Path& path);
 // when anything fails.
 bool ReplaceViaTemporary(const Target& target, std::string_view bytes);
 
-// Takes away the temporaries of the file that a killed writer left behind;
-// those of a writer still busy stay.
+// Takes away the temporaries of the file that a killed writer left behind.
+// Where the system tells a temporary still open (Windows) a busy writer keeps
+// its own; elsewhere it loses that one write, never the file.
 void RemoveLeftTemporaries(const Path& path);
 
 // Renames from to to, never over anything of that name, never a folder.
