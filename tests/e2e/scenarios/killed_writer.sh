@@ -43,6 +43,7 @@ left=0
 for run in $(seq 1 "$kills"); do
     pellow_start ./Pellowdraxim.exe
     program=$PELLOW_PID
+    disown "$program" # killed on purpose: the shell is not to report it
     timeout 60 wine "$PELLOW_DRIVER" command-loop "$PELLOW_CLASS" "$PELLOW_TITLE" 30000 104 107 109 \
         </dev/null >loop.out 2>>driver.log &
     loop=$!
@@ -51,7 +52,6 @@ for run in $(seq 1 "$kills"); do
     sleep "0.$(printf '%03d' $((RANDOM % 1000)))"
     kill -KILL "$program" 2>/dev/null
     pellow_wait_pid 20 "$program" || pellow_fail "run $run: the killed program is still there"
-    wait "$program" 2>/dev/null # reaped here, so the shell does not report each kill
     pellow_wait_pid 30 "$loop" || pellow_fail "run $run: the toggles did not stop"
 
     [ -s Pellowdraxim.ini ] || pellow_fail "run $run: the settings file is empty or gone"
