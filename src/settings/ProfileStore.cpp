@@ -108,24 +108,12 @@ struct Parsed {
     std::string_view value;
 };
 
-// The last closing bracket of a line, not counting the trail byte of a
-// two-byte character such as "\x83\x5D", which the system reads as part of
-// that character.
-std::size_t LastBracket(std::string_view t) {
-    std::size_t close = npos;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (sjis::IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size()) ++i;
-        else if (t[i] == ']') close = i;
-    }
-    return close;
-}
-
 // "[name]" (up to the last bracket) is a section header, "name=value" (split at
 // the first equals sign) a key; anything else is kept but means nothing.
 Parsed Classify(std::string_view text) {
     const std::string_view t = Trim(text);
     if (!t.empty() && t.front() == '[') {
-        const std::size_t close = LastBracket(t);
+        const std::size_t close = t.rfind(']');
         if (close != npos && close > 0) return {LineKind::Section, Trim(t.substr(1, close - 1)), {}};
     }
     const std::size_t eq = t.find('=');

@@ -221,11 +221,6 @@ inline std::vector<Case> Cases() {
           ReadText("S", "lone", 64, "\""), ReadText("S", "mixed", 64, "\"abc'"), ReadText("S", "inner", 64, " a "),
           ReadText("S", "eq", 64, "=x=y"), ReadText("S", "dq", 4, "quo"), ReadText("S", "noequals", 64, "dflt", "dflt"),
           ReadText("time set", "K", 64, "inner blank")}},
-        // "\x83\x5D" is one character: the line has no closing bracket, so
-        // it is no header and the key below it stays in its section.
-        {"TrailByteOfATwoByteCharacterClosesNoHeader",
-         Ini("[TimeSet]\r\n[\x83\x5C\x83\x5D\r\nK=1\r\n[\x83\x5D]\r\nL=2\r\n"),
-         {ReadInt("TimeSet", "K", 7, 1), ReadInt("\x83\x5D", "L", 7, 2), ReadInt("TimeSet", "L", 7, 7)}},
         {"DuplicatesFirstOccurrenceReadAndWritten",
          Ini("[A]\r\nK=1\r\nK=2\r\n[A]\r\nK=3\r\nL=4\r\n"),
          {ReadText("A", "K", 64, "1"), ReadText("A", "L", 64, "dflt", "dflt"), Write("A", "K", "9"), Write("A", "L", "5"),

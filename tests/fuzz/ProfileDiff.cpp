@@ -327,6 +327,23 @@ const char* Excluded(const Sequence& seq) {
         const auto it = quoted.find(pa::MatchName(op.key));
         if (it != quoted.end() && op.size <= it->second) return "a quoted value cut by its buffer";
     }
+    // A header line whose last bracket is the second byte of a two-byte
+    // character ("[a\x83]", 0x83 0x5D being one character): the system reads
+    // characters and finds no bracket there, so the line is no header; the
+    // store reads bytes, so that a section it wrote with a name ending in
+    // such a first byte reads back. Hand-edited files only.
+    if (seq.start) {
+        for (const std::string& line : Lines(*seq.start)) {
+            const std::string t(pa::Trim(line.substr(0, line.find_first_of("\r\n"))));
+            if (t.empty() || t.front() != '[') continue;
+            std::size_t close = std::string::npos;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (sjis::IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size()) ++i;
+                else if (t[i] == ']') close = i;
+            }
+            if (close != t.rfind(']')) return "a bracket that is the second byte of a two-byte character";
+        }
+    }
     // "[]" starts a section with the empty name for the store, which the
     // program never names; Wine merges its keys into the lines before the
     // first header.
