@@ -116,8 +116,9 @@ target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
 target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 
-# The differential run of the settings file: the portable store against the
-# system's profile functions, under Wine.
+# The differential run of the settings file: the store the program keeps its
+# file with, over the Windows file calls, against the system's profile
+# functions, under Wine.
 add_executable(profile_diff tests/fuzz/ProfileDiff.cpp)
 target_include_directories(profile_diff PRIVATE tests)
 target_link_libraries(profile_diff PRIVATE pellow_win32)

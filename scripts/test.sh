@@ -27,7 +27,7 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 echo "== 1. fuzz smoke of the settings file"
 # A fixed number of runs from the seed corpus; scripts/campaign.sh runs the
 # long campaigns.
-bash "$root/scripts/campaign.sh" --no-build --fuzz-runs 20000 --jobs 4 --diff 0 --kills 0
+bash "$root/scripts/campaign.sh" --no-build --fuzz-runs 20000 --jobs 4 --diff 0 --kills 0 --wine-kills 0
 
 echo "== 2. Windows tests under Wine"
 # The simulated dial-up DLL sits beside the test programs and is chosen over
@@ -50,10 +50,15 @@ pellow_make_prefix "$tier2/prefix" || { echo "cannot make the Wine prefix for th
 trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
 ( cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe )
 ( cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe" )
-# A few hundred differential sequences: the portable store against the
-# system's profile functions, each starting from the same bytes.
+# A few hundred differential sequences: the store the program keeps its
+# file with against the system's profile functions, each starting from the
+# same bytes.
+# Each write of the store forces its file to disk: the sequences' files go
+# to a folder in memory where there is one.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then diff_scratch=$(mktemp -d /dev/shm/pellow-diff-XXXXXX); else diff_scratch=$tier2/scratch; mkdir -p "$diff_scratch"; fi
 ( cd "$tier2" && timeout 600 wine "$out/win32/profile_diff.exe" \
-    --corpus "$(winepath -w "$root/tests/fuzz/corpus")" --seeds 1 300 )
+    --corpus "$(winepath -w "$root/tests/fuzz/corpus")" --seeds 1 300 --scratch "$(winepath -w "$diff_scratch")" )
+rm -rf "$diff_scratch"
 pellow_kill_prefix "$tier2/prefix"
 pellow_stop_display
 trap - EXIT
