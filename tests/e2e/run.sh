@@ -21,6 +21,8 @@
 #   PELLOW_SCENARIO_TIMEOUT  seconds each scenario may take (default 120); a
 #                            scenario that needs longer says so in a line
 #                            "# e2e-timeout: SECONDS" of its own
+#   PELLOW_E2E_TEMPLATE      a finished prefix (pellow_make_prefix) to copy for
+#                            each scenario in place of making one for this run
 #   PELLOW_KEEP=1            keep the prefixes (the template, and each scenario's
 #                            even when it passed)
 #   PELLOW_OWN_DISPLAY=1     start Xvfb even when $DISPLAY works (with one job;
@@ -72,34 +74,12 @@ pellow_check_deps || die "missing tools"
 pellow_ensure_locale || die "no Japanese locale"
 pellow_wine_env
 pellow_home "$run_dir/home"
-template=$run_dir/template
-cleanup() {
-    pellow_kill_prefix "$template"
-    [ "${PELLOW_KEEP:-0}" = 1 ] || rm -rf "$template"
-    pellow_stop_display
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-echo "e2e: run folder $run_dir" >&2
-pellow_start_display "$run_dir" || die "no display"
-echo "e2e: making the template prefix" >&2
-PELLOW_PREFIX_LOG=$run_dir/template.log pellow_make_prefix "$template" || die "cannot make the prefix (see $run_dir/template.log)"
-pellow_kill_prefix "$template"
-unset WINEPREFIX
-
-export PELLOW_TEMPLATE_PREFIX=$template PELLOW_DRIVER=$driver PELLOW_MINITRAY=$minitray PELLOW_E2E_DIR=$here
-export PELLOW_WIN32_BUILD=$build PELLOW_RUN_DIR=$run_dir
-export PELLOW_SCREENSHOT_DIR=${PELLOW_SCREENSHOT_DIR:-$run_dir}
-default_limit=${PELLOW_SCENARIO_TIMEOUT:-120}
-# Every scenario gets the simulated line; one without a scenario file has an
-# empty phonebook and no connection, as Wine's own stub.
-export PELLOW_DLLOVERRIDES="rasapi32=n"
 
 # Every scenario has its own folder, prefix (so its own Wine server, tray
 # and services) and, when several run at once, its own Xvfb: keys, the
 # pointer and screenshots go to a display, so two scenarios must never
-# share one. A run of one job keeps the one display, as started above.
+# share one. A run of one job uses the run's one display (a desktop's,
+# when one answers).
 scenarios=()
 for script in "$here"/scenarios/*.sh; do
     [ -f "$script" ] || continue
@@ -111,6 +91,45 @@ done
 [ "$jobs" -gt ${#scenarios[@]} ] && jobs=${#scenarios[@]}
 own_displays=1
 [ "$jobs" -eq 1 ] && own_displays=0
+
+default_limit=${PELLOW_SCENARIO_TIMEOUT:-120}
+
+# A prefix made by the caller (the test command makes one for all its Wine
+# runs) is only copied, never changed or removed.
+own_template=1
+template=$run_dir/template
+if [ -n "${PELLOW_E2E_TEMPLATE:-}" ]; then
+    template=$(cd "$PELLOW_E2E_TEMPLATE" 2>/dev/null && pwd) || die "no such prefix $PELLOW_E2E_TEMPLATE"
+    [ -f "$template/system.reg" ] || die "$template is no finished Wine prefix"
+    own_template=0
+fi
+cleanup() {
+    if [ $own_template = 1 ]; then
+        pellow_kill_prefix "$template"
+        [ "${PELLOW_KEEP:-0}" = 1 ] || rm -rf "$template"
+    fi
+    pellow_stop_display
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+echo "e2e: run folder $run_dir, $jobs scenario(s) at once" >&2
+if [ $own_template = 1 ] || [ $own_displays = 0 ]; then
+    pellow_start_display "$run_dir" || die "no display"
+fi
+if [ $own_template = 1 ]; then
+    echo "e2e: making the template prefix" >&2
+    PELLOW_PREFIX_LOG=$run_dir/template.log pellow_make_prefix "$template" || die "cannot make the prefix (see $run_dir/template.log)"
+    pellow_kill_prefix "$template"
+    unset WINEPREFIX
+fi
+
+export PELLOW_TEMPLATE_PREFIX=$template PELLOW_DRIVER=$driver PELLOW_MINITRAY=$minitray PELLOW_E2E_DIR=$here
+export PELLOW_WIN32_BUILD=$build PELLOW_RUN_DIR=$run_dir
+export PELLOW_SCREENSHOT_DIR=${PELLOW_SCREENSHOT_DIR:-$run_dir}
+# Every scenario gets the simulated line; one without a scenario file has an
+# empty phonebook and no connection, as Wine's own stub.
+export PELLOW_DLLOVERRIDES="rasapi32=n"
 
 # The longest scenarios start first, so the run ends soon after its longest
 # one: each scenario's time in the last run of this build folder, or, the
