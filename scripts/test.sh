@@ -39,7 +39,9 @@ prefix=$out/wine-prefix
 # A stage runs in the background, in a process group of its own (job
 # control) so that an interrupted command ends every stage whole; its output
 # goes to test-logs/NAME.log, its exit status to test-logs/NAME.rc, and its
-# steps stop at the first that fails. --nice lowers its priority.
+# steps stop at the first that fails (the shell functions of lib.sh expect
+# no errexit: they are called with "|| ..." here, which runs them without).
+# --nice lowers its priority.
 set -m
 declare -A stage_pid=()
 stage() {
@@ -59,7 +61,7 @@ stop_stages() {
   local pid
   for pid in "${stage_pid[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
   for pid in "${stage_pid[@]}"; do wait "$pid" 2>/dev/null || true; done
-  pellow_kill_prefix "$prefix"
+  pellow_kill_prefix "$prefix" || true
 }
 trap stop_stages EXIT
 trap 'exit 130' INT TERM HUP
@@ -86,14 +88,14 @@ report() {
 }
 
 make_prefix() {
-  pellow_home "$logs/prefix-home"
-  pellow_start_display "$logs"
-  trap pellow_stop_display EXIT
+  pellow_home "$logs/prefix-home" || return 1
+  pellow_start_display "$logs" || return 1
+  trap 'pellow_stop_display || true' EXIT
   rm -rf "$prefix"
   # Made like the end-to-end prefix, with the Japanese fonts in place of the
   # dialogs' own: the Windows tests measure texts in the dialog font.
-  PELLOW_PREFIX_LOG=$logs/prefix-wine.log pellow_make_prefix "$prefix"
-  pellow_kill_prefix "$prefix"
+  PELLOW_PREFIX_LOG=$logs/prefix-wine.log pellow_make_prefix "$prefix" || return 1
+  pellow_kill_prefix "$prefix" || true
 }
 
 native_tests() {
@@ -123,10 +125,10 @@ windows_tests() {
   cp "$out/win32/win32_tests.exe" "$out/win32/tests/e2e/simras/rasapi32.dll" "$tier2/bin/"
   export PELLOW_DLLOVERRIDES="rasapi32=n"
   pellow_wine_env
-  pellow_home "$tier2/home"
-  pellow_start_display "$tier2"  # the window tests need one
-  pellow_copy_prefix "$prefix" "$tier2/prefix"
-  trap 'pellow_kill_prefix "$tier2/prefix"; pellow_stop_display' EXIT
+  pellow_home "$tier2/home" || return 1
+  pellow_start_display "$tier2" || return 1 # the window tests need one
+  pellow_copy_prefix "$prefix" "$tier2/prefix" || return 1
+  trap '{ pellow_kill_prefix "$tier2/prefix"; pellow_stop_display; } || true' EXIT
   (cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe)
   (cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe")
   # A few hundred differential sequences: the portable store against the
