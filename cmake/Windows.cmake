@@ -108,7 +108,10 @@ add_executable(profile_diff tests/fuzz/ProfileDiff.cpp)
 target_include_directories(profile_diff PRIVATE tests)
 target_link_libraries(profile_diff PRIVATE pellow_win32)
 target_link_options(profile_diff PRIVATE ${PELLOW_STATIC_RUNTIME})
-target_compile_options(profile_diff PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion)
+# -Wnull-dereference sees false alarms inside libstdc++ stream code at -O3
+# (Release), as in the unit tests.
+target_compile_options(profile_diff PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion
+                       -Wno-null-dereference)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

@@ -28,6 +28,7 @@
 #   PELLOW_OWN_DISPLAY=1     start Xvfb even when $DISPLAY works (with one job;
 #                            several jobs always start their own)
 # Works without standard input and without a display (it starts Xvfb).
+# Needs bash 5.1 or later (wait -n -p).
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -48,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         self.resize(self.size() * 2);
     self.resize(n);
 
-    // Appended piece by piece: GCC 12 at -O2 and above sees a false overlap
+    // Appended piece by piece: GCC 12 at -O3 (Release) sees a false overlap
     // in the memcpy of a chain of operator+ on temporaries (-Wrestrict).
     std::string line = std::to_string(now);
     line += ' ';
