@@ -119,7 +119,8 @@ fuzz_smoke() {
 windows_tests() {
   # The simulated dial-up DLL sits beside the test programs and is chosen
   # over Wine's own stub, so the dial-up port is tested over its real imports.
-  local tier2=$out/wine-tests
+  # Not local: the exit trap below reads it once the function has returned.
+  tier2=$out/wine-tests
   rm -rf "$tier2"
   mkdir -p "$tier2/bin"
   cp "$out/win32/win32_tests.exe" "$out/win32/tests/e2e/simras/rasapi32.dll" "$tier2/bin/"
