@@ -108,8 +108,8 @@ add_executable(profile_diff tests/fuzz/ProfileDiff.cpp)
 target_include_directories(profile_diff PRIVATE tests)
 target_link_libraries(profile_diff PRIVATE pellow_win32)
 target_link_options(profile_diff PRIVATE ${PELLOW_STATIC_RUNTIME})
-# -Wnull-dereference sees false alarms inside libstdc++ stream code at -O3
-# (Release), as in the unit tests.
+# -Wnull-dereference sees false alarms inside libstdc++ stream code at -O2
+# and above (RelWithDebInfo, Release), as in the unit tests.
 target_compile_options(profile_diff PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion
                        -Wno-null-dereference)
 
