@@ -233,9 +233,10 @@ while [ $next -lt ${#queue[@]} ] || [ ${#running[@]} -gt 0 ]; do
 done
 show_ready
 
-# What each scenario took, for the order of the next run.
+# What each scenario took when it passed, for the order of the next run (a
+# failed one may have ended early or run out of its time).
 for name in "${scenarios[@]}"; do
-    read -r _ secs _ <"$run_dir/$name/result.txt" && expected[$name]=$secs
+    read -r rc secs _ <"$run_dir/$name/result.txt" && [ "$rc" = 0 ] && expected[$name]=$secs
 done
 for name in "${!expected[@]}"; do echo "$name ${expected[$name]}"; done | sort >"$durations.tmp" &&
     mv "$durations.tmp" "$durations"
