@@ -15,8 +15,9 @@
 # native tests run beside them, again niced: the Wine runs wait on timers
 # and windows far more than they compute, and keep the cores they need.
 # Each stage's output is printed once it has ended, in the order above, with
-# the time since the start; the full logs are in build/test-logs/. Every
-# stage runs even when another fails; the command fails when any failed.
+# the time since the start; the full logs are in build/test-logs/. A failed
+# Windows build ends the command at once; otherwise every stage runs even
+# when another fails, and the command fails when any failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
