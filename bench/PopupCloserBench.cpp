@@ -72,6 +72,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
     FakeShell shell{journal};
     FakeDialogs dialogs{journal, profile};
     FakeWindowTree windows{journal};
+    settings::WriteFailures writes;
     CTrayWnd wnd{TrayPorts{.desktop = &desktop,
                            .profile = &profile,
                            .clock = &clock,
@@ -81,7 +82,8 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
                            .log = &log,
                            .shell = &shell,
                            .dialogs = &dialogs,
-                           .windows = &windows}};
+                           .windows = &windows,
+                           .writes = &writes}};
     const std::uint64_t atFill = AllocationCount();
     FillDesktop(windows);
     // Building the fake desktop does allocate: proof that the count sees

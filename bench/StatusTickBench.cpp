@@ -29,6 +29,7 @@ public:
     ScreenPoint CursorPos() override { return {}; }
     void TrackPopupMenu(MenuHandle, ScreenPoint) override {}
     void DestroyMenu(MenuHandle) override {}
+    void Trace(const std::string&) override {}
 };
 
 // Nothing in the file: every read gives its default (the watch times 99).
@@ -92,6 +93,7 @@ public:
 class Shell final : public IShell {
 public:
     bool Open(const std::string&) override { return true; }
+    void TraceTooLong(const std::string&) override {}
 };
 class Dialogs final : public IDialogs {
 public:
@@ -124,6 +126,7 @@ void BM_StatusTick(benchmark::State& state) {
     Shell shell;
     Dialogs dialogs;
     Windows windows;
+    settings::WriteFailures writes;
     CTrayWnd wnd{TrayPorts{.desktop = &desktop,
                            .profile = &profile,
                            .clock = &clock,
@@ -133,7 +136,8 @@ void BM_StatusTick(benchmark::State& state) {
                            .log = &log,
                            .shell = &shell,
                            .dialogs = &dialogs,
-                           .windows = &windows}};
+                           .windows = &windows,
+                           .writes = &writes}};
     const std::uint64_t atStart = AllocationCount();
     wnd.OnCreate();  // adopts the line
     // Creation does allocate (the settings, the adoption's list): proof that

@@ -33,6 +33,7 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32CurrentDirectory.cpp
   src/platform/win32/Owned.cpp
   src/platform/win32/Trace.cpp
+  src/platform/win32/CrashGuard.cpp
   src/platform/win32/SystemLibrary.cpp
   src/platform/win32/Win32Constants.cpp
 )
@@ -59,6 +60,17 @@ if(PELLOW_PROGRAM_BUILD)
   target_link_libraries(Pellowdraxim PRIVATE pellow_win32)
   target_compile_options(Pellowdraxim PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
   target_link_options(Pellowdraxim PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
+
+  # A test-only build of the same program whose launch list can crash it on
+  # purpose (tests/e2e/faults), for the end-to-end tests of what a crash
+  # leaves behind. Never shipped.
+  add_executable(Pellowdraxim_faults WIN32 src/platform/win32/WinMain.cpp src/platform/win32/RuntimeFailures.cpp
+                 ${PELLOW_RESOURCES})
+  target_compile_definitions(Pellowdraxim_faults PRIVATE PELLOW_FAULT_SHELL)
+  target_include_directories(Pellowdraxim_faults PRIVATE tests/e2e)
+  target_link_libraries(Pellowdraxim_faults PRIVATE pellow_win32)
+  target_compile_options(Pellowdraxim_faults PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
+  target_link_options(Pellowdraxim_faults PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
   return()
 endif()
 
@@ -76,7 +88,9 @@ ExternalProject_Add(Pellowdraxim
     -DPELLOW_SUPPORT_URL=${PELLOW_SUPPORT_URL}
   BUILD_ALWAYS TRUE
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/Pellowdraxim.exe
-  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe)
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Pellowdraxim_faults.exe
+            ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe
+  BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe)
 
 # The desktop port reads the icon ids from resource.h.
 target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)

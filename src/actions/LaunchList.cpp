@@ -30,7 +30,13 @@ void CTrayWnd::LaunchNext() {
     // slots not reached yet.
     const launch::SlotStep step = launch::FindSlot(m_settings.Prog, m_nNextSlot);
     // A path that does not open is passed over; the rest of the list goes on.
-    if (step.open != 0) m_ports.shell->Open(m_settings.Prog[static_cast<std::size_t>(step.open - 1)]);
+    // One longer than the shell takes is passed over the same way, without
+    // reaching the shell at all, and keeps its place in the list's timing.
+    if (step.open != 0) {
+        const std::string& path = m_settings.Prog[static_cast<std::size_t>(step.open - 1)];
+        if (shell::FitsShell(path)) m_ports.shell->Open(path);
+        else m_ports.shell->TraceTooLong(path);
+    }
     m_nNextSlot = step.next;
 
     if (m_nLaunchTimer == 0)

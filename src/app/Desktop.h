@@ -89,4 +89,9 @@ public:
     // nested message loop until the menu closes.
     virtual void TrackPopupMenu(MenuHandle menu, ScreenPoint at) = 0;
     virtual void DestroyMenu(MenuHandle menu) = 0;
+
+    // A line for a debugger, of a failure the program goes on after without
+    // telling the user (ASCII, one line, no line break); the platform puts
+    // the program's name in front.
+    virtual void Trace(const std::string& line) = 0;
 };

@@ -14,9 +14,11 @@ public:
     // WM_CLOSE: the window is destroyed afterwards by the platform.
     virtual void OnClose() = 0;
     virtual void OnTimer(std::uint32_t nIDEvent) = 0;
-    // The icon's callback message: lParam is the mouse message.
-    virtual std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) = 0;
-    virtual bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // The icon's callback message, by the mouse message it carries.
+    virtual std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) = 0;
+    // WM_COMMAND, by its whole command word: the id in the low half and the
+    // notification code (an accelerator's 1, a control's own) in the high.
+    virtual bool OnCommand(std::uint32_t command) = 0;
     // The notification area was (re)started: put the icon back as it was.
     virtual void OnTaskbarCreated() = 0;
 };

@@ -49,8 +49,8 @@ std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
     return flag == 1 ? menu::kChecked : menu::kString;
 }
 
-std::intptr_t CTrayWnd::OnTrayNotify(std::uintptr_t, std::intptr_t lParam) {
-    switch (lParam) {
+std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
+    switch (mouseMessage) {
         case kLButtonDblClk:
             if (g_hRasConn == 0) Dial();
             else RequestDisconnect();
@@ -102,22 +102,34 @@ void CTrayWnd::ShowHeldMenu() {
     m_ports.desktop->DestroyMenu(menu);
 }
 
+namespace {
+
+// What the picker's OK writes, and so what its restore puts back. The
+// picker writes the name only in a file that keeps one, so the restore does
+// too.
+constexpr settings::KeyId kPickedKeys[] = {settings::KeyId::SelectHost, settings::KeyId::SelectHostName};
+
+}  // namespace
+
 void CTrayWnd::PickEntryAndDial() {
     // The pick is for this one call: the entry saved before comes back
     // afterwards, while m_settings keeps the pick until the next reload.
-    const int remembered = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
+    Settings remembered;
+    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), remembered, *m_ports.profile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
+    // The pick is for one call, not a mended setting: the reload leaves a
+    // paused watch paused.
     LoadSettings();
-    // The pick is for one call, not a mended setting: a watch paused by a
-    // refused dial stays paused, and its check mark says so.
-    if (m_bWatchPaused) m_settings.TimerFlag = 0;
     Dial();
-    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(remembered).c_str(),
-                                 settings::kFile);
+    bool saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHost), remembered, *m_ports.profile);
+    if (!remembered.SelectHostName.empty())
+        saved =
+            settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHostName), remembered, *m_ports.profile) && saved;
+    TellIfNotSaved(saved);
 }
 
-bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
-    switch (wParam) {
+bool CTrayWnd::OnCommand(std::uint32_t command) {
+    switch (command) {
         case IDM_EXIT:
             m_ports.desktop->PostClose();
             break;
@@ -141,14 +153,14 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
             if (g_hRasConn != 0) RequestDisconnect();
             break;
         case IDM_LAUNCHTOGGLE:
-            ToggleFlag(m_settings.ProgFlag, "ProgFlag");
+            ToggleFlag(settings::KeyId::ProgFlag);
             break;
         case IDM_LAUNCHSETTINGS:
             m_ports.dialogs->RunLaunchList();
             ReloadSettings();
             break;
         case IDM_AUTOCLOSE:
-            ToggleFlag(m_settings.CloseFlag, "CloseFlag");
+            ToggleFlag(settings::KeyId::CloseFlag);
             break;
         case IDM_SUPPORT:
             m_ports.shell->Open(kSupportPageAddress);
@@ -160,28 +172,46 @@ bool CTrayWnd::OnCommand(std::uintptr_t wParam, std::intptr_t) {
 }
 
 void CTrayWnd::ReloadSettings() {
-    LoadSettings();
-    if (!m_bWatchPaused) return;
-    m_bWatchPaused = false;
-    if (m_settings.TimerFlag == 1 && m_nMonitorTimer == 0) StartMonitorTimer();
+    const int heldFlag = m_settings.TimerFlag;
+    ReadSettings();
+    switch (m_watch) {
+        case Watch::Off:
+        case Watch::On:
+            SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
+            break;
+        case Watch::Paused:
+            // The watch was on when it paused; a file of the old format never
+            // gives its switches, so that choice stands for it.
+            if (m_settings.TimerFlag == 1 || m_oldFileKept) SetWatch(m_refusalsShown > 0 ? Watch::Resuming : Watch::On);
+            else SetWatch(Watch::Off);
+            break;
+        case Watch::Resuming:
+        case Watch::Held:
+        case Watch::Ended:
+            KeepWatchFlag(heldFlag);
+            break;
+    }
 }
 
 void CTrayWnd::ToggleWatch() {
     // Only the timer and the flag change: a connection that is up stays up.
-    m_bWatchPaused = false;
-    if (m_settings.TimerFlag == 1) {
-        m_settings.TimerFlag = 0;
-        StopMonitorTimer();
+    if (m_watch == Watch::Ended) {
+        // The program is closing and nothing may dial now; the choice still
+        // goes to the file for the next start.
+        m_settings.TimerFlag = m_settings.TimerFlag == 1 ? 0 : 1;
     } else {
-        m_settings.TimerFlag = 1;
-        StartMonitorTimer();
+        SetWatch(m_settings.TimerFlag == 1 ? Watch::Off : Watch::On);
     }
-    settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+    // A write that fails keeps the change for this run: the user is told
+    // the file did not take it.
+    TellIfNotSaved(settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile));
 }
 
-void CTrayWnd::ToggleFlag(int& flag, const char* key) {
+void CTrayWnd::ToggleFlag(settings::KeyId id) {
+    const settings::Key& key = settings::KeyOf(id);
+    int& flag = key.Number(m_settings);
     flag = flag == 1 ? 0 : 1;
-    settings::WriteDigit(*m_ports.profile, key, flag);
+    TellIfNotSaved(settings::WriteKey(key, m_settings, *m_ports.profile));
 }
 
 void CTrayWnd::RequestDisconnect() {

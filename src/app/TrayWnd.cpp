@@ -8,10 +8,33 @@
 
 ras::ConnHandle g_hRasConn = 0;
 
-CTrayWnd::CTrayWnd(const TrayPorts& ports) : m_ports(ports), m_menu(ports.desktop) {
-    // A port left out is a fault of the program itself: better no start at
-    // all than a crash in the middle of a dial.
-    if (!m_ports.Complete()) std::abort();
+namespace {
+
+// A port left out is a fault of the program itself: better no start at all
+// than a crash in the middle of a dial.
+const TrayPorts& Complete(const TrayPorts& ports) {
+    if (!ports.Complete()) std::abort();
+    return ports;
+}
+
+}  // namespace
+
+bool TracedProfile::WriteString(const char* section, const char* key, const char* value, const char* file) {
+    const bool written = m_inner.WriteString(section, key, value, file);
+    // The key, never the value: a path says more about the user than a
+    // debugger needs.
+    if (!written)
+        m_desktop.Trace(std::string("settings write failed: [") + (section ? section : "") + "] " + (key ? key : ""));
+    return written;
+}
+
+CTrayWnd::CTrayWnd(const TrayPorts& ports)
+    : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
+    m_ports.profile = &m_profile;
+}
+
+void CTrayWnd::TellIfNotSaved(bool written) {
+    if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
 
 std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
@@ -31,14 +54,14 @@ void CTrayWnd::StopStatusTimer() {
 
 int CTrayWnd::OnCreate() {
     CheckSettingsVersion();
-    LoadSettings();
+    ReadSettings();
     g_hRasConn = 0;
     m_nMonitorTimer = 0;
     m_nStatusTimer = 0;
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
-    if (m_settings.TimerFlag == 1) StartMonitorTimer();
+    SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     return 0;
@@ -122,6 +145,12 @@ void CTrayWnd::CheckSettingsVersion() {
 }
 
 void CTrayWnd::LoadSettings() {
+    const int heldFlag = m_settings.TimerFlag;
+    ReadSettings();
+    KeepWatchFlag(heldFlag);
+}
+
+void CTrayWnd::ReadSettings() {
     // The switches held are off from the start; then only the menu toggles
     // change them.
     Settings held;

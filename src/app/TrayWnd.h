@@ -26,8 +26,10 @@
 #include "connection/Sound.h"
 #include "dialogs/Dialogs.h"
 #include "schedule/Clock.h"
+#include "settings/Keys.h"
 #include "settings/Profile.h"
 #include "settings/Settings.h"
+#include "settings/WriteFailures.h"
 
 // Handle of the current dial-up connection; 0 when there is none.
 extern ras::ConnHandle g_hRasConn;
@@ -53,9 +55,12 @@ struct TrayPorts {
     IShell* shell = nullptr;
     IDialogs* dialogs = nullptr;
     IWindowTree* windows = nullptr;
+    // Shared with the dialogs: a failed write the user asked for is told
+    // once in a run.
+    settings::WriteFailures* writes = nullptr;
 
     bool Complete() const {
-        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows;
+        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && writes;
     }
 };
 
@@ -75,9 +80,9 @@ enum : std::uint32_t {
 };
 
 // Mouse messages of the icon's callback that the window reacts to.
-inline constexpr std::intptr_t kLButtonDblClk = 515;
-inline constexpr std::intptr_t kRButtonDown = 516;
-inline constexpr std::intptr_t kRButtonDblClk = 518;
+inline constexpr std::uint32_t kLButtonDblClk = 515;
+inline constexpr std::uint32_t kRButtonDown = 516;
+inline constexpr std::uint32_t kRButtonDblClk = 518;
 
 // The pop-up menu held between a right-button press and the command that
 // shows it. Whatever it still holds is destroyed when it is replaced or
@@ -106,6 +111,29 @@ private:
     MenuHandle m_menu = 0;
 };
 
+// The window's way to the settings file: a write that fails leaves a trace
+// naming its key, asked for by the user or not (the version stamp at start,
+// the first-start file, a failed dial's TimerFlag=0), so a debugger shows
+// what the file did not take.
+class TracedProfile final : public IProfile {
+public:
+    TracedProfile(IProfile& inner, IDesktop& desktop) : m_inner(inner), m_desktop(desktop) {}
+
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
+                          const char* file) override {
+        return m_inner.GetString(section, key, def, bufferSize, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
+    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+
+private:
+    IProfile& m_inner;
+    IDesktop& m_desktop;
+};
+
 class CTrayWnd final : public ITrayEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
@@ -116,8 +144,10 @@ public:
     int OnCreate() override;
     void OnClose() override;
     void OnTimer(std::uint32_t nIDEvent) override;
-    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override;
-    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override;
+    // Only a plain menu command counts: the whole word is compared, so one
+    // with a notification code in its high half does nothing.
+    bool OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
 
     // Brings the window forward and shows a modal box; returns the button.
@@ -182,7 +212,9 @@ private:
     void ShowHeldMenu();
     void PickEntryAndDial();
     void ToggleWatch();
-    void ToggleFlag(int& flag, const char* key);
+    void ToggleFlag(settings::KeyId key);
+    // After a write the user asked for: a failed one is told, once in a run.
+    void TellIfNotSaved(bool written);
 
     // A dial that must not go ahead: the watch stops for this run (so the
     // schedule does not ask again every second) and the user is told why.
@@ -191,9 +223,30 @@ private:
     // again, since the user has had the chance to mend what stopped it.
     void ReloadSettings();
 
+    // How the schedule watch runs now (schedule/MonitorTick.cpp). TimerFlag
+    // in memory, which the menu's check mark reads, and MonitorTimer follow
+    // from it, and SetWatch is the one place that changes any of them, so
+    // the three never disagree.
+    enum class Watch {
+        Off,       // TimerFlag is not 1; the timer is stopped
+        On,        // TimerFlag 1; the timer runs
+        Paused,    // a refused dial stopped it for this run; the file still says 1
+        Resuming,  // paused, and runs again once the refusal on screen closes
+        Held,      // stopped while the line-dropped notice shows, then runs again
+        Ended,     // a failure was reported and the program is closing
+    };
+    void SetWatch(Watch watch);
+    // After a reload TimerFlag in memory says again what the watch does;
+    // heldFlag is the value it had before the file was read.
+    void KeepWatchFlag(int heldFlag);
+    // The file's values into m_settings, the watch left as it is.
+    void ReadSettings();
+
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
+    // Before m_ports, whose profile is this one once the window is built.
+    TracedProfile m_profile;
     TrayPorts m_ports;
 
     std::uint32_t m_nMonitorTimer = 0;
@@ -204,7 +257,8 @@ private:
     int m_nUnits = 0;
     int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
-    bool m_bWatchPaused = false;  // a refused dial stopped the watch for now
+    Watch m_watch = Watch::Off;
+    int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
     std::string m_strStatus;
     Settings m_settings;
     // A settings file of the old format that could not be moved aside stays

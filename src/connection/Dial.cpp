@@ -2,6 +2,7 @@
 // unanswered line.
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "app/TrayWnd.h"
 #include "connection/DialRecord.h"
@@ -33,16 +34,16 @@ bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kEr
 }  // namespace
 
 void CTrayWnd::RefuseDial(const std::string& text) {
-    // Stopped before the notice: its message loop would otherwise run the
-    // schedule, which would ask the same question again every second.
-    const bool watching = m_settings.TimerFlag == 1;
-    StopMonitorTimer();
-    m_settings.TimerFlag = 0;  // for now only; the file keeps the user's choice
+    // Paused before the notice: its message loop would otherwise run the
+    // schedule, which would ask the same question again every second. The
+    // file keeps the user's choice.
+    if (m_watch == Watch::On || m_watch == Watch::Held || m_watch == Watch::Resuming) SetWatch(Watch::Paused);
     if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    ++m_refusalsShown;
     ShowNotice(text, notice::kOk);
-    // Marked only once the notice is closed, so a dialog closed inside its
-    // message loop does not start the schedule while the notice still shows.
-    if (watching) m_bWatchPaused = true;
+    // A dialog closed while the refusal showed lets the watch run now that
+    // no refusal is on screen any more.
+    if (--m_refusalsShown == 0 && m_watch == Watch::Resuming) SetWatch(Watch::On);
 }
 
 void CTrayWnd::Dial() {
@@ -64,34 +65,78 @@ void CTrayWnd::Dial() {
     std::string entryName;
     {
         const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(*m_ports.ras);
-        if (listing.count == 0) {
-            StopMonitorTimer();
-            m_bWatchPaused = false;  // the program is closing
-            ShowNotice(text::kNoEntries, notice::kOk);
-            m_ports.desktop->PostClose();
-            return;
-        }
         // Without the list there is no name to dial: nothing undefined is
-        // dialled, the user is told, and the program runs on.
+        // dialled, the user is told, and the program runs on. A count that
+        // could not be taken is no empty phonebook either.
         if (listing.result != ras::kSuccess) {
             RefuseDial(text::kEntriesNotRead);
             return;
         }
+        if (listing.count == 0) {
+            SetWatch(Watch::Ended);  // the program is closing
+            ShowNotice(text::kNoEntries, notice::kOk);
+            m_ports.desktop->PostClose();
+            return;
+        }
+        // An entry added ahead of the chosen one moves it: the name finds it
+        // again. The file keeps its position until the user next chooses;
+        // only this copy follows the entry.
+        const std::vector<std::string> names = ras::EntryNames(listing);
+        const int chosen = ras::FindChosenEntry(names, m_settings.SelectHost, m_settings.SelectHostName);
         // An entry removed since it was chosen: nothing is dialled, and the
         // user learns which setting to mend.
-        if (m_settings.SelectHost < 0 || static_cast<std::size_t>(m_settings.SelectHost) >= listing.records.size()) {
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= names.size()) {
             RefuseDial(text::kEntryMissing);
             return;
         }
-        entryName = std::string(Field(listing.records[static_cast<std::size_t>(m_settings.SelectHost)].szEntryName));
+        m_settings.SelectHost = chosen;
+        entryName = names[static_cast<std::size_t>(chosen)];
     }
     SetField(record.params.szEntryName, entryName);
 
+    // After a reported failure: the watch goes off, in the file too, so the
+    // next start never retries a scheduled dial that failed. Written whatever
+    // the value.
+    const auto switchWatchOff = [this] {
+        if (m_settings.TimerFlag == 1) {
+            m_settings.TimerFlag = 0;
+            StopMonitorTimer();
+        }
+        settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+    };
+    // A failure of the dial-up service before anything was dialled is
+    // reported as a failed dial is. The credentials are wiped before the
+    // report's message.
+    const auto failBeforeDial = [&](std::uint32_t code, FailureKind kind) {
+        record.Clear();
+        ReportRasFailure(code, kind);
+        switchWatchOff();
+    };
+
+    // Without the stored credentials the dial would go out with none: a call
+    // that the line answers, charges for and then refuses.
     std::int32_t passwordStored = 0;
-    m_ports.ras->GetEntryDialParams(&record.params, &passwordStored);
+    if (const std::uint32_t r = m_ports.ras->GetEntryDialParams(&record.params, &passwordStored); r != ras::kSuccess) {
+        failBeforeDial(r, FailureKind::DialParamsFailed);
+        return;
+    }
+    // Without the entry's own number the fallback number would be dialled
+    // with this entry's credentials.
     std::uint32_t entryBytes = ras::kEntrySize;
-    m_ports.ras->GetEntryProperties(record.params.szEntryName, &entry, &entryBytes);
+    if (const std::uint32_t r = m_ports.ras->GetEntryProperties(record.params.szEntryName, &entry, &entryBytes);
+        r != ras::kSuccess) {
+        failBeforeDial(r, FailureKind::PropertiesFailed);
+        return;
+    }
     const std::string entryNumber(Field(entry.szLocalPhoneNumber));
+
+    // The setting holds only the start of a number longer than its field;
+    // dialling that start would call someone else.
+    if (entryNumber.empty() && m_settings.PhoneNumberTooLong) {
+        record.Clear();
+        RefuseDial(text::kSettingNumberTooLong);
+        return;
+    }
 
     if (const std::optional<std::string_view> base = dialnum::FirstDialBase(entryNumber, m_settings.PhoneNumber)) {
         const std::string number = dialnum::Compose(m_settings.Parusu, *base, m_settings.ReDial, 0);
@@ -164,13 +209,7 @@ void CTrayWnd::Dial() {
             }
             g_hRasConn = 0;
         }
-        if (m_settings.TimerFlag == 1) {
-            m_settings.TimerFlag = 0;
-            StopMonitorTimer();
-        }
-        // Written whatever the value, so the next start never retries a
-        // scheduled dial that failed.
-        settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+        switchWatchOff();
         return;
     }
 

@@ -9,10 +9,9 @@ constexpr std::uint32_t kErrorTextBuffer = 512;
 }
 
 void CTrayWnd::ReportRasFailure(std::uint32_t code, FailureKind kind) {
-    // No scheduled dial can start while the message is open, or after it.
-    StopMonitorTimer();
-    // Nor may a dialog closed while it shows start a watch paused earlier.
-    m_bWatchPaused = false;
+    // No scheduled dial can start while the message is open, or after it,
+    // not even from a dialog closed while it shows.
+    SetWatch(Watch::Ended);
     const LocalTime now = m_ports.clock->Now();
 
     char buffer[kErrorTextBuffer];

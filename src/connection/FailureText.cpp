@@ -45,6 +45,10 @@ const char* KindText(FailureKind kind) {
             return text::kHangUpFailed;
         case FailureKind::StatusFailed:
             return text::kStatusFailed;
+        case FailureKind::DialParamsFailed:
+            return text::kDialParamsFailed;
+        case FailureKind::PropertiesFailed:
+            return text::kPropertiesFailed;
     }
     return text::kDialFailed;
 }

@@ -8,12 +8,14 @@
 
 #include "schedule/Clock.h"
 
-// Which call of the dial-up service failed. The values are those the
-// program has always used.
+// Which call of the dial-up service failed. The first three values are
+// those the program has always used.
 enum class FailureKind : int {
-    DialFailed = 0,    // RasDialA
-    HangUpFailed = 1,  // RasHangUpA
-    StatusFailed = 2,  // RasGetConnectStatusA
+    DialFailed = 0,        // RasDialA
+    HangUpFailed = 1,      // RasHangUpA
+    StatusFailed = 2,      // RasGetConnectStatusA
+    DialParamsFailed = 3,  // RasGetEntryDialParamsA
+    PropertiesFailed = 4,  // RasGetEntryPropertiesA
 };
 
 inline constexpr char kLogFile[] = "Pellowdraxim.log";

@@ -15,7 +15,9 @@ Listing<Record> Enumerate(std::uint32_t recordSize, Call call) {
     probe.dwSize = recordSize;
     std::uint32_t bytes = recordSize;
     std::uint32_t count = 0;
-    call(&probe, &bytes, &count);  // only learns the count; its result is expected to be "too small"
+    // Only learns the count; with entries its result is "too small", or success
+    // when one record held them all.
+    out.probeResult = call(&probe, &bytes, &count);
     out.count = count;
     if (count == 0) return out;
     if (count > kMaxRecords || bytes / recordSize > kMaxRecords) {
@@ -42,8 +44,11 @@ Listing<Record> Enumerate(std::uint32_t recordSize, Call call) {
 }  // namespace
 
 Listing<EntryName> EnumerateEntries(IRasApi& api) {
-    return Enumerate<EntryName>(
+    Listing<EntryName> listing = Enumerate<EntryName>(
         kEntryNameSize, [&](EntryName* r, std::uint32_t* b, std::uint32_t* c) { return api.EnumEntries(r, b, c); });
+    if (listing.probeResult != kSuccess && listing.probeResult != kErrorBufferTooSmall && listing.count == 0)
+        listing.result = listing.probeResult;
+    return listing;
 }
 
 Listing<Conn> EnumerateConnections(IRasApi& api) {
@@ -57,6 +62,16 @@ std::vector<std::string> EntryNames(const Listing<EntryName>& listing) {
     for (const EntryName& e : listing.records)
         names.emplace_back(e.szEntryName, strnlen(e.szEntryName, sizeof e.szEntryName));
     return names;
+}
+
+int FindChosenEntry(const std::vector<std::string>& names, int position, std::string_view name) {
+    if (name.empty()) return position;
+    if (position >= 0 && static_cast<std::size_t>(position) < names.size() &&
+        names[static_cast<std::size_t>(position)] == name)
+        return position;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace ras

@@ -28,6 +28,7 @@ inline constexpr std::size_t kMaxUserData = 200;
 // Results and states the program acts on.
 inline constexpr std::uint32_t kSuccess = 0;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorBufferTooSmall = 603;
 inline constexpr std::uint32_t kErrorLineBusy = 676;
 inline constexpr std::uint32_t kErrorNoAnswer = 678;
 inline constexpr std::uint32_t kStateConnected = 0x2000;

@@ -86,12 +86,13 @@ void CTrayWnd::StatusTick() {
         case StatusOutcome::LineDropped:
             StopStatusTimer();
             // No scheduled dial may start while the notice is open.
-            StopMonitorTimer();
+            if (m_watch == Watch::On) SetWatch(Watch::Held);
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
             m_ports.ras->HangUp(g_hRasConn);
             g_hRasConn = 0;
             ShowNotice(text::kLineDropped, notice::kOk);
-            if (m_settings.TimerFlag == 1) StartMonitorTimer();
+            // Unless the user has changed the watch meanwhile.
+            if (m_watch == Watch::Held) SetWatch(Watch::On);
             return;
     }
 }

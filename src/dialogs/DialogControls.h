@@ -13,6 +13,9 @@ class IProfile;
 class IRasApi;
 class IShell;
 class ISound;
+namespace settings {
+class WriteFailures;
+}
 
 // One open dialog's controls, by control id. Every text is code page 932
 // bytes; the platform converts at the screen.
@@ -26,7 +29,8 @@ public:
     // A check box's state.
     virtual bool Checked(int id) = 0;
     virtual void SetChecked(int id, bool on) = 0;
-    // The most an edit box lets the user type.
+    // The most an edit box lets the user type, in bytes of its code page
+    // 932 text (a full-width character counts two), never cutting one in half.
     virtual void LimitText(int id, std::size_t limit) = 0;
 
     // The drop-down list: emptied, appended to (unsorted, so a position is
@@ -77,4 +81,6 @@ struct DialogPorts {
     ICurrentDirectory* directory = nullptr;
     ISound* sound = nullptr;
     IShell* shell = nullptr;
+    // Shared with the tray window: a failed save is told once in a run.
+    settings::WriteFailures* writes = nullptr;
 };

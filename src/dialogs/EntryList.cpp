@@ -6,20 +6,21 @@
 
 namespace dialogs {
 
-std::size_t FillEntryList(IDialogControls& controls, int listId, IRasApi& ras) {
+std::vector<std::string> FillEntryList(IDialogControls& controls, int listId, IRasApi& ras) {
     controls.ListReset(listId);
     const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(ras);
-    if (listing.count == 0) {
-        controls.ShowMessage(text::kNoEntries);
-        return 0;
-    }
+    // A count that could not be taken is no empty phonebook.
     if (listing.result != ras::kSuccess) {
         controls.ShowMessage(text::kEntriesNotRead);
-        return 0;
+        return {};
     }
-    const std::vector<std::string> names = ras::EntryNames(listing);
+    if (listing.count == 0) {
+        controls.ShowMessage(text::kNoEntries);
+        return {};
+    }
+    std::vector<std::string> names = ras::EntryNames(listing);
     for (const std::string& name : names) controls.ListAdd(listId, name);
-    return names.size();
+    return names;
 }
 
 }  // namespace dialogs

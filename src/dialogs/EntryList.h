@@ -2,7 +2,8 @@
 // settings dialog and the entry picker.
 #pragma once
 
-#include <cstddef>
+#include <string>
+#include <vector>
 
 class IDialogControls;
 class IRasApi;
@@ -15,7 +16,7 @@ namespace dialogs {
 // than any phonebook holds), the user is told which and the list stays
 // empty: the records of a failed read are not names, and a position in a
 // list of some of the names would not be the index Dial uses. Returns the
-// number of names added.
-std::size_t FillEntryList(IDialogControls& controls, int listId, IRasApi& ras);
+// names added.
+std::vector<std::string> FillEntryList(IDialogControls& controls, int listId, IRasApi& ras);
 
 }  // namespace dialogs

@@ -2,20 +2,34 @@
 
 #include <string>
 
+#include "connection/RasEnum.h"
 #include "dialogs/EntryList.h"
 #include "resource.h"
+#include "dialogs/Exchange.h"
+#include "settings/Keys.h"
 #include "settings/Settings.h"
+
+namespace {
+
+// What OK writes: the position, and the name in a file that keeps one.
+constexpr settings::KeyId kChoice[] = {settings::KeyId::SelectHost, settings::KeyId::SelectHostName};
+
+}  // namespace
 
 CEntryPickDlg::CEntryPickDlg(IDialogControls& controls, const DialogPorts& ports)
     : m_controls(controls), m_ports(ports) {}
 
-void CEntryPickDlg::FillEntryList() { dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
+void CEntryPickDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CEntryPickDlg::OnInitDialog() {
     m_controls.BringToFront();
     FillEntryList();
-    m_selectHost = m_ports.profile->GetInt(settings::kTimeSection, "SelectHost", 0, settings::kFile);
-    m_controls.ListSelect(IDC_ENTRYLIST, m_selectHost);
+    Settings stored;
+    for (const settings::KeyId id : kChoice) settings::ReadKey(settings::KeyOf(id), stored, *m_ports.profile);
+    m_selectHost = stored.SelectHost;
+    m_selectHostName = stored.SelectHostName;
+    // The stored entry where it stands now; a name no entry has selects nothing.
+    m_controls.ListSelect(IDC_ENTRYLIST, ras::FindChosenEntry(m_entryNames, m_selectHost, m_selectHostName));
     return true;
 }
 
@@ -23,8 +37,20 @@ void CEntryPickDlg::OnOK() {
     // -1 when nothing is chosen: the dial that follows then finds no such
     // entry and says so, rather than dialling one the user did not pick.
     m_selectHost = m_controls.ListSelection(IDC_ENTRYLIST);
-    m_ports.profile->WriteString(settings::kTimeSection, "SelectHost", std::to_string(m_selectHost).c_str(),
-                                 settings::kFile);
+    Settings choice;
+    choice.SelectHost = m_selectHost;
+    bool saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHost), choice, *m_ports.profile);
+    // A stored name would outweigh the position just written, so it follows
+    // the pick (empty when nothing is chosen). A file that keeps no name is
+    // dialled by the fresh position alone and gets none.
+    if (!m_selectHostName.empty()) {
+        const bool inList = m_selectHost >= 0 && static_cast<std::size_t>(m_selectHost) < m_entryNames.size();
+        m_selectHostName = inList ? m_entryNames[static_cast<std::size_t>(m_selectHost)] : std::string();
+        choice.SelectHostName = m_selectHostName;
+        saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHostName), choice, *m_ports.profile) && saved;
+    }
+    // Told before the dialog ends, over it; the dial follows all the same.
+    dialogs::TellIfNotSaved(saved, m_ports, m_controls);
     m_controls.End(dlgcode::kIdOk);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "settings/WriteFailures.h"
 #include "text/Literals.h"
 
 namespace dialogs {
@@ -89,6 +90,25 @@ void Exchange::Check(int id, int& flag) {
         return;
     }
     flag = m_controls.Checked(id) ? 1 : 0;
+}
+
+void Exchange::Field(int id, const settings::Key& key, Settings& s) {
+    switch (key.kind) {
+        case settings::Kind::Flag:
+            Check(id, key.Number(s));
+            return;
+        case settings::Kind::Number:
+            Number(id, key.Number(s), key.min, key.max);
+            return;
+        case settings::Kind::Text:
+            Text(id, key.Text(s), key.typed);
+            if (!Taking() && key.typed != settings::kNoLimit) m_controls.LimitText(id, key.typed);
+            return;
+    }
+}
+
+void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& controls) {
+    if (ports.writes->ShouldTell(written)) controls.ShowMessage(text::kSettingsNotSaved);
 }
 
 void Exchange::Fail(int id, const std::string& message) {

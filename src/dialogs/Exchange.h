@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dialogs/DialogControls.h"
+#include "settings/Keys.h"
 
 namespace dialogs {
 
@@ -27,6 +28,16 @@ ParsedInt ParseInt(std::string_view text);
 std::string NeedIntegerMessage();
 std::string RangeMessage(int min, int max);
 std::string MaxBytesMessage(std::size_t maxBytes);
+
+// A control of a dialog and the key it edits.
+struct Bound {
+    int control;
+    settings::KeyId key;
+};
+
+// A save the user asked for, and the write that failed in it: the dialog
+// tells the user, once in a run across the window and every dialog.
+void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& controls);
 
 class Exchange {
 public:
@@ -46,6 +57,11 @@ public:
     // A two-state check box: 1 when ticked, 0 when not. Shown ticked only
     // for exactly 1, as every on-off setting is on only then.
     void Check(int id, int& flag);
+
+    // A setting's field in the control its kind takes: a check box for an
+    // on-off switch, a number box within the key's range, a text box within
+    // the key's typed limit (which a show also sets as the box's limit).
+    void Field(int id, const settings::Key& key, Settings& s);
 
     // False once a take has failed; later fields are then left as they were.
     bool Ok() const { return m_ok; }

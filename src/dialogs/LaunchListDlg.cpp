@@ -20,10 +20,24 @@ const std::array<LaunchSlotIds, settings::kProgSlots> kLaunchSlotIds = {{
 
 namespace {
 
+using settings::KeyId;
+
 bool IsSlot(int slot) { return slot >= 1 && static_cast<std::size_t>(slot) <= settings::kProgSlots; }
 
-void Write(IProfile& p, const char* key, const std::string& value) {
-    p.WriteString(settings::kProgSection, key, value.c_str(), settings::kFile);
+constexpr KeyId kSlotKeys[settings::kProgSlots] = {KeyId::Prog1, KeyId::Prog2, KeyId::Prog3, KeyId::Prog4,
+                                                   KeyId::Prog5, KeyId::Prog6, KeyId::Prog7, KeyId::Prog8,
+                                                   KeyId::Prog9, KeyId::Prog10};
+
+// Read, shown, taken and written in this order: the slots top first, then
+// the pause.
+constexpr KeyId kOrder[] = {KeyId::Prog1, KeyId::Prog2, KeyId::Prog3, KeyId::Prog4,  KeyId::Prog5, KeyId::Prog6,
+                            KeyId::Prog7, KeyId::Prog8, KeyId::Prog9, KeyId::Prog10, KeyId::Time};
+
+const settings::Key& SlotKey(int slot) { return settings::KeyOf(kSlotKeys[static_cast<std::size_t>(slot - 1)]); }
+
+int ControlOf(KeyId id) {
+    if (id == KeyId::Time) return IDC_INTERVAL;
+    return kLaunchSlotIds[static_cast<std::size_t>(id) - static_cast<std::size_t>(KeyId::Prog1)].edit;
 }
 
 }  // namespace
@@ -33,8 +47,9 @@ CLaunchListDlg::CLaunchListDlg(IDialogControls& controls, const DialogPorts& por
 
 bool CLaunchListDlg::DoDataExchange(bool take) {
     dialogs::Exchange dx(m_controls, take ? dialogs::Exchange::Direction::Take : dialogs::Exchange::Direction::Show);
-    for (std::size_t i = 0; i < settings::kProgSlots; ++i) dx.Text(kLaunchSlotIds[i].edit, m_fields.Prog[i]);
-    dx.Number(IDC_INTERVAL, m_fields.Time, 0, 180);
+    // A slot's row holds it to what the launch list hands to the shell: a
+    // longer one would only be passed over after connecting.
+    for (const KeyId id : kOrder) dx.Field(ControlOf(id), settings::KeyOf(id), m_fields);
     return dx.Ok();
 }
 
@@ -46,19 +61,13 @@ bool CLaunchListDlg::OnInitDialog() {
 }
 
 void CLaunchListDlg::LoadSlots() {
-    IProfile& p = *m_ports.profile;
-    for (std::size_t i = 0; i < settings::kProgSlots; ++i)
-        m_fields.Prog[i] = p.GetString(settings::kProgSection, std::to_string(i + 1).c_str(), "", settings::kPathBuffer,
-                                       settings::kFile);
-    m_fields.Time = p.GetInt(settings::kProgSection, "Time", 0, settings::kFile);
+    for (const KeyId id : kOrder) settings::ReadKey(settings::KeyOf(id), m_fields, *m_ports.profile);
     DoDataExchange(false);
 }
 
 bool CLaunchListDlg::SaveSlots() {
     if (!DoDataExchange(true)) return false;
-    IProfile& p = *m_ports.profile;
-    for (std::size_t i = 0; i < settings::kProgSlots; ++i) Write(p, std::to_string(i + 1).c_str(), m_fields.Prog[i]);
-    Write(p, "Time", std::to_string(m_fields.Time));
+    dialogs::TellIfNotSaved(settings::WriteKeys(kOrder, m_fields, *m_ports.profile), m_ports, m_controls);
     return true;
 }
 
@@ -72,8 +81,8 @@ void CLaunchListDlg::BrowseProgram(int slot) {
     m_ports.directory->Set(dir);
     if (!chosen) return;
     if (IsSlot(slot)) {
-        m_fields.Prog[static_cast<std::size_t>(slot - 1)] = *chosen;
-        Write(*m_ports.profile, std::to_string(slot).c_str(), *chosen);
+        SlotKey(slot).Text(m_fields) = *chosen;
+        dialogs::TellIfNotSaved(settings::WriteKey(SlotKey(slot), m_fields, *m_ports.profile), m_ports, m_controls);
     }
     LoadSlots();
 }
@@ -83,8 +92,8 @@ void CLaunchListDlg::ClearSlot(int slot) {
     // whether Time passes does not hold the clear back.
     DoDataExchange(true);
     if (IsSlot(slot)) {
-        m_fields.Prog[static_cast<std::size_t>(slot - 1)].clear();
-        Write(*m_ports.profile, std::to_string(slot).c_str(), "");
+        SlotKey(slot).Text(m_fields).clear();
+        dialogs::TellIfNotSaved(settings::WriteKey(SlotKey(slot), m_fields, *m_ports.profile), m_ports, m_controls);
     }
     DoDataExchange(false);
 }

@@ -10,20 +10,14 @@
 #include "dialogs/DialogControls.h"
 #include "settings/Settings.h"
 
-// The dialog's fields: the slots (slot 1 is Prog[0]) and Time, after their
-// keys "1".."10" and Time.
-struct LaunchListFields {
-    std::array<std::string, settings::kProgSlots> Prog;
-    int Time = 0;
-};
-
 // A slot's controls. Their ids run in no order, so the dialog finds them here.
 struct LaunchSlotIds {
     int edit, browse, clear;
 };
 extern const std::array<LaunchSlotIds, settings::kProgSlots> kLaunchSlotIds;
 
-// Uses ports.profile, chooser and directory.
+// Uses ports.profile, chooser, directory and writes. Its fields are those of
+// a Settings record: the slots Prog (slot 1 is Prog[0]) and Time.
 class CLaunchListDlg final : public IDialogEvents {
 public:
     CLaunchListDlg(IDialogControls& controls, const DialogPorts& ports);
@@ -40,10 +34,10 @@ public:
     void OnOK();
     void OnCancel();
 
-    const LaunchListFields& Fields() const { return m_fields; }
+    const Settings& Fields() const { return m_fields; }
 
 private:
     IDialogControls& m_controls;
     DialogPorts m_ports;
-    LaunchListFields m_fields;
+    Settings m_fields;
 };

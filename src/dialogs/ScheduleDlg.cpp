@@ -1,5 +1,6 @@
 #include "dialogs/ScheduleDlg.h"
 
+#include "connection/RasEnum.h"
 #include "dialogs/EntryList.h"
 #include "dialogs/Exchange.h"
 #include "dialogs/FileChooser.h"
@@ -10,18 +11,34 @@
 
 namespace {
 
-constexpr std::size_t kPathLimit = 65535;
-constexpr std::size_t kPhoneLimit = 20;
+using settings::KeyId;
 
-int ReadInt(IProfile& p, const char* key, int def) {
-    return p.GetInt(settings::kTimeSection, key, def, settings::kFile);
-}
-std::string ReadText(IProfile& p, const char* key, std::size_t buffer) {
-    return p.GetString(settings::kTimeSection, key, "", buffer, settings::kFile);
-}
-void Write(IProfile& p, const char* key, const std::string& value) {
-    p.WriteString(settings::kTimeSection, key, value.c_str(), settings::kFile);
-}
+// The boxes in the order a take checks them, so the first that fails is the
+// one the user mends first.
+constexpr dialogs::Bound kExchange[] = {
+    {IDC_ENDHOUR, KeyId::EndHour},         {IDC_ENDMIN, KeyId::EndMin}, {IDC_STARTHOUR, KeyId::StartHour},
+    {IDC_STARTMIN, KeyId::StartMin},       {IDC_SOUND, KeyId::Sound},   {IDC_SHUTDOWN, KeyId::ShutDown},
+    {IDC_PHONENUMBER, KeyId::PhoneNumber}, {IDC_REDIAL, KeyId::ReDial}, {IDC_RECOUNT, KeyId::ReCount},
+    {IDC_SOUNDEND, KeyId::SoundEnd},       {IDC_PARUSU, KeyId::Parusu},
+};
+
+// What OK writes, in this order; the entry is written by the list itself.
+constexpr KeyId kSaveOrder[] = {
+    KeyId::StartHour,   KeyId::StartMin, KeyId::EndHour, KeyId::EndMin, KeyId::ReDial,   KeyId::ReCount,
+    KeyId::PhoneNumber, KeyId::ShutDown, KeyId::Parusu,  KeyId::Sound,  KeyId::SoundEnd,
+};
+
+// What a load re-reads beside the sound paths, in this order.
+constexpr KeyId kLoadOrder[] = {
+    KeyId::StartHour, KeyId::StartMin, KeyId::EndHour,     KeyId::EndMin,   KeyId::SelectHost,
+    KeyId::ReDial,    KeyId::ReCount,  KeyId::PhoneNumber, KeyId::ShutDown, KeyId::Parusu,
+};
+
+// The entry chosen in the list, written as soon as it is chosen: its
+// position, and its name, which finds it again when entries move.
+constexpr KeyId kEntryChoice[] = {KeyId::SelectHost, KeyId::SelectHostName};
+
+void Read(IProfile& p, KeyId id, Settings& s) { settings::ReadKey(settings::KeyOf(id), s, p); }
 
 }  // namespace
 
@@ -35,29 +52,13 @@ bool CScheduleDlg::DoDataExchange(bool take) {
     const bool outer = !m_taking;
     if (take) m_taking = true;
     dialogs::Exchange dx(m_controls, take ? dialogs::Exchange::Direction::Take : dialogs::Exchange::Direction::Show);
-    ScheduleFields& f = m_fields;
     // The entry list is bound to its control and carries no value here.
-    dx.Number(IDC_ENDHOUR, f.EndHour, 0, 23);
-    dx.Number(IDC_ENDMIN, f.EndMin, 0, 59);
-    dx.Number(IDC_STARTHOUR, f.StartHour, 0, 23);
-    dx.Number(IDC_STARTMIN, f.StartMin, 0, 59);
-    dx.Text(IDC_SOUND, f.Sound, kPathLimit);
-    dx.Check(IDC_SHUTDOWN, f.ShutDown);
-    dx.Text(IDC_PHONENUMBER, f.PhoneNumber, kPhoneLimit);
-    dx.Check(IDC_REDIAL, f.ReDial);
-    dx.Number(IDC_RECOUNT, f.ReCount, 0, 99);
-    dx.Text(IDC_SOUNDEND, f.SoundEnd, kPathLimit);
-    dx.Check(IDC_PARUSU, f.Parusu);
-    if (!take) {
-        m_controls.LimitText(IDC_SOUND, kPathLimit);
-        m_controls.LimitText(IDC_SOUNDEND, kPathLimit);
-        m_controls.LimitText(IDC_PHONENUMBER, kPhoneLimit);
-    }
+    for (const dialogs::Bound& b : kExchange) dx.Field(b.control, settings::KeyOf(b.key), m_fields);
     if (take && outer) m_taking = false;
     return dx.Ok();
 }
 
-void CScheduleDlg::FillEntryList() { dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
+void CScheduleDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CScheduleDlg::OnInitDialog() {
     DoDataExchange(false);
@@ -65,10 +66,17 @@ bool CScheduleDlg::OnInitDialog() {
     m_controls.BringToFront();
     FillEntryList();
     IProfile& p = *m_ports.profile;
-    m_fields.SelectHost = ReadInt(p, "SelectHost", 0);
-    m_controls.ListSelect(IDC_ENTRYLIST, m_fields.SelectHost);
-    // Written back as read, so a file without the key gets "0".
-    Write(p, "SelectHost", std::to_string(m_fields.SelectHost));
+    for (const KeyId id : kEntryChoice) Read(p, id, m_fields);
+    const int stored = m_fields.SelectHost;
+    // The entry chosen before is selected where it stands now, also when
+    // others were added ahead of it; a name no entry has selects nothing.
+    const int chosen = ras::FindChosenEntry(m_entryNames, stored, m_fields.SelectHostName);
+    m_fields.SelectHost = chosen < 0 ? stored : chosen;
+    m_controls.ListSelect(IDC_ENTRYLIST, chosen);
+    // Written back as found, so a file without the key gets "0", and a
+    // position that moved is mended. Not a save the user asked for: a
+    // failure here is not told.
+    settings::WriteKey(settings::KeyOf(KeyId::SelectHost), m_fields, p);
     LoadFields(kLoadBothSounds);
     return true;
 }
@@ -79,43 +87,30 @@ void CScheduleDlg::OnSelChange() {
     // entry: the stored one stays instead.
     if (selected < 0) return;
     m_fields.SelectHost = selected;
-    Write(*m_ports.profile, "SelectHost", std::to_string(selected));
+    if (static_cast<std::size_t>(selected) < m_entryNames.size())
+        m_fields.SelectHostName = m_entryNames[static_cast<std::size_t>(selected)];
+    dialogs::TellIfNotSaved(settings::WriteKeys(kEntryChoice, m_fields, *m_ports.profile), m_ports, m_controls);
+}
+
+void CScheduleDlg::WriteChosenName() {
+    const int selected = m_controls.ListSelection(IDC_ENTRYLIST);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= m_entryNames.size()) return;
+    m_fields.SelectHostName = m_entryNames[static_cast<std::size_t>(selected)];
+    dialogs::TellIfNotSaved(settings::WriteKey(settings::KeyOf(KeyId::SelectHostName), m_fields, *m_ports.profile),
+                            m_ports, m_controls);
 }
 
 bool CScheduleDlg::SaveFields() {
     if (!DoDataExchange(true)) return false;
-    IProfile& p = *m_ports.profile;
-    const ScheduleFields& f = m_fields;
-    Write(p, "StartHour", std::to_string(f.StartHour));
-    Write(p, "StartMin", std::to_string(f.StartMin));
-    Write(p, "EndHour", std::to_string(f.EndHour));
-    Write(p, "EndMin", std::to_string(f.EndMin));
-    Write(p, "ReDial", settings::DigitText(f.ReDial));
-    Write(p, "ReCount", std::to_string(f.ReCount));
-    Write(p, "PhoneNumber", f.PhoneNumber);
-    Write(p, "ShutDown", settings::DigitText(f.ShutDown));
-    Write(p, "Parusu", settings::DigitText(f.Parusu));
-    Write(p, "Sound", f.Sound);
-    Write(p, "SoundEnd", f.SoundEnd);
+    dialogs::TellIfNotSaved(settings::WriteKeys(kSaveOrder, m_fields, *m_ports.profile), m_ports, m_controls);
     return true;
 }
 
 void CScheduleDlg::LoadFields(int mode) {
     IProfile& p = *m_ports.profile;
-    ScheduleFields& f = m_fields;
-    f.StartHour = ReadInt(p, "StartHour", 99);
-    f.StartMin = ReadInt(p, "StartMin", 99);
-    f.EndHour = ReadInt(p, "EndHour", 99);
-    f.EndMin = ReadInt(p, "EndMin", 99);
-    f.SelectHost = ReadInt(p, "SelectHost", 0);
-    f.ReDial = ReadInt(p, "ReDial", 0);
-    f.ReCount = ReadInt(p, "ReCount", 0);
-    f.PhoneNumber = ReadText(p, "PhoneNumber", settings::kPhoneBuffer);
-    f.ShutDown = ReadInt(p, "ShutDown", 0);
-    f.Parusu = ReadInt(p, "Parusu", 0);
-    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly)
-        f.SoundEnd = ReadText(p, "SoundEnd", settings::kPathBuffer);
-    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) f.Sound = ReadText(p, "Sound", settings::kPathBuffer);
+    for (const KeyId id : kLoadOrder) Read(p, id, m_fields);
+    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly) Read(p, KeyId::SoundEnd, m_fields);
+    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, m_fields);
     DoDataExchange(false);
 }
 
@@ -128,25 +123,20 @@ void CScheduleDlg::BrowseSoundFile(int which) {
         m_ports.chooser->ChooseFile(text::kSoundFilter, text::kSoundPattern, dir, text::kSoundTitle);
     m_ports.directory->Set(dir);
     if (!chosen) return;
-    if (which == kSound) {
-        m_fields.Sound = *chosen;
-        Write(*m_ports.profile, "Sound", m_fields.Sound);
-    } else if (which == kSoundEnd) {
-        m_fields.SoundEnd = *chosen;
-        Write(*m_ports.profile, "SoundEnd", m_fields.SoundEnd);
-    }
+    if (which != kSound && which != kSoundEnd) return;
+    const settings::Key& key = settings::KeyOf(which == kSound ? KeyId::Sound : KeyId::SoundEnd);
+    key.Text(m_fields) = *chosen;
+    dialogs::TellIfNotSaved(settings::WriteKey(key, m_fields, *m_ports.profile), m_ports, m_controls);
 }
 
 void CScheduleDlg::OnClearSound(int which) {
     // The take keeps the other boxes' unsaved edits through the show below;
     // whether they pass does not hold the clear back.
     DoDataExchange(true);
-    if (which == kSound) {
-        m_fields.Sound.clear();
-        Write(*m_ports.profile, "Sound", "");
-    } else if (which == kSoundEnd) {
-        m_fields.SoundEnd.clear();
-        Write(*m_ports.profile, "SoundEnd", "");
+    if (which == kSound || which == kSoundEnd) {
+        const settings::Key& key = settings::KeyOf(which == kSound ? KeyId::Sound : KeyId::SoundEnd);
+        key.Text(m_fields).clear();
+        dialogs::TellIfNotSaved(settings::WriteKey(key, m_fields, *m_ports.profile), m_ports, m_controls);
     }
     DoDataExchange(false);
 }
@@ -158,7 +148,11 @@ void CScheduleDlg::OnPlaySound(int which) {
 }
 
 void CScheduleDlg::OnOK() {
-    if (SaveFields()) m_controls.End(dlgcode::kIdOk);
+    if (!SaveFields()) return;
+    // The entry shown chosen is the one meant, also in a file that so far
+    // kept only its position.
+    WriteChosenName();
+    m_controls.End(dlgcode::kIdOk);
 }
 
 void CScheduleDlg::OnCancel() { m_controls.End(dlgcode::kIdCancel); }

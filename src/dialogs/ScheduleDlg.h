@@ -5,26 +5,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogControls.h"
+#include "settings/Settings.h"
 
-// The dialog's fields, named after their keys in [TimeSet].
-struct ScheduleFields {
-    int SelectHost = 0;
-    int EndHour = 0;
-    int EndMin = 0;
-    int StartHour = 0;
-    int StartMin = 0;
-    std::string Sound;
-    int ShutDown = 0;
-    std::string PhoneNumber;
-    int ReDial = 0;
-    int ReCount = 0;
-    std::string SoundEnd;
-    int Parusu = 0;
-};
-
-// Uses ports.profile, ras, chooser, directory and sound.
+// Uses ports.profile, ras, chooser, directory, sound and writes. Its fields
+// are those of a Settings record; it uses the keys of [TimeSet] it edits.
 class CScheduleDlg final : public IDialogEvents {
 public:
     // What LoadFields re-reads of the two sound paths beside the other keys.
@@ -42,21 +29,25 @@ public:
     bool DoDataExchange(bool take);
     void FillEntryList();
     // Takes the fields and, when they pass, writes them; SelectHost is
-    // written only by the list's own selection.
+    // written only by the list's own selection (and its name by OK too).
     bool SaveFields();
     void LoadFields(int mode);
     void BrowseSoundFile(int which);
     void OnSelChange();
+    // The name of the entry selected in the list, when one is, to
+    // SelectHostName.
+    void WriteChosenName();
     void OnClearSound(int which);
     void OnPlaySound(int which);
     void OnOK();
     void OnCancel();
 
-    const ScheduleFields& Fields() const { return m_fields; }
+    const Settings& Fields() const { return m_fields; }
 
 private:
     IDialogControls& m_controls;
     DialogPorts m_ports;
-    ScheduleFields m_fields;
-    bool m_taking = false;  // a take is under way, its message box perhaps open
+    Settings m_fields;
+    std::vector<std::string> m_entryNames;  // the list's names, by position
+    bool m_taking = false;                  // a take is under way, its message box perhaps open
 };

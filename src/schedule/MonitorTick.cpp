@@ -15,3 +15,36 @@ void CTrayWnd::MonitorTick() {
     // no shutdown then.
     if (HangUp() && m_settings.ShutDown == 1) m_ports.power->ShutDown();
 }
+
+void CTrayWnd::SetWatch(Watch watch) {
+    m_watch = watch;
+    if (watch == Watch::On) {
+        m_settings.TimerFlag = 1;
+        if (m_nMonitorTimer == 0) StartMonitorTimer();
+        return;
+    }
+    // A closing program keeps the user's choice for the next start; any other
+    // stopped watch reads as off. A value other than 1 already means off and
+    // stays as the file has it.
+    if (watch != Watch::Ended && m_settings.TimerFlag == 1) m_settings.TimerFlag = 0;
+    if (m_nMonitorTimer != 0) StopMonitorTimer();
+}
+
+void CTrayWnd::KeepWatchFlag(int heldFlag) {
+    switch (m_watch) {
+        case Watch::On:
+            m_settings.TimerFlag = 1;
+            break;
+        case Watch::Off:
+        case Watch::Ended:
+            // A flag edited into the file by hand takes effect when a dialog
+            // closes or the watch is switched, not behind the user's back.
+            m_settings.TimerFlag = heldFlag;
+            break;
+        case Watch::Paused:
+        case Watch::Resuming:
+        case Watch::Held:
+            m_settings.TimerFlag = 0;
+            break;
+    }
+}

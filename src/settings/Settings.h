@@ -29,6 +29,9 @@ inline constexpr std::size_t kProgSlots = 10;
 // Buffer sizes of the reads; a value is cut to one byte less.
 inline constexpr std::size_t kVersionBuffer = 5;
 inline constexpr std::size_t kPhoneBuffer = 24;
+// A second read of PhoneNumber, with room to spare, only to see whether the
+// file's value is longer than kPhoneBuffer leaves.
+inline constexpr std::size_t kPhoneCheckBuffer = 64;
 inline constexpr std::size_t kPathBuffer = 65535;
 // An entry name of the phonebook has at most 256 bytes.
 inline constexpr std::size_t kEntryNameBuffer = 257;
@@ -36,7 +39,8 @@ inline constexpr std::size_t kEntryNameBuffer = 257;
 }  // namespace settings
 
 // One field per key, named after it. Integers are read without validation, so
-// every on-off field counts as on only when it is exactly 1.
+// every on-off field counts as on only when it is exactly 1; only ReCount is
+// held to 0..99 as it is read.
 struct Settings {
     int TimerFlag = 0;
     int CloseFlag = 0;
@@ -48,6 +52,9 @@ struct Settings {
     std::string Sound;
     int ShutDown = 0;
     std::string PhoneNumber;
+    // The file's PhoneNumber did not fit its field and PhoneNumber holds only
+    // its start: a number that must not be dialled.
+    bool PhoneNumberTooLong = false;
     int ReDial = 0;
     int ReCount = 0;
     std::string SoundEnd;
@@ -89,14 +96,15 @@ std::string BackupName(int n);
 // it: loaded gets the ones held in memory.
 void HoldSwitches(Settings& loaded, const Settings& held);
 
-// Every field from the file, or the key's default.
+// Every field from the file, or the key's default (settings/Keys.h).
 void LoadSettings(Settings& s, IProfile& profile);
 
-// Every key except Sound, SoundEnd and SelectHost, in file order.
-void WriteAllSettings(const Settings& s, IProfile& profile);
+// Every key except Sound, SoundEnd, SelectHost and SelectHostName, in file
+// order; false when any write failed.
+bool WriteAllSettings(const Settings& s, IProfile& profile);
 
-// The Version write of every start.
-void WriteCurrentVersion(IProfile& profile);
+// The Version write of every start; false when it failed.
+bool WriteCurrentVersion(IProfile& profile);
 
 // The text written for a one-digit setting: its digit, and for a value a
 // hand-edited file may hold outside 0..9 its decimal number, so what is

@@ -50,7 +50,7 @@ public:
         return due;
     }
 
-    std::deque<int> noticeAnswers;  // buttons pressed; IDOK when empty
+    std::deque<int> noticeAnswers;  // buttons pressed (Cancel also for Esc); IDOK when empty; 0: the box failed
     std::vector<std::string> notices;
     // Runs while a box is open, as its nested message loop would.
     std::function<void(const std::string&)> whileNoticeOpen;
@@ -119,6 +119,8 @@ public:
         if (noticeAnswers.empty()) return notice::kIdOk;
         const int answer = noticeAnswers.front();
         noticeAnswers.pop_front();
+        // A box with only OK ends as OK whichever way the user closes it.
+        if ((type & kButtonsMask) == notice::kOk && answer == notice::kIdCancel) return notice::kIdOk;
         return answer;
     }
 
@@ -144,9 +146,13 @@ public:
         m_journal.Add("DestroyMenu");
         menus.erase(m);
     }
+    // Kept apart from the journal: a trace is no step a user sees.
+    std::vector<std::string> traces;
+    void Trace(const std::string& line) override { traces.push_back(line); }
 
 private:
     static constexpr std::uint32_t kShortestInterval = 10;
+    static constexpr unsigned kButtonsMask = 0xF;  // MB_TYPEMASK
 
     Journal& m_journal;
     std::uintptr_t m_hwnd;

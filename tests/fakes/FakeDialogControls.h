@@ -2,13 +2,16 @@
 // box, tick a box, choose a list entry, move the focus, press a button. Each
 // action reaches the dialog's logic as the platform routes it (OnCommand
 // with the id and notification code), and the focus moves as it does on the
-// screen: a click takes it to the button first, and a message box holds it
-// while open, each sending the loss of focus to the control that had it.
+// screen: a click takes it to the button, check box or list first, and a
+// message box holds it while open, each sending the loss of focus to the
+// control that had it. The same cases run against a real dialog under Wine
+// (tests/contract/DialogContract.h).
 // Messages, ends, focus moves and list changes go to the journal.
 #pragma once
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@ public:
         lists.clear();
         selections.clear();
         focus = 0;
+        wholeTextSelected.clear();
         messages.clear();
         ended.reset();
         broughtToFront = 0;
@@ -43,23 +47,41 @@ public:
     std::map<int, int> selections;  // -1 or missing: nothing selected
     int focus = 0;                  // the control with the focus; 0 for none
     std::vector<std::string> messages;
-    std::optional<int> ended;  // the result End was given
+    std::optional<int> ended;         // the result End was given
+    std::set<int> wholeTextSelected;  // boxes whose whole text is selected, as FocusAndSelect leaves them
     int broughtToFront = 0;
 
     // --- The user's actions.
     // Typing replaces the box's text. The typing limit is the platform's to
-    // hold; a paste or a wide box may still pass more bytes, which is what
-    // the take's own checks are for.
+    // hold; a stored value longer than it is shown whole, which is what the
+    // take's own checks are for.
+    // The keys go where the focus is once the click has moved it: to the
+    // box clicked, or to the box a message box's check sent it back to.
     void Type(int id, const std::string& text) {
         Focus(id);
-        texts[id] = text;
+        const int to = focus != 0 ? focus : id;
+        texts[to] = text;
+        wholeTextSelected.erase(to);  // the caret ends after the typed text
     }
+    // A click on a check box that shows the other state: the focus moves to
+    // it first, then the box turns over and tells of the click. A message
+    // box that the loss of focus brings up takes the click, and the check
+    // stays as it was. A box already showing on is left alone.
     void Tick(int id, bool on) {
+        const std::size_t before = messages.size();
         Focus(id);
+        if (messages.size() != before || checks[id] == on) return;
         checks[id] = on;
+        Send(id, dlgcode::kClicked);
     }
-    // Choosing an entry of a drop-down list selects it and sends the change.
+    // Choosing an entry of a drop-down list: the focus moves to the list
+    // first, as a click on it or Tab does; then the entry is selected and
+    // the change sent, unless a message box the move brought up took the
+    // user's choice.
     void Choose(int id, int index) {
+        const std::size_t before = messages.size();
+        Focus(id);
+        if (messages.size() != before) return;
         selections[id] = index;
         Send(id, dlgcode::kSelChange);
     }
@@ -110,6 +132,7 @@ public:
     void FocusAndSelect(int id) override {
         m_journal.Add("FocusAndSelect " + std::to_string(id));
         Focus(id);
+        wholeTextSelected.insert(id);
     }
     void ShowMessage(const std::string& text) override {
         m_journal.Add("ShowMessage " + text);

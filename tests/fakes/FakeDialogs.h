@@ -18,6 +18,8 @@ public:
 
     std::deque<int> answers;  // IDOK (1) or IDCANCEL (2), dialog by dialog
     int pickedEntry = 0;      // what the picker's OK writes to SelectHost
+    // What it writes to SelectHostName beside it; nothing when empty.
+    std::string pickedName;
     // Runs while a dialog is open, as its nested message loop would.
     std::function<void(const std::string&)> whileOpen;
 
@@ -25,9 +27,12 @@ public:
     int RunLaunchList() override { return Run("LaunchList"); }
     int RunEntryPicker() override {
         const int r = Run("EntryPicker");
-        if (r == 1)
+        if (r == 1) {
             m_profile.WriteString(settings::kTimeSection, "SelectHost", std::to_string(pickedEntry).c_str(),
                                   settings::kFile);
+            if (!pickedName.empty())
+                m_profile.WriteString(settings::kTimeSection, "SelectHostName", pickedName.c_str(), settings::kFile);
+        }
         return r;
     }
     int RunAbout() override { return Run("About"); }

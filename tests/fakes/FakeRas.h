@@ -78,6 +78,8 @@ public:
     std::uint32_t claimedCount = 0;
     // Sees the dial record of every dial as the service gets it.
     std::function<void(const ras::DialParams&)> onDial;
+    // Sees the dial record once the stored credentials are read into it.
+    std::function<void(const ras::DialParams&)> onDialParams;
 
     std::uint32_t EnumEntries(ras::EntryName* out, std::uint32_t* bytes, std::uint32_t* count) override {
         std::vector<const PhonebookEntry*> listed;
@@ -121,6 +123,7 @@ public:
         Copy(p->szPassword, e->password);
         Copy(p->szDomain, e->domain);
         if (stored) *stored = e->password.empty() ? 0 : 1;
+        if (onDialParams) onDialParams(*p);
         return ras::kSuccess;
     }
 

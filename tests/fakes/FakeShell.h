@@ -22,6 +22,9 @@ public:
         opened.push_back(path);
         return true;
     }
+    void TraceTooLong(const std::string& path) override {
+        m_journal.Add("ShellTooLong " + std::to_string(path.size()));
+    }
 
 private:
     Journal& m_journal;

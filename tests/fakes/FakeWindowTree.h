@@ -160,9 +160,13 @@ public:
         }
         return true;
     }
+    // As the system reads it: the window's own shown flag (WS_VISIBLE) and,
+    // for a child, WS_CHILD are part of its style.
     std::uint32_t Style(WindowRef w) override {
         Enter("Style", w);
-        return Exists(w) ? m_nodes.at(w).window.style : 0;
+        if (!Exists(w)) return 0;
+        const Node& node = m_nodes.at(w);
+        return node.window.style | (node.window.visible ? kVisibleStyle : 0u) | (node.parent != 0 ? kChildStyle : 0u);
     }
     std::optional<int> ClientHeight(WindowRef w) override {
         Enter("ClientHeight", w);
@@ -179,6 +183,8 @@ public:
 
 private:
     static constexpr std::size_t kReadBytes = 4096;
+    static constexpr std::uint32_t kVisibleStyle = 0x10000000;  // WS_VISIBLE
+    static constexpr std::uint32_t kChildStyle = 0x40000000;    // WS_CHILD
 
     struct Node {
         FakeWindow window;

@@ -23,8 +23,13 @@ public:
         if (journalReads) m_journal.Add(std::string("ReadInt ") + section + " " + key + " " + std::to_string(def));
         return m_inner.GetInt(section, key, def, file);
     }
+    // Every write fails and leaves the file as it is, as when another
+    // program holds the file open or it is read-only.
+    bool failWrites = false;
+
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
         m_journal.Add(std::string("WriteProfile ") + section + " " + key + "=" + value);
+        if (failWrites) return false;
         return m_inner.WriteString(section, key, value, file);
     }
     MoveResult RenameFile(const char* from, const char* to) override {

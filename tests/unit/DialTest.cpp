@@ -108,6 +108,18 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     EXPECT_EQ(wnd.statusTimer(), 0u);
 }
 
+TEST_F(Dial, AHandEditedRedialCountIsHeldToNinetyNine) {
+    // 100000 redials of a busy line blocked the program for hours; the
+    // dialog never lets the count past 99, and neither does the file.
+    Start("ReDial=1\r\nReCount=100000\r\n");
+    ras.dialResults.assign(300, ras::kErrorLineBusy);
+    wnd.Dial();
+    EXPECT_EQ(Dialled().size(), 100u) << "the first dial and 99 redials";
+    EXPECT_EQ(journal.Starting("Sleep").size(), 99u);
+    EXPECT_TRUE(journal.Has("GetErrorString 676"));
+    EXPECT_EQ(g_hRasConn, 0u);
+}
+
 TEST_F(Dial, WhenTheLoopDoesNotRedial) {
     struct Case {
         const char* settings;
@@ -398,6 +410,10 @@ TEST_F(Dial, RefusedDials) {
         {"negative SelectHost", "SelectHost=-1\r\n", text::kEntryMissing, [](FakeRas&) {}},
         {"SelectHost = count", "SelectHost=2\r\n", text::kEntryMissing, [](FakeRas&) {}},
         {"SelectHost far out", "SelectHost=4000\r\n", text::kEntryMissing, [](FakeRas&) {}},
+        {"counting call fails", "", text::kEntriesNotRead, [](FakeRas& r) { r.failNext["EnumEntries"] = {610}; }},
+        {"chosen name gone", "SelectHost=0\r\nSelectHostName=office\r\n", text::kEntryMissing, [](FakeRas&) {}},
+        {"PhoneNumber longer than its field", "PhoneNumber=012345678901234567890123\r\n",
+         text::kSettingNumberTooLong, [](FakeRas& r) { r.entries[0].localPhoneNumber.clear(); }},
         {"number too long", "Parusu=1\r\nReDial=1\r\n", text::kNumberTooLong,
          [](FakeRas& r) { r.entries[0].localPhoneNumber = std::string(127, '3'); }},
         {"full entry number with the pulse prefix", "Parusu=1\r\n", text::kNumberTooLong,
@@ -431,31 +447,25 @@ TEST_F(Dial, RefusedDials) {
 }
 
 // The notice sends the user to the settings; once a dialog has been closed
-// the watch runs again as the file says, so the check mark never lies. A
-// dialog closed while the notice itself is still open starts nothing yet.
+// the watch runs again as the file says, so the check mark never lies.
 TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
-    desktop.whileNoticeOpen = [&](const std::string&) {
-        wnd.OnCommand(IDM_SETTINGS, 0);
-        EXPECT_EQ(wnd.monitorTimer(), 0u) << "not while the refusal is still on screen";
-    };
-    wnd.Dial();
-    ASSERT_EQ(wnd.monitorTimer(), 0u);
-    desktop.whileNoticeOpen = nullptr;
-
     for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
         SCOPED_TRACE(command);
-        wnd.OnCommand(command, 0);
+        wnd.Dial();
+        ASSERT_EQ(wnd.monitorTimer(), 0u);
+        ASSERT_EQ(wnd.settings().TimerFlag, 0);
+        wnd.OnCommand(command);
         EXPECT_EQ(wnd.settings().TimerFlag, 1);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor);
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), 1u);
     }
 
     // The watch switched off by the user stays off after a dialog.
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=0\r\n");
-    wnd.OnCommand(IDM_SETTINGS, 0);
+    wnd.OnCommand(IDM_SETTINGS);
     EXPECT_EQ(wnd.monitorTimer(), 0u);
 }
 
@@ -552,7 +562,7 @@ TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
             // With the failed handle still held a double-click hangs it up;
             // without one it dials a new line.
             EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
-            wnd.OnTrayNotify(0, kLButtonDblClk);
+            wnd.OnTrayNotify(kLButtonDblClk);
             second = g_hRasConn;
         };
         wnd.Dial();
@@ -577,7 +587,7 @@ TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
     ras.dialResults = {692};
-    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS, 0); };
+    desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS); };
     wnd.LoadSettings();
     wnd.Dial();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
@@ -590,24 +600,173 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
     wnd.Dial();
     dialogs.pickedEntry = 1;
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);
     EXPECT_EQ(FileValue("SelectHost"), "7");
 }
 
-// The stored credentials or the entry's properties may not be readable; the
-// dial goes ahead with what the records hold, and the service has its say.
-TEST_F(Dial, UnreadableCredentialsOrPropertiesStillDial) {
-    for (const char* call : {"GetEntryDialParams", "GetEntryProperties"}) {
-        SCOPED_TRACE(call);
+// Without the stored credentials the dial would go out with none; without
+// the entry's properties the fallback number would go out with this entry's
+// password. Either is a failure of the service: reported with its own
+// headline, the watch off in the file too, nothing dialled.
+TEST_F(Dial, UnreadableCredentialsOrPropertiesAreReportedAndNothingIsDialled) {
+    struct Case {
+        const char* call;
+        const char* headline;
+        std::vector<std::string> journalTail;
+    };
+    const Case cases[] = {
+        {"GetEntryDialParams", text::kDialParamsFailed,
+         {"GetEntryDialParams " + kKaisha, "GetEntryDialParams fails 623", "GetErrorString 623"}},
+        {"GetEntryProperties", text::kPropertiesFailed,
+         {"GetEntryDialParams " + kKaisha, "GetEntryProperties " + kKaisha, "GetEntryProperties fails 623",
+          "GetErrorString 623"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
         Reset();
-        Start("PhoneNumber=0451112222\r\n");
-        ras.failNext[call] = {623};
+        Start("PhoneNumber=0451112222\r\nTimerFlag=1\r\n");
+        ras.failNext[c.call] = {623};
+        const ras::DialParams* record = nullptr;
+        ras.onDialParams = [&](const ras::DialParams& p) { record = &p; };
+        std::vector<bool> wipedWhileShown;
+        desktop.whileNoticeOpen = [&](const std::string&) {
+            wipedWhileShown.push_back(record == nullptr ||
+                                      std::all_of(reinterpret_cast<const unsigned char*>(record),
+                                                  reinterpret_cast<const unsigned char*>(record) + sizeof *record,
+                                                  [](unsigned char b) { return b == 0; }));
+        };
         wnd.Dial();
-        ASSERT_EQ(Dialled().size(), 1u);
-        const bool entryNumberKnown = std::string(call) != "GetEntryProperties";
-        EXPECT_EQ(Dialled()[0], entryNumberKnown ? kNumber : "0451112222");
+        ras.onDialParams = nullptr;
+
+        EXPECT_TRUE(journal.Starting("Dial ").empty());
+        std::vector<std::string> lines = journal.lines();
+        std::erase_if(lines, [](const std::string& l) { return l.starts_with("EnumEntries") || l.starts_with("KillTimer"); });
+        lines.resize(std::min(lines.size(), c.journalTail.size()));
+        EXPECT_EQ(lines, c.journalTail);
+        ASSERT_EQ(desktop.notices.size(), 1u);
+        EXPECT_NE(desktop.notices[0].find(std::string(c.headline) + "\n"), std::string::npos) << desktop.notices[0];
+        EXPECT_NE(desktop.notices[0].find("ErrorCode = 623\n"), std::string::npos);
+        const std::string logged = log.Contents("Pellowdraxim.log");
+        EXPECT_NE(logged.find(std::string(c.headline) + "\r\n"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("---> 623\r\n"), std::string::npos);
+        EXPECT_EQ(wipedWhileShown, std::vector<bool>{true}) << "the password is gone before the report shows";
+        for (const std::string& shown : {desktop.notices[0], logged}) EXPECT_EQ(shown.find(kPassword), std::string::npos);
+        EXPECT_EQ(wnd.settings().TimerFlag, 0);
+        EXPECT_EQ(FileValue("TimerFlag"), "0");
+        EXPECT_EQ(wnd.monitorTimer(), 0u);
+        EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+        EXPECT_EQ(g_hRasConn, 0u);
+        EXPECT_TRUE(Tips().empty()) << "no dialling was shown";
     }
+}
+
+// A PhoneNumber longer than its field is read cut short; that start of a
+// number is someone else's. It is refused where it would be dialled, and
+// only there.
+TEST_F(Dial, APhoneNumberLongerThanItsFieldIsNeverDialledCut) {
+    const std::string digits30 = "012345678901234567890123456789";
+    struct Case {
+        const char* name;
+        std::string entryNumber;
+        std::string phoneNumber;
+        std::vector<std::string> dialled;  // empty: refused
+    };
+    const Case cases[] = {
+        {"30 digits, no entry number", "", digits30, {}},
+        {"24 bytes, one too many", "", digits30.substr(0, 24), {}},
+        {"23 bytes fill the field", "", digits30.substr(0, 23), {digits30.substr(0, 23)}},
+        {"the entry's own number", kNumber, digits30, {kNumber}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ras.entries[0].localPhoneNumber = c.entryNumber;
+        Start("TimerFlag=1\r\nPhoneNumber=" + c.phoneNumber + "\r\n");
+        wnd.Dial();
+        EXPECT_EQ(Dialled(), c.dialled);
+        if (c.dialled.empty()) {
+            EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kSettingNumberTooLong});
+            EXPECT_EQ(wnd.settings().TimerFlag, 0) << "paused for this run";
+            EXPECT_EQ(FileValue("TimerFlag"), "1") << "the file keeps the user's choice";
+            EXPECT_TRUE(desktop.posted.empty()) << "the program stays up to be mended";
+        } else {
+            EXPECT_TRUE(desktop.notices.empty());
+            EXPECT_NE(g_hRasConn, 0u);
+        }
+    }
+}
+
+// The chosen entry is found by its name when entries were added or removed
+// ahead of it; the file's position stays as the user's last choice wrote it.
+TEST_F(Dial, TheStoredNameDialsTheChosenEntryWhereverItNowStands) {
+    struct Case {
+        const char* name;
+        std::string timeSet;
+        std::string dialled;  // "" when refused
+    };
+    const Case cases[] = {
+        {"position holds the name", "SelectHost=1\r\nSelectHostName=home\r\n", "Dial home 0598765432"},
+        {"an entry added ahead", "SelectHost=0\r\nSelectHostName=home\r\n", "Dial home 0598765432"},
+        {"one removed ahead", "SelectHost=5\r\nSelectHostName=" + kKaisha + "\r\n", "Dial " + kKaisha + " " + kNumber},
+        {"no name: the position", "SelectHost=1\r\n", "Dial home 0598765432"},
+        {"empty name: the position", "SelectHost=0\r\nSelectHostName=\r\n", "Dial " + kKaisha + " " + kNumber},
+        {"no entry of that name", "SelectHost=1\r\nSelectHostName=office\r\n", ""},
+        {"name differs in case", "SelectHost=1\r\nSelectHostName=HOME\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Start("TimerFlag=1\r\n" + c.timeSet);
+        const std::string before = dir.Read("Pellowdraxim.ini");
+        wnd.Dial();
+        if (c.dialled.empty()) {
+            EXPECT_TRUE(journal.Starting("Dial ").empty());
+            EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kEntryMissing});
+            EXPECT_EQ(wnd.settings().TimerFlag, 0);
+        } else {
+            EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{c.dialled});
+            EXPECT_TRUE(desktop.notices.empty());
+        }
+        EXPECT_EQ(dir.Read("Pellowdraxim.ini"), before) << "a dial writes no choice";
+    }
+}
+
+// The picker's pick is dialled by its name, and afterwards both the stored
+// position and the stored name are back.
+TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
+    Start("SelectHost=1\r\nSelectHostName=home\r\n");
+    dialogs.pickedEntry = 0;
+    dialogs.pickedName = kKaisha;
+    wnd.OnTrayNotify(kRButtonDblClk);
+    EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
+    EXPECT_EQ(FileValue("SelectHost"), "1");
+    EXPECT_EQ(FileValue("SelectHostName"), "home");
+
+    // A file without the name gets none from the pick.
+    Reset();
+    Start("SelectHost=1\r\n");
+    dialogs.pickedName.clear();
+    wnd.OnTrayNotify(kRButtonDblClk);
+    EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
+    EXPECT_EQ(FileValue("SelectHost"), "1");
+    EXPECT_EQ(FileValue("SelectHostName"), "<none>");
+}
+
+// A first enumeration that fails other than with "too small" is no empty
+// phonebook: the user is told it could not be read, the program stays up,
+// and the next dial tries again.
+TEST_F(Dial, AFailedCountingCallIsAReadFailureAndTheNextDialTriesAgain) {
+    Start("");
+    ras.failNext["EnumEntries"] = {610};
+    wnd.Dial();
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kEntriesNotRead});
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(journal.Starting("Dial ").empty());
+
+    wnd.Dial();
+    EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
+    EXPECT_NE(g_hRasConn, 0u);
 }

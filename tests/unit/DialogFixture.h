@@ -18,6 +18,7 @@
 #include "fakes/TempDir.h"
 #include "settings/ProfileStore.h"
 #include "settings/Settings.h"
+#include "settings/WriteFailures.h"
 
 class DialogFixture : public ::testing::Test {
 protected:
@@ -31,6 +32,7 @@ protected:
     FakeSound sound{journal};
     FakeShell shell{journal};
     FakeDialogControls controls{journal};
+    settings::WriteFailures writes;
 
     DialogPorts Ports() {
         return DialogPorts{.profile = &profile,
@@ -38,7 +40,8 @@ protected:
                            .chooser = &chooser,
                            .directory = &cwd,
                            .sound = &sound,
-                           .shell = &shell};
+                           .shell = &shell,
+                           .writes = &writes};
     }
 
     void Ini(const std::string& content) { dir.Write("Pellowdraxim.ini", content); }

@@ -78,6 +78,38 @@ TEST_F(EntryPickDlg, SelectsTheStoredEntryAndOkWritesTheChoice) {
     }
 }
 
+// With a stored name the picker selects that entry where it now stands, and
+// OK writes the pick's name beside its position, so the name does not send
+// the dial back to the entry stored before. A file that keeps no name gets
+// none: the fresh position alone is dialled.
+TEST_F(EntryPickDlg, TheStoredNameSelectsAndOkWritesThePicksName) {
+    struct Case {
+        const char* name;
+        const char* stored;  // the TimeSet lines
+        std::optional<int> choose;
+        const char* selected;  // shown selected on opening, "" for none
+        const char* host;      // SelectHost after OK
+        const char* hostName;  // SelectHostName after OK
+    };
+    const Case cases[] = {
+        {"entry added ahead", "SelectHost=1\r\nSelectHostName=e2\r\n", std::nullopt, "e2", "2", "e2"},
+        {"another picked", "SelectHost=1\r\nSelectHostName=e2\r\n", 0, "e2", "0", "e0"},
+        {"name gone", "SelectHost=1\r\nSelectHostName=zz\r\n", std::nullopt, "", "-1", ""},
+        {"name gone, then picked", "SelectHost=1\r\nSelectHostName=zz\r\n", 3, "", "3", "e3"},
+        {"no name kept", "SelectHost=1\r\n", 3, "e1", "3", "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::string("[TimeSet]\r\n") + c.stored, 4);
+        EXPECT_EQ(controls.SelectedText(IDC_ENTRYLIST), c.selected);
+        if (c.choose) controls.Choose(IDC_ENTRYLIST, *c.choose);
+        controls.PressEnter();
+        EXPECT_EQ(controls.ended, 1);
+        EXPECT_EQ(Stored(settings::kTimeSection, "SelectHost"), c.host);
+        EXPECT_EQ(Stored(settings::kTimeSection, "SelectHostName"), c.hostName);
+    }
+}
+
 TEST_F(EntryPickDlg, AnUnlistablePhonebookGivesOneMessageAnEmptyListAndOkWritesMinusOne) {
     struct Case {
         const char* name;
@@ -88,6 +120,7 @@ TEST_F(EntryPickDlg, AnUnlistablePhonebookGivesOneMessageAnEmptyListAndOkWritesM
     const Case cases[] = {
         {"empty phonebook", 0, [](FakeRas&) {}, text::kNoEntries},
         {"second enumeration fails", 4, [](FakeRas& r) { r.failNext["EnumEntries"] = {0, 610}; }, text::kEntriesNotRead},
+        {"counting call fails", 4, [](FakeRas& r) { r.failNext["EnumEntries"] = {610}; }, text::kEntriesNotRead},
         {"count beyond any phonebook", 2, [](FakeRas& r) { r.claimedCount = ::ras::kMaxRecords + 1; }, text::kEntriesNotRead},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,8 @@ const std::string kDialKind = "\x90\xDA\x91\xB1(RasDial)\x82\xC9\x8E\xB8\x94\x73
 const std::string kHangUpKind = "\x90\xD8\x92\x66(RasHangUp)\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 const std::string kStatusKind =
     "\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE(RasGetConnectStatus)\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+const std::string kDialParamsKind = "\x94\x46\x8F\xD8\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE(RasGetEntryDialParams)\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+const std::string kPropertiesKind = "\x90\xDA\x91\xB1\x90\xE6\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE(RasGetEntryProperties)\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 // エラーコード and エラー文言, then the spaces that fill 17 bytes, then the arrow.
 const std::string kCodeLabel = "\x83\x47\x83\x89\x81\x5B\x83\x52\x81\x5B\x83\x68     ---> ";
 const std::string kTextLabel = "\x83\x47\x83\x89\x81\x5B\x95\xB6\x8C\xBE       ---> ";
@@ -47,6 +49,8 @@ TEST(FailureText, EachKindHasItsLineAndHangUpItsThreeLineHeadline) {
         {FailureKind::DialFailed, date + kDialKind, date + kDialKind + "\n"},
         {FailureKind::HangUpFailed, date + kHangUpKind, date + kHangUpKind + "\n" + kPortOpen},
         {FailureKind::StatusFailed, date + kStatusKind, date + kStatusKind + "\n"},
+        {FailureKind::DialParamsFailed, date + kDialParamsKind, date + kDialParamsKind + "\n"},
+        {FailureKind::PropertiesFailed, date + kPropertiesKind, date + kPropertiesKind + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));

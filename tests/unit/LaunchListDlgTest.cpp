@@ -209,3 +209,25 @@ TEST_F(LaunchListDlg, SlotNumbersOutsideTheListWriteNoSlot) {
     EXPECT_EQ(Prog("1"), "C:\\a.exe");
     EXPECT_EQ(Prog("10"), "C:\\j.exe");
 }
+
+TEST_F(LaunchListDlg, SlotsHoldNoMoreThanTheShellTakes) {
+    const std::string fits = "C:\\" + std::string(256, 'a');  // 259 bytes
+    const std::string tooLong = "C:\\" + std::string(1021, 'a');  // 1024 bytes, as a hand edit left it
+    Open("[ProgSet]\r\n1=C:\\a.exe\r\n6=" + tooLong + "\r\nTime=30\r\n");
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(controls.limits[SlotBox(k)], 259u) << "slot " << k;
+    EXPECT_EQ(controls.texts[SlotBox(6)], tooLong) << "shown whole, so the user sees what to shorten";
+
+    const std::string before = FileText();
+    controls.PressEnter();
+    EXPECT_EQ(controls.messages, std::vector<std::string>{dialogs::MaxBytesMessage(259)});
+    EXPECT_EQ(controls.focus, SlotBox(6));
+    EXPECT_FALSE(controls.ended.has_value());
+    EXPECT_EQ(FileText(), before) << "nothing is written";
+
+    controls.messages.clear();
+    controls.Type(SlotBox(6), fits);
+    controls.PressEnter();
+    EXPECT_TRUE(controls.messages.empty());
+    EXPECT_EQ(controls.ended, 1);
+    EXPECT_EQ(Prog("6"), fits);
+}

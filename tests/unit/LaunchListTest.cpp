@@ -186,6 +186,47 @@ TEST_F(LaunchList, PathThatDoesNotOpenIsPassedOver) {
     EXPECT_EQ(shell.opened, std::vector<std::string>{"c:\\b.exe"});
 }
 
+TEST_F(LaunchList, PathLongerThanTheShellTakesIsPassedOverWithoutReachingIt) {
+    const std::string zen = "\x83\x5C";  // ソ, two bytes, the second a backslash's
+    // A path of exactly n bytes: "c:\", its filler as often as it fits, then 'a's.
+    const auto path = [](const std::string& filler, std::size_t n) {
+        std::string p = "c:\\";
+        while (p.size() + filler.size() <= n) p += filler;
+        p.resize(n, 'a');
+        return p;
+    };
+    struct Case {
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {path("a", 259), true},    {path("a", 260), false},  {path("a", 1024), false},
+        {path(zen, 259), true},    {path(zen, 260), false},  {path("a", 65534), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        Reset();
+        shell.opened.clear();
+        StartList({"1=" + c.path, "2=c:\\b.exe"}, "5");
+        wnd.Dial();
+        ASSERT_EQ(wnd.settings().Prog[0].size(), c.path.size()) << "the fixture's path is held whole";
+        if (c.opens) {
+            EXPECT_EQ(shell.opened, std::vector<std::string>{c.path});
+            EXPECT_FALSE(journal.Has("ShellTooLong " + std::to_string(c.path.size())));
+        } else {
+            EXPECT_TRUE(journal.Starting("ShellOpen").empty()) << "the shell never sees it";
+            EXPECT_TRUE(journal.Has("ShellTooLong " + std::to_string(c.path.size()))) << "it is traced";
+        }
+        // Either way the slot keeps its place: the next one follows a pause later.
+        EXPECT_EQ(wnd.nextSlot(), 2);
+        EXPECT_TRUE(LaunchRunning());
+        EXPECT_TRUE(desktop.notices.empty());
+        EXPECT_TRUE(log.files.empty());
+        Fire();
+        EXPECT_EQ(shell.opened.back(), "c:\\b.exe");
+    }
+}
+
 TEST_F(LaunchList, NoTimerMeansTheRestWaitsForTheNextDial) {
     StartList({"1=c:\\a.exe", "2=c:\\b.exe"}, "5");
     desktop.failSetTimer = true;

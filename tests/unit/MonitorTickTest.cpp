@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "app/TrayMenu.h"
 
 #include "unit/ConnectionFixture.h"
 
@@ -147,4 +150,182 @@ TEST_F(MonitorTickTest, ADialThatFailsLeavesTheWatchOffInTheFile) {
     journal.Clear();
     Tick(10, 0, 1);
     EXPECT_TRUE(journal.lines().empty()) << "not retried tick after tick";
+}
+
+namespace {
+
+// The watch as the user and the schedule see it: the menu's check mark,
+// TimerFlag held in memory, the window's timer member and the timer the
+// desktop really runs must all say the same.
+class WatchTest : public MonitorTickTest {
+protected:
+    static constexpr const char* kRefused = "StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\n"
+                                            "TimerFlag=1\r\nSelectHost=7\r\n";
+
+    bool MarkShown() {
+        const std::size_t before = desktop.trackedMenus.size();
+        wnd.OnTrayNotify(kRButtonDown);
+        wnd.OnCommand(IDM_SHOWMENU);
+        EXPECT_EQ(desktop.trackedMenus.size(), before + 1);
+        return desktop.trackedMenus.back().at(1).flags == menu::kChecked;
+    }
+
+    void ExpectWatch(bool on, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(MarkShown(), on) << "check mark";
+        EXPECT_EQ(wnd.settings().TimerFlag == 1, on) << "TimerFlag in memory";
+        EXPECT_EQ(wnd.monitorTimer() != 0, on) << "the window's timer";
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor) == 1, on) << "the desktop's timer";
+    }
+};
+
+}  // namespace
+
+// The refusal sends the user to the settings. Closing the dialog there lets
+// the watch run again, but only once the refusal itself has been closed, so
+// no second refusal stacks on the first.
+TEST_F(WatchTest, ASettingsDialogClosedDuringARefusalRunsTheWatchOnceTheNoticeCloses) {
+    for (const std::uint32_t dialog : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
+        SCOPED_TRACE(dialog);
+        Reset();
+        Start(kRefused);
+        int shown = 0;
+        desktop.whileNoticeOpen = [&](const std::string&) {
+            if (shown++ != 0) return;
+            ExpectWatch(false, "refusal shown");
+            wnd.OnCommand(dialog);
+            ExpectWatch(false, "dialog closed, refusal still shown");
+        };
+        Tick(10, 0);
+        ASSERT_EQ(shown, 1);
+        desktop.whileNoticeOpen = nullptr;
+        ExpectWatch(true, "refusal closed");
+        EXPECT_EQ(FileValue("TimerFlag"), "1");
+    }
+}
+
+// Switched on by the user while the refusal shows, the watch stays on: a
+// later pick for one call neither pauses it nor clears its flag.
+TEST_F(WatchTest, SwitchedOnDuringARefusalTheWatchStaysOn) {
+    Start(kRefused);
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        ExpectWatch(false, "refusal shown");
+        wnd.OnCommand(IDM_TIMERWATCH);
+        ExpectWatch(true, "switched on, refusal still shown");
+    };
+    Tick(10, 0);
+    desktop.whileNoticeOpen = nullptr;
+    ExpectWatch(true, "refusal closed");
+
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(kRButtonDblClk);
+    ASSERT_EQ(Dialled().size(), 1u);
+    ExpectWatch(true, "after the pick");
+    EXPECT_EQ(FileValue("TimerFlag"), "1");
+    EXPECT_EQ(FileValue("SelectHost"), "7");
+}
+
+// A pause lasts for the run: a pick, a plain reload and a line-dropped notice
+// leave it paused; the watch switched on or a dialog closed end it.
+TEST_F(WatchTest, APauseLastsUntilTheUserActs) {
+    Start(kRefused);
+    Tick(10, 0);
+    ExpectWatch(false, "paused");
+
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(kRButtonDblClk);
+    ASSERT_NE(g_hRasConn, 0u);
+    ExpectWatch(false, "after a pick");
+    wnd.LoadSettings();
+    ExpectWatch(false, "after a reload");
+
+    // Outside the window the dropped line is only told about.
+    clock.SetTime(18, 0);
+    ras.connections[0].state = ras::kStateDisconnected;
+    bool inNotice = false;
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        inNotice = true;
+        ExpectWatch(false, "drop notice");
+    };
+    wnd.OnTimer(kStatus);
+    ASSERT_TRUE(inNotice);
+    desktop.whileNoticeOpen = nullptr;
+    ExpectWatch(false, "after the drop notice");
+
+    wnd.OnCommand(IDM_TIMERWATCH);
+    ExpectWatch(true, "switched on");
+    EXPECT_EQ(FileValue("TimerFlag"), "1");
+}
+
+// The line-dropped notice holds a running watch while it shows, and the
+// watch runs again after it unless the user has changed it meanwhile.
+TEST_F(WatchTest, TheLineDroppedNoticeHoldsTheWatch) {
+    struct Case {
+        const char* name;
+        std::function<void(CTrayWnd&, FakeRas&)> during;
+        bool onDuring, onAfter;
+        const char* file;  // TimerFlag in the file afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](CTrayWnd&, FakeRas&) {}, false, true, "1"},
+        {"a dialog closed", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_SETTINGS); }, false, true, "1"},
+        {"switched on", [](CTrayWnd& w, FakeRas&) { w.OnCommand(IDM_TIMERWATCH); }, true, true, "1"},
+        {"switched on and off",
+         [](CTrayWnd& w, FakeRas&) {
+             w.OnCommand(IDM_TIMERWATCH);
+             w.OnCommand(IDM_TIMERWATCH);
+         },
+         false, false, "0"},
+        {"a refused dial",
+         [](CTrayWnd& w, FakeRas& r) {
+             r.failNext["EnumEntries"] = {0, 5};
+             w.OnCommand(IDM_CONNECT);
+         },
+         false, false, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\n");
+        clock.SetTime(18, 0);
+        Connect();
+        ras.connections[0].state = ras::kStateDisconnected;
+        int shown = 0;
+        desktop.whileNoticeOpen = [&](const std::string& text) {
+            if (text != text::kLineDropped) return;
+            ++shown;
+            ExpectWatch(false, "drop notice");
+            c.during(wnd, ras);
+            ExpectWatch(c.onDuring, "after the user's act");
+        };
+        wnd.OnTimer(kStatus);
+        ASSERT_EQ(shown, 1);
+        desktop.whileNoticeOpen = nullptr;
+        ExpectWatch(c.onAfter, "after the drop notice");
+        EXPECT_EQ(FileValue("TimerFlag"), c.file);
+    }
+}
+
+// Once a failure has been reported the program is closing: the watch never
+// runs again, whatever the user does while the report shows, and the menu
+// still records the user's choice for the next start.
+TEST_F(WatchTest, AReportEndsTheWatchForGood) {
+    Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\n");
+    clock.SetTime(18, 0);
+    Connect();
+    ras.failNext["GetConnectStatus"] = {5};
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        EXPECT_EQ(wnd.monitorTimer(), 0u);
+        wnd.OnCommand(IDM_SETTINGS);
+        wnd.OnCommand(IDM_TIMERWATCH);
+        EXPECT_EQ(FileValue("TimerFlag"), "0");
+        wnd.OnCommand(IDM_TIMERWATCH);
+        EXPECT_EQ(FileValue("TimerFlag"), "1");
+        EXPECT_EQ(wnd.monitorTimer(), 0u);
+        EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
+    };
+    wnd.OnTimer(kStatus);
+    ASSERT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
+    EXPECT_EQ(wnd.monitorTimer(), 0u);
+    EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
 }

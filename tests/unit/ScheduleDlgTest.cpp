@@ -190,7 +190,7 @@ TEST_F(ScheduleDlg, TakeStopsAtTheFirstFailingField) {
         EXPECT_EQ(controls.messages.size(), 1u);
         EXPECT_EQ(Since(mark, "FocusAndSelect"), std::vector<std::string>{"FocusAndSelect 1030"});
         EXPECT_EQ(FileText(), before) << "nothing is written";
-        const ScheduleFields& f = dlg->Fields();
+        const Settings& f = dlg->Fields();
         EXPECT_EQ(f.EndHour, 18);
         EXPECT_EQ(f.EndMin, 45);
         EXPECT_EQ(f.StartHour, 8);
@@ -246,7 +246,8 @@ TEST_F(ScheduleDlg, EntryListWhenThePhonebookCannotBeListed) {
     const Case cases[] = {
         {"empty phonebook", 0, [](FakeRas&) {}, text::kNoEntries},
         {"second enumeration fails", 3, [](FakeRas& r) { r.failNext["EnumEntries"] = {0, 610}; }, text::kEntriesNotRead},
-        {"probe fails without a count", 3, [](FakeRas& r) { r.failNext["EnumEntries"] = {610}; }, text::kNoEntries},
+        // A count that could not be taken is no empty phonebook.
+        {"probe fails without a count", 3, [](FakeRas& r) { r.failNext["EnumEntries"] = {610}; }, text::kEntriesNotRead},
         {"count beyond any phonebook", 3, [](FakeRas& r) { r.claimedCount = 0xFFFFFFFFu; }, text::kEntriesNotRead},
     };
     for (const Case& c : cases) {
@@ -288,8 +289,8 @@ TEST_F(ScheduleDlg, LoadOrderAndWhatTheBoxesShow) {
     profile.journalReads = true;
     Open();
     const std::vector<std::string> expected = {
-        "ReadInt TimeSet SelectHost 0",      "WriteProfile TimeSet SelectHost=1",
-        "ReadInt TimeSet StartHour 99",      "ReadInt TimeSet StartMin 99",
+        "ReadInt TimeSet SelectHost 0",      "ReadString TimeSet SelectHostName 257",
+        "WriteProfile TimeSet SelectHost=1", "ReadInt TimeSet StartHour 99",      "ReadInt TimeSet StartMin 99",
         "ReadInt TimeSet EndHour 99",        "ReadInt TimeSet EndMin 99",
         "ReadInt TimeSet SelectHost 0",      "ReadInt TimeSet ReDial 0",
         "ReadInt TimeSet ReCount 0",         "ReadString TimeSet PhoneNumber 24",
@@ -355,7 +356,7 @@ TEST_F(ScheduleDlg, MissingTimeKeysShow99AndOkRefusesUntilCorrected) {
     EXPECT_EQ(Time("StartMin"), "0");
 }
 
-TEST_F(ScheduleDlg, OkWritesInItsOrderWithoutSelectHost) {
+TEST_F(ScheduleDlg, OkWritesInItsOrderThenTheChosenEntrysName) {
     Open();
     controls.Tick(IDC_SHUTDOWN, true);
     const std::size_t mark = Mark();
@@ -368,6 +369,7 @@ TEST_F(ScheduleDlg, OkWritesInItsOrderWithoutSelectHost) {
         "WriteProfile TimeSet ShutDown=1",    "WriteProfile TimeSet Parusu=0",
         "WriteProfile TimeSet Sound=C:\\snd\\on.wav",
         "WriteProfile TimeSet SoundEnd=C:\\snd\\off.wav",
+        "WriteProfile TimeSet SelectHostName=e1",
         "End 1",
     };
     std::vector<std::string> seen = Since(mark);
@@ -392,16 +394,55 @@ TEST_F(ScheduleDlg, ChoosingAnEntryWritesAtOnceAndCancelKeepsIt) {
     controls.Type(IDC_ENDHOUR, "5");
     const std::size_t mark = Mark();
     controls.Choose(IDC_ENTRYLIST, 2);
-    EXPECT_EQ(Since(mark, "WriteProfile"), std::vector<std::string>{"WriteProfile TimeSet SelectHost=2"});
+    EXPECT_EQ(Since(mark, "WriteProfile"),
+              (std::vector<std::string>{"WriteProfile TimeSet SelectHost=2", "WriteProfile TimeSet SelectHostName=e2"}));
     controls.PressEsc();
     EXPECT_EQ(controls.ended, 2);
     EXPECT_EQ(Time("SelectHost"), "2");
+    EXPECT_EQ(Time("SelectHostName"), "e2");
     EXPECT_EQ(Time("EndHour"), "17") << "Cancel writes nothing more";
-    EXPECT_EQ(Since(mark, "WriteProfile").size(), 1u);
+    EXPECT_EQ(Since(mark, "WriteProfile").size(), 2u);
 
     // A change notice with nothing selected leaves the stored entry alone.
     controls.Choose(IDC_ENTRYLIST, -1);
     EXPECT_EQ(Time("SelectHost"), "2");
+    EXPECT_EQ(Time("SelectHostName"), "e2");
+}
+
+// The stored name selects the entry where it stands now, and opening writes
+// that position back; without a name the position alone counts, as it
+// always did. OK then writes the name of what is shown chosen.
+TEST_F(ScheduleDlg, TheStoredNameSelectsTheEntryWhereverItNowStands) {
+    struct Case {
+        const char* name;
+        std::string stored;   // SelectHost and SelectHostName lines
+        int selected;         // -1: none
+        const char* written;  // SelectHost written on opening
+        const char* okName;   // SelectHostName after OK, "<missing>" when never written
+    };
+    const Case cases[] = {
+        {"name where the position says", "SelectHost=1\r\nSelectHostName=e1\r\n", 1, "1", "e1"},
+        {"an entry added ahead", "SelectHost=0\r\nSelectHostName=e2\r\n", 2, "2", "e2"},
+        {"position beyond the list", "SelectHost=9\r\nSelectHostName=e0\r\n", 0, "0", "e0"},
+        {"name no entry has", "SelectHost=1\r\nSelectHostName=gone\r\n", -1, "1", "gone"},
+        {"empty name: the position", "SelectHost=2\r\nSelectHostName=\r\n", 2, "2", "e2"},
+        {"no name key: the position", "SelectHost=2\r\n", 2, "2", "e2"},
+        {"no key, beyond the list", "SelectHost=7\r\n", -1, "7", "<missing>"},
+        // Names are bytes: another case is another name.
+        {"case differs", "SelectHost=0\r\nSelectHostName=E1\r\n", -1, "0", "E1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = Mark();
+        Open("[TimeSet]\r\n" + c.stored + "StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=30\r\n");
+        EXPECT_EQ(controls.ListSelection(IDC_ENTRYLIST), c.selected);
+        EXPECT_EQ(Since(mark, "WriteProfile"),
+                  std::vector<std::string>{std::string("WriteProfile TimeSet SelectHost=") + c.written});
+        controls.PressEnter();
+        EXPECT_EQ(controls.ended, 1);
+        EXPECT_EQ(Time("SelectHost"), c.written);
+        EXPECT_EQ(Time("SelectHostName"), c.okName);
+    }
 }
 
 TEST_F(ScheduleDlg, BrowseSavesFirstRestoresTheDirectoryWritesTheChoiceAndReloads) {

@@ -148,7 +148,7 @@ TEST_F(SettingsFile, OnOffAndCountValuesAreWrittenAsDecimalNumbersThatReadBack) 
         EXPECT_EQ(back.ProgFlag, v);
         EXPECT_EQ(back.ReDial, v);
         EXPECT_EQ(back.Parusu, v);
-        EXPECT_EQ(back.ReCount, v);
+        EXPECT_EQ(back.ReCount, v < 0 ? 0 : v > 99 ? 99 : v) << "held to the dialog's range as it is read";
         EXPECT_EQ(back.Time, v);
 
         std::filesystem::remove(dir / "Pellowdraxim.ini");
@@ -181,12 +181,31 @@ TEST_F(SettingsFile, ReadsEveryKeyIntoItsField) {
     EXPECT_EQ(s.ReDial, 1);
     EXPECT_EQ(s.ReCount, 12);
     EXPECT_EQ(s.PhoneNumber, "01234567890123456789012");  // cut to 23 bytes
+    EXPECT_TRUE(s.PhoneNumberTooLong) << "the cut start of a number is marked, never to be dialled";
     EXPECT_EQ(s.ShutDown, 1);
     EXPECT_EQ(s.Parusu, 1);
     EXPECT_EQ(s.Sound, "c:\\on.wav");
     EXPECT_EQ(s.SoundEnd, "c:\\off.wav");
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(s.Prog[slot - 1], "prog" + std::to_string(slot) + ".exe");
     EXPECT_EQ(s.Time, 30);
+}
+
+TEST_F(SettingsFile, RedialCountIsHeldToTheDialogsRangeAsItIsRead) {
+    struct Case {
+        const char* value;
+        int held;
+    };
+    const Case cases[] = {
+        {"-5", 0}, {"0", 0}, {"99", 99}, {"100", 99}, {"100000", 99}, {"2147483647", 99}, {"abc", 0}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        dir.Write("Pellowdraxim.ini", std::string("[TimeSet]\r\nReCount=") + c.value + "\r\nStartHour=100000\r\n");
+        Settings s;
+        settings::LoadSettings(s, store);
+        EXPECT_EQ(s.ReCount, c.held);
+        EXPECT_EQ(s.StartHour, 100000) << "no other integer is held";
+    }
 }
 
 TEST_F(SettingsFile, MissingKeysReadAsTheirDefaults) {
@@ -201,7 +220,8 @@ TEST_F(SettingsFile, MissingKeysReadAsTheirDefaults) {
 }
 
 TEST_F(SettingsFile, WriteAllLeavesSoundsAndSelectedEntryAlone) {
-    dir.Write("Pellowdraxim.ini", "[TimeSet]\r\nSound=a.wav\r\nSoundEnd=b.wav\r\nSelectHost=3\r\n");
+    dir.Write("Pellowdraxim.ini",
+              "[TimeSet]\r\nSound=a.wav\r\nSoundEnd=b.wav\r\nSelectHost=3\r\nSelectHostName=\x89\xEF\x8E\xD0\r\n");
     Settings s;
     s.StartHour = -5;
     s.ReCount = 99;
@@ -214,6 +234,7 @@ TEST_F(SettingsFile, WriteAllLeavesSoundsAndSelectedEntryAlone) {
     EXPECT_EQ(back.Sound, "a.wav");
     EXPECT_EQ(back.SoundEnd, "b.wav");
     EXPECT_EQ(back.SelectHost, 3);
+    EXPECT_EQ(back.SelectHostName, "\x89\xEF\x8E\xD0");
     EXPECT_EQ(back.StartHour, -5);
     EXPECT_EQ(back.ReCount, 99);
     EXPECT_EQ(back.PhoneNumber, "0312345678");

@@ -76,10 +76,10 @@ protected:
     }
 
     void ShowMenu() {
-        wnd.OnTrayNotify(0, kRButtonDown);
+        wnd.OnTrayNotify(kRButtonDown);
         ASSERT_EQ(desktop.posted, std::vector<std::string>{"WM_COMMAND 102"});
         desktop.posted.clear();
-        wnd.OnCommand(IDM_SHOWMENU, 0);
+        wnd.OnCommand(IDM_SHOWMENU);
     }
 
     void CheckSound(int day) {
@@ -155,10 +155,10 @@ TEST_F(Soak, SixtyDays) {
         }
         events.push_back({At(13, 0), [&] {
                               ShowMenu();
-                              wnd.OnTrayNotify(0, kRButtonDblClk);  // "already connected"
+                              wnd.OnTrayNotify(kRButtonDblClk);  // "already connected"
                           }});
         events.push_back({At(14, 0), [&] {
-                              wnd.OnTrayNotify(0, kLButtonDblClk);  // refused inside the window
+                              wnd.OnTrayNotify(kLButtonDblClk);  // refused inside the window
                           }});
         events.push_back({At(17, 0), [&] {  // before the tick of 17:00 hangs up
                               if (!busyMorning && day % 4 != 1 && day % 7 != 4) {  // up since 9:00:00
@@ -169,7 +169,7 @@ TEST_F(Soak, SixtyDays) {
         if (day % 5 == 2) {
             events.push_back({At(19, 0), [&] {
                                   handConnects += g_hRasConn == 0 ? 1 : 0;
-                                  wnd.OnTrayNotify(0, kLButtonDblClk);  // dialled by hand outside
+                                  wnd.OnTrayNotify(kLButtonDblClk);  // dialled by hand outside
                                   ++handDials;
                               }});
             events.push_back({At(20, 0), [&] { ras.connections.at(0).state = ras::kStateDisconnected; }});
@@ -177,15 +177,15 @@ TEST_F(Soak, SixtyDays) {
         if (day % 6 == 4) {
             events.push_back({At(21, 0), [&] {
                                   handConnects += g_hRasConn == 0 ? 1 : 0;
-                                  wnd.OnCommand(IDM_CONNECT, 0);
+                                  wnd.OnCommand(IDM_CONNECT);
                                   ++handDials;
                               }});
-            events.push_back({At(22, 0), [&] { ShowMenu(); wnd.OnCommand(IDM_DISCONNECT, 0); }});
+            events.push_back({At(22, 0), [&] { ShowMenu(); wnd.OnCommand(IDM_DISCONNECT); }});
         }
         if (day % 7 == 3) {
             events.push_back({At(21, 30), [&] {
                                   handConnects += g_hRasConn == 0 ? 1 : 0;
-                                  wnd.OnCommand(IDM_CONNECT, 0);  // left up overnight, ended at 17:00
+                                  wnd.OnCommand(IDM_CONNECT);  // left up overnight, ended at 17:00
                                   ++handDials;
                               }});
         }

@@ -15,7 +15,11 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kRedialWaitSuffix, 20},  {text::kRedialSuffix, 16},   {text::kAttemptCounter, 4},
         {text::kNeedInteger, 24},       {text::kRangeFrom, 6},       {text::kRangeTo, 31},
         {text::kMaxBytes, 73},          {text::kSoundFilter, 17},    {text::kProgramFilter, 17},
-        {text::kSoundTitle, 15},        {text::kProgramTitle, 15},
+        {text::kSoundTitle, 15},        {text::kProgramTitle, 15},   {text::kSettingsNotSaved, 84},
+        {text::kSettingNumberTooLong, 94}, {text::kDialParamsFailed, 50}, {text::kPropertiesFailed, 52},
+        {text::kCrashException, 6},     {text::kCrashRuntimeError, 14}, {text::kCrashEnded, 23},
+        {text::kCrashAddress, 9},       {text::kCrashComma, 2},         {text::kCrashLineHungUp, 26},
+        {text::kCrashNoLine, 30},       {text::kCrashHangUpFailed, 50},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

@@ -34,6 +34,7 @@ protected:
     FakeShell shell{journal};
     FakeDialogs dialogs{journal, profile};
     FakeWindowTree windows{journal};
+    settings::WriteFailures writes;
     CTrayWnd wnd{Ports()};
 
     // Every port of this fixture; a test may swap one before building its
@@ -48,7 +49,8 @@ protected:
                          .log = &log,
                          .shell = &shell,
                          .dialogs = &dialogs,
-                         .windows = &windows};
+                         .windows = &windows,
+                         .writes = &writes};
     }
 
     void SetUp() override { g_hRasConn = 0; }

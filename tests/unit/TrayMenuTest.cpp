@@ -35,7 +35,7 @@ TEST(TrayMenuFlags, CheckMarksFollowTheirFlagOnlyWhenExactlyOne) {
 
 TEST_F(TrayMenuTest, RightButtonBuildsTheMenuAndTheCommandShowsIt) {
     Start("TimerFlag=1\r\nCloseFlag=2\r\nProgFlag=1\r\n");
-    EXPECT_EQ(wnd.OnTrayNotify(0, kRButtonDown), 0);
+    EXPECT_EQ(wnd.OnTrayNotify(kRButtonDown), 0);
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"CreatePopupMenu", "Activate"}));
     EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_COMMAND 102"});
     ASSERT_EQ(desktop.menus.size(), 1u);
@@ -67,43 +67,72 @@ TEST_F(TrayMenuTest, RightButtonBuildsTheMenuAndTheCommandShowsIt) {
     }
 
     journal.Clear();
-    EXPECT_FALSE(wnd.OnCommand(IDM_SHOWMENU, 0));
+    EXPECT_FALSE(wnd.OnCommand(IDM_SHOWMENU));
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"TrackPopupMenu 600,740", "DestroyMenu"}));
     EXPECT_TRUE(desktop.menus.empty());
     EXPECT_EQ(wnd.heldMenu(), 0u);
 
     // A second show command finds no menu and shows nothing.
     journal.Clear();
-    wnd.OnCommand(IDM_SHOWMENU, 0);
+    wnd.OnCommand(IDM_SHOWMENU);
     EXPECT_TRUE(journal.lines().empty());
 }
 
 TEST_F(TrayMenuTest, MarksAreReadAtEachPress) {
     Start("TimerFlag=1\r\n");
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
-    wnd.OnTrayNotify(0, kRButtonDown);
-    wnd.OnCommand(IDM_SHOWMENU, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
+    wnd.OnTrayNotify(kRButtonDown);
+    wnd.OnCommand(IDM_SHOWMENU);
     ASSERT_EQ(desktop.trackedMenus.size(), 1u);
     EXPECT_EQ(desktop.trackedMenus[0][1].flags, 0u);
 }
 
 TEST_F(TrayMenuTest, PressesThatAreNeverShownLeakNoMenu) {
     Start("");
-    wnd.OnTrayNotify(0, kRButtonDown);
-    wnd.OnTrayNotify(0, kRButtonDown);
-    wnd.OnTrayNotify(0, kRButtonDown);
+    wnd.OnTrayNotify(kRButtonDown);
+    wnd.OnTrayNotify(kRButtonDown);
+    wnd.OnTrayNotify(kRButtonDown);
     EXPECT_EQ(desktop.menus.size(), 1u);
-    wnd.OnCommand(IDM_SHOWMENU, 0);
-    wnd.OnCommand(IDM_SHOWMENU, 0);
+    wnd.OnCommand(IDM_SHOWMENU);
+    wnd.OnCommand(IDM_SHOWMENU);
     EXPECT_TRUE(desktop.menus.empty());
     EXPECT_EQ(desktop.trackedMenus.size(), 1u);
 }
 
 TEST_F(TrayMenuTest, OtherMouseMessagesDoNothing) {
     Start("");
-    for (const std::intptr_t m : {0x200, 0x201, 0x202, 0x205, 0x207, 0x208, 0x209}) EXPECT_EQ(wnd.OnTrayNotify(0, m), 0);
+    for (const std::uint32_t m : {0x200u, 0x201u, 0x202u, 0x205u, 0x207u, 0x208u, 0x209u, 0x10000u + kLButtonDblClk,
+                                  0x10000u + kRButtonDown})
+        EXPECT_EQ(wnd.OnTrayNotify(m), 0) << m;
     EXPECT_TRUE(journal.lines().empty());
     EXPECT_TRUE(desktop.posted.empty());
+}
+
+// The whole command word is compared: one that carries a notification code
+// in its high half (an accelerator's 1, a control's own) is no menu command,
+// whatever its low half says.
+TEST_F(TrayMenuTest, ACommandWithANotificationCodeDoesNothing) {
+    Start("TimerFlag=1\r\nCloseFlag=1\r\nProgFlag=1\r\n");
+    wnd.OnTrayNotify(kRButtonDown);  // a menu held, for the show command
+    journal.Clear();
+    desktop.posted.clear();
+    const std::string file = dir.Read("Pellowdraxim.ini");
+    for (std::uint32_t id = IDM_EXIT; id <= IDM_SUPPORT; ++id) {
+        for (const std::uint32_t code : {1u, 0x300u, 0xFFFFu}) {
+            SCOPED_TRACE(std::to_string(id) + " code " + std::to_string(code));
+            EXPECT_FALSE(wnd.OnCommand(code << 16 | id));
+        }
+    }
+    EXPECT_TRUE(journal.lines().empty());
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.trackedMenus.empty());
+    EXPECT_NE(wnd.heldMenu(), 0u);
+    EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file);
+    EXPECT_EQ(wnd.monitorTimer(), kMonitor);
+
+    // The plain word still does what it says.
+    EXPECT_FALSE(wnd.OnCommand(IDM_SHOWMENU));
+    EXPECT_EQ(desktop.trackedMenus.size(), 1u);
 }
 
 TEST_F(TrayMenuTest, DoubleClickAndDisconnectCommand) {
@@ -129,9 +158,9 @@ TEST_F(TrayMenuTest, DoubleClickAndDisconnectCommand) {
             if (c.connected) Connect();
             const ras::ConnHandle before = g_hRasConn;
             if (menu)
-                wnd.OnCommand(IDM_DISCONNECT, 0);
+                wnd.OnCommand(IDM_DISCONNECT);
             else
-                wnd.OnTrayNotify(0, kLButtonDblClk);
+                wnd.OnTrayNotify(kLButtonDblClk);
 
             const auto does = menu && !c.connected ? Case::Nothing : c.does;
             switch (does) {
@@ -159,10 +188,10 @@ TEST_F(TrayMenuTest, DoubleClickAndDisconnectCommand) {
 
 TEST_F(TrayMenuTest, ConnectCommandDialsOnlyWithoutALine) {
     Start("");
-    wnd.OnCommand(IDM_CONNECT, 0);
+    wnd.OnCommand(IDM_CONNECT);
     EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
     journal.Clear();
-    wnd.OnCommand(IDM_CONNECT, 0);
+    wnd.OnCommand(IDM_CONNECT);
     EXPECT_TRUE(journal.lines().empty());
 }
 
@@ -173,17 +202,17 @@ TEST_F(TrayMenuTest, AlreadyConnectedNoticeOpensOnceAtATime) {
     desktop.whileNoticeOpen = [&](const std::string&) {
         // More right double-clicks arrive inside the box's own loop.
         if (nested++ < 3) {
-            wnd.OnTrayNotify(0, kRButtonDblClk);
-            wnd.OnTrayNotify(0, kRButtonDblClk);
+            wnd.OnTrayNotify(kRButtonDblClk);
+            wnd.OnTrayNotify(kRButtonDblClk);
         }
     };
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kAlreadyConnected});
     EXPECT_EQ(journal.Starting("Activate").size(), 3u) << "brought forward at each double-click";
     EXPECT_FALSE(wnd.noticeShown());
 
     // Closed: the next double-click shows it again.
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(desktop.notices.size(), 2u);
     EXPECT_TRUE(journal.Starting("Dialog").empty()) << "no picker while metered";
     EXPECT_TRUE(journal.Starting("Dial ").empty());
@@ -193,8 +222,8 @@ TEST_F(TrayMenuTest, AlreadyConnectedNoticeThatFailsStaysOpenForever) {
     Start("");
     Connect();
     desktop.noticeAnswers = {0};
-    wnd.OnTrayNotify(0, kRButtonDblClk);
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(desktop.notices.size(), 1u);
     EXPECT_TRUE(wnd.noticeShown());
 }
@@ -203,7 +232,7 @@ TEST_F(TrayMenuTest, PickerCancelChangesNothing) {
     Start("SelectHost=0\r\n");
     const std::string file = dir.Read("Pellowdraxim.ini");
     dialogs.answers = {notice::kIdCancel};
-    wnd.OnTrayNotify(0, kRButtonDblClk);
+    wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(journal.lines(), std::vector<std::string>{"Dialog EntryPicker"});
     EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file);
     EXPECT_EQ(g_hRasConn, 0u);
@@ -220,7 +249,7 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         Reset();
         Start(c.settings);
         dialogs.pickedEntry = c.picked;
-        wnd.OnTrayNotify(0, kRButtonDblClk);
+        wnd.OnTrayNotify(kRButtonDblClk);
 
         const std::string picked = c.picked == 1 ? "home" : kKaisha;
         const long pick = journal.IndexOf("WriteProfile TimeSet SelectHost=" + std::to_string(c.picked));
@@ -236,7 +265,7 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         // Until then a Connect dials the pick again.
         wnd.HangUp();
         journal.Clear();
-        wnd.OnCommand(IDM_CONNECT, 0);
+        wnd.OnCommand(IDM_CONNECT);
         EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
         EXPECT_TRUE(journal.Starting("Dial " + picked + " ").size() == 1u);
         wnd.HangUp();
@@ -252,7 +281,7 @@ TEST_F(TrayMenuTest, SettingsDialogsReloadEvenOnCancel) {
         dialogs.whileOpen = [&](const std::string&) {
             profile.WriteString("TimeSet", "StartHour", "7", ".\\Pellowdraxim.ini");
         };
-        EXPECT_FALSE(wnd.OnCommand(command, 0));
+        EXPECT_FALSE(wnd.OnCommand(command));
         EXPECT_EQ(journal.lines().front(), command == IDM_SETTINGS ? "Dialog Schedule" : "Dialog LaunchList");
         EXPECT_EQ(wnd.settings().StartHour, 7);
         dialogs.whileOpen = nullptr;
@@ -278,7 +307,7 @@ TEST_F(TrayMenuTest, TogglesWriteAtOnce) {
         Reset();
         Start(std::string(c.key) + "=" + c.from + "\r\n");
         Connect();
-        wnd.OnCommand(c.command, 0);
+        wnd.OnCommand(c.command);
         EXPECT_EQ(journal.Starting("WriteProfile"), std::vector<std::string>{std::string("WriteProfile TimeSet ") +
                                                                              c.key + "=" + c.to});
         EXPECT_EQ(FileValue(c.key), c.to);
@@ -296,10 +325,10 @@ TEST_F(TrayMenuTest, TogglesWriteAtOnce) {
 
 TEST_F(TrayMenuTest, SupportAndAbout) {
     Start("");
-    wnd.OnCommand(IDM_SUPPORT, 0);
+    wnd.OnCommand(IDM_SUPPORT);
     EXPECT_EQ(shell.opened, std::vector<std::string>{kSupportPageAddress});
     EXPECT_TRUE(std::string(kSupportPageAddress).starts_with("https://"));
-    wnd.OnCommand(IDM_ABOUT, 0);
+    wnd.OnCommand(IDM_ABOUT);
     EXPECT_TRUE(journal.Has("Dialog About"));
     EXPECT_TRUE(desktop.posted.empty());
 }

@@ -65,10 +65,10 @@ TEST_F(Tray, OldFileThatCannotBeMovedAsideRunsWithItsSwitchesOffAndStaysAsItIs) 
 
     // The user's own toggle still works, and a reload after a dialog keeps
     // what the user chose rather than what the old file says.
-    wnd.OnCommand(IDM_TIMERWATCH, 0);
+    wnd.OnCommand(IDM_TIMERWATCH);
     EXPECT_EQ(wnd.settings().TimerFlag, 1);
     EXPECT_NE(wnd.monitorTimer(), 0u);
-    wnd.OnCommand(IDM_SETTINGS, 0);
+    wnd.OnCommand(IDM_SETTINGS);
     EXPECT_EQ(wnd.settings().TimerFlag, 1);
     EXPECT_EQ(wnd.settings().ShutDown, 0);
     EXPECT_EQ(wnd.settings().ProgFlag, 0);
@@ -196,9 +196,9 @@ TEST_F(Tray, CloseRemovesTheIcon) {
 
 TEST_F(Tray, ExitCommandPostsCloseAndEveryCommandReturnsFalse) {
     wnd.OnCreate();
-    EXPECT_FALSE(wnd.OnCommand(IDM_EXIT, 0));
+    EXPECT_FALSE(wnd.OnCommand(IDM_EXIT));
     EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
-    EXPECT_FALSE(wnd.OnCommand(0x10064, 0)) << "the whole wParam is compared";
+    EXPECT_FALSE(wnd.OnCommand(0x10064)) << "the whole wParam is compared";
     EXPECT_EQ(desktop.posted.size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -128,7 +129,7 @@ TEST_F(Win32DialogHostTest, TextsAndCheckMarksRoundTripThroughTheControls) {
         host.SetChecked(IDC_HT_FLAG, false);
         EXPECT_FALSE(host.Checked(IDC_HT_FLAG));
 
-        // The limit is the control's, in UTF-16 units.
+        // The control's own limit is set too: no character is under a byte.
         host.LimitText(IDC_HT_NUMBER, 20);
         EXPECT_EQ(SendMessageW(Item(IDC_HT_NUMBER), EM_GETLIMITTEXT, 0, 0), 20);
         host.LimitText(IDC_HT_NAME, 65535);
@@ -142,6 +143,89 @@ TEST_F(Win32DialogHostTest, TextsAndCheckMarksRoundTripThroughTheControls) {
     };
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(events.inits, 1);
+}
+
+// Puts text on the clipboard, as a user's copy elsewhere would.
+void ToClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// A typing limit counts bytes of code page 932, as the settings file does,
+// though the control counts UTF-16 units: full-width characters typed or
+// pasted stop at half the count, a paste keeps its beginning with the caret
+// after it, and text set whole (a stored value over the limit) is shown
+// whole and only shrinks.
+TEST_F(Win32DialogHostTest, AByteLimitHoldsWholeCharactersTypedOrPasted) {
+    const std::wstring one(1, L'\uFF11');  // full-width 1
+    auto repeat = [&](std::size_t n) {
+        std::wstring w;
+        for (std::size_t i = 0; i < n; ++i) w += one;
+        return w;
+    };
+    auto caret = [&](HWND box) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, end) << "nothing left selected";
+        return end;
+    };
+    events.onInit = [&] {
+        const HWND box = Item(IDC_HT_NUMBER);
+        host.LimitText(IDC_HT_NUMBER, 20);
+
+        for (int i = 0; i < 20; ++i) SendMessageW(box, WM_CHAR, one[0], 1);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "typed";
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 20u);
+        SendMessageW(box, WM_CHAR, L'5', 1);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "full";
+        EXPECT_EQ(caret(box), 10u);
+
+        host.SetText(IDC_HT_NUMBER, "");
+        const std::wstring pasted = repeat(20);
+        ToClipboard(host.hwnd(), pasted);
+        SendMessageW(box, WM_PASTE, 0, 0);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "pasted into an empty box";
+
+        host.SetText(IDC_HT_NUMBER, "0312");
+        SendMessageW(box, EM_SETSEL, 2, 2);
+        SendMessageW(box, WM_PASTE, 0, 0);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), L"03" + repeat(8) + L"12") << "pasted into the middle";
+        EXPECT_EQ(caret(box), 10u);
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 20u);
+
+        // 23 bytes, as the settings file may hold: eleven full-width and a 2.
+        std::string sjis;
+        for (int i = 0; i < 11; ++i) sjis += "\x82\x50";
+        sjis += "2";
+        host.SetText(IDC_HT_NUMBER, sjis);
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER), sjis) << "shown whole";
+        SendMessageW(box, EM_SETSEL, 12, 12);
+        SendMessageW(box, WM_CHAR, one[0], 1);
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER), sjis) << "never longer";
+        SendMessageW(box, WM_CHAR, L'\b', 1);
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 22u) << "shortened";
+        SendMessageW(box, WM_CHAR, L'7', 1);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(11)) << "not lengthened again, and nothing more taken";
+        SendMessageW(box, WM_CHAR, L'\b', 1);
+        SendMessageW(box, WM_CHAR, L'7', 1);
+        SendMessageW(box, WM_CHAR, L'7', 1);
+        EXPECT_EQ(WideText(IDC_HT_NUMBER), repeat(10)) << "held at the limit again";
+
+        // Text set whole by another program is held whole as well, as the
+        // control's own limit leaves such text alone.
+        SetWindowTextW(box, (repeat(10) + L"1").c_str());
+        EXPECT_EQ(host.Text(IDC_HT_NUMBER).size(), 21u);
+        End(IDCANCEL);
+        return true;
+    };
+    EXPECT_EQ(Run(), IDCANCEL);
 }
 
 TEST_F(Win32DialogHostTest, TheListKeepsTheOrderOfAddingAndSelectsNothingOutsideIt) {

@@ -33,12 +33,12 @@ public:
     }
     void OnClose() override { calls.push_back("close"); }
     void OnTimer(std::uint32_t id) override { calls.push_back("timer " + std::to_string(id)); }
-    std::intptr_t OnTrayNotify(std::uintptr_t wParam, std::intptr_t lParam) override {
-        calls.push_back("notify " + std::to_string(wParam) + " " + std::to_string(lParam));
+    std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override {
+        calls.push_back("notify " + std::to_string(mouseMessage));
         return notifyResult;
     }
-    bool OnCommand(std::uintptr_t wParam, std::intptr_t) override {
-        calls.push_back("command " + std::to_string(wParam));
+    bool OnCommand(std::uint32_t command) override {
+        calls.push_back("command " + std::to_string(command));
         return true;
     }
     void OnTaskbarCreated() override { calls.push_back("taskbar"); }
@@ -80,11 +80,14 @@ TEST_F(Win32WindowTest, EachMessageReachesItsHandlerAndCloseEndsTheLoop) {
 
     SendMessageW(hwnd, WM_TIMER, 0x1234, 0);
     SendMessageW(hwnd, WM_COMMAND, 105, 0);
+    // The whole command word reaches the core, the code in its high half too.
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(105, 1), reinterpret_cast<LPARAM>(hwnd));
     EXPECT_EQ(SendMessageW(hwnd, TrayIconData::kCallbackMessage, 0, WM_RBUTTONDOWN), 77);
+    SendMessageW(hwnd, TrayIconData::kCallbackMessage, 3, WM_LBUTTONDBLCLK);  // the icon's id is not looked at
     SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     SendMessageW(hwnd, WM_USER + 7, 0, 0);  // not routed
-    EXPECT_EQ(events.calls,
-              (std::vector<std::string>{"create", "timer 4660", "command 105", "notify 0 516", "taskbar"}));
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"create", "timer 4660", "command 105", "command 65641",
+                                                      "notify 516", "notify 515", "taskbar"}));
 
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(events.calls.back(), "close");

@@ -7,7 +7,10 @@
 //
 // Nothing in this program catches an exception, so every one of these ends
 // the process through std::terminate whichever way it is raised; here it
-// says why first, for a debugger or WINEDEBUG=+debugstr. Only the program
+// says why first, for a debugger or WINEDEBUG=+debugstr. Once the program
+// runs, std::terminate is the crash guard's (CrashGuard.h), which hangs the
+// line up and logs before the end; so is a pure virtual call, which the
+// C++ run-time turns into std::terminate too. Only the program
 // links this file, ahead of the run-time library, so the library's own
 // definitions are never pulled in; a use of one not defined here fails the
 // link as a duplicate instead of going unnoticed.

@@ -50,6 +50,7 @@ static_assert(kRButtonDblClk == WM_RBUTTONDBLCLK);
 // The dial-up service's results and connection states the program acts on.
 static_assert(ras::kSuccess == ERROR_SUCCESS);
 static_assert(ras::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(ras::kErrorBufferTooSmall == ERROR_BUFFER_TOO_SMALL);
 static_assert(ras::kErrorLineBusy == ERROR_LINE_BUSY);
 static_assert(ras::kErrorNoAnswer == ERROR_NO_ANSWER);
 static_assert(ras::kStateConnected == RASCS_Connected);

@@ -74,6 +74,10 @@ int Win32Desktop::ShowMessageBox(const std::string& text, unsigned type) {
     const std::wstring wide = win32::Widen(text);
     const int pressed = ::MessageBoxW(m_hwnd, wide.c_str(), m_appName.c_str(), type | MB_ICONEXCLAMATION);
     if (pressed == 0) win32::TraceLastError(L"MessageBoxW");
+    // A box with only OK has nothing else to press: Esc and the close box
+    // end it as OK on Windows but as Cancel on Wine, and a caller that waits
+    // for the notice's OK would wait for ever.
+    if ((type & MB_TYPEMASK) == MB_OK && pressed == IDCANCEL) return IDOK;
     return pressed;
 }
 
@@ -134,3 +138,5 @@ void Win32Desktop::TrackPopupMenu(MenuHandle menu, ScreenPoint at) {
 void Win32Desktop::DestroyMenu(MenuHandle menu) {
     if (!::DestroyMenu(Menu(menu))) win32::TraceLastError(L"DestroyMenu");
 }
+
+void Win32Desktop::Trace(const std::string& line) { win32::TraceText(line.c_str()); }

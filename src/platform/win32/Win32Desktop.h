@@ -34,6 +34,7 @@ public:
     ScreenPoint CursorPos() override;
     void TrackPopupMenu(MenuHandle menu, ScreenPoint at) override;
     void DestroyMenu(MenuHandle menu) override;
+    void Trace(const std::string& line) override;
 
 private:
     HINSTANCE m_instance;

@@ -1,11 +1,16 @@
 #include "platform/win32/Win32DialogHost.h"
 
+#include <vector>
+
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 
 namespace {
+
+// Where a limited box keeps the window procedure it had before.
+const wchar_t kEditProcProperty[] = L"PellowdraximEditProc";
 
 // A picture control takes its bitmap's size as its window size, so an edge
 // drawn inside the window squeezes the picture by its width and drops pixel
@@ -34,6 +39,7 @@ BOOL CALLBACK FitPicture(HWND child, LPARAM) {
 int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events) {
     m_events = &events;
     m_ended = false;
+    m_byteLimits.clear();
     const INT_PTR result =
         DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
     m_events = nullptr;
@@ -61,6 +67,8 @@ INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
             // Once the logic has ended the dialog, the focus leaving a box
             // as the window goes is no edit of the user's: a kill-focus
             // check then would show a message for a dialog already closed.
+            // The cut comes first, so the logic only ever sees text that fits.
+            if (HIWORD(wParam) == EN_CHANGE) self->KeepByteLimit(LOWORD(wParam));
             if (!self->m_ended) self->m_events->OnCommand(LOWORD(wParam), HIWORD(wParam));
             return TRUE;
         case WM_NCDESTROY:
@@ -101,7 +109,96 @@ void Win32DialogHost::SetChecked(int id, bool on) {
 
 void Win32DialogHost::LimitText(int id, std::size_t limit) {
     // 0 would mean "no limit" to the control; the logic never asks for it.
+    // Every character is at least one byte, so the control's own limit in
+    // units already refuses what is over by count; the bytes are held below.
     Item(id, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+    m_byteLimits.insert_or_assign(id, dialogs::ByteLimit(limit, Text(id).size()));
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item || GetPropW(item, kEditProcProperty)) return;
+    // Subclassed to tell text set whole from text typed: the control's own
+    // limit leaves WM_SETTEXT alone, and so does this one.
+    const auto original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogHost::LimitedEditProc)));
+    if (!original || !SetPropW(item, kEditProcProperty, reinterpret_cast<HANDLE>(original))) {
+        win32::TraceLastError(L"subclass of a limited box");
+        if (original) SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+}
+
+LRESULT CALLBACK Win32DialogHost::LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(edit, kEditProcProperty));
+    if (!original) return DefWindowProcW(edit, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemovePropW(edit, kEditProcProperty);
+        return CallWindowProcW(original, edit, msg, wParam, lParam);
+    }
+    if (msg != WM_SETTEXT) return CallWindowProcW(original, edit, msg, wParam, lParam);
+
+    // Whoever sets the text (the dialog's logic, or another program), it is
+    // held whole, as the control holds it past its own limit.
+    auto* self = win32::BoundObject<Win32DialogHost>(GetParent(edit));
+    if (self) ++self->m_settingText;
+    const LRESULT result = CallWindowProcW(original, edit, msg, wParam, lParam);
+    if (self) {
+        --self->m_settingText;
+        const int id = GetDlgCtrlID(edit);
+        const auto limit = self->m_byteLimits.find(id);
+        if (limit != self->m_byteLimits.end()) limit->second.Set(self->Text(id).size());
+    }
+    return result;
+}
+
+void Win32DialogHost::KeepByteLimit(int id) {
+    if (m_settingText != 0 || m_cutting || !m_hwnd) return;
+    const auto found = m_byteLimits.find(id);
+    if (found == m_byteLimits.end()) return;
+    dialogs::ByteLimit& limit = found->second;
+    const HWND item = GetDlgItem(m_hwnd, id);
+    if (!item) return;
+
+    const int length = GetWindowTextLengthW(item);
+    std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(GetWindowTextW(item, wide.data(), length + 1)));
+    if (!limit.NeedsCount(wide.size())) {
+        limit.Set(wide.size());  // within the limit, as close as it matters
+        return;
+    }
+
+    // Each character as code page 932 gives it, a surrogate pair whole.
+    std::vector<dialogs::BoxChar> chars;
+    chars.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size();) {
+        const std::size_t units =
+            IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]) ? 2 : 1;
+        char bytes[8];
+        const int n = win32::NarrowInto(std::wstring_view(wide.data() + i, units), bytes, sizeof bytes);
+        chars.push_back({static_cast<std::uint8_t>(units), static_cast<std::uint8_t>(n > 0 ? n : 1)});
+        i += units;
+    }
+    DWORD selStart = 0;
+    DWORD selEnd = 0;
+    SendMessageW(item, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    const dialogs::BoxCut cut = limit.Changed(chars, selEnd);
+    if (cut.beforeCaret == 0 && cut.tail == 0) return;
+
+    m_cutting = true;
+    const auto take = [&](std::size_t from, std::size_t to) {
+        SendMessageW(item, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+        SendMessageW(item, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    };
+    std::size_t caret = selEnd;
+    if (cut.beforeCaret != 0) {
+        caret -= cut.beforeCaret;
+        take(caret, selEnd);
+    }
+    if (cut.tail != 0) {
+        const std::size_t left = static_cast<std::size_t>(GetWindowTextLengthW(item));
+        take(left - cut.tail, left);
+        if (caret > left - cut.tail) caret = left - cut.tail;
+    }
+    SendMessageW(item, EM_SETSEL, static_cast<WPARAM>(caret), static_cast<LPARAM>(caret));
+    m_cutting = false;
 }
 
 void Win32DialogHost::ListReset(int id) { Item(id, CB_RESETCONTENT, 0, 0); }

@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
 #include "dialogs/DialogControls.h"
+#include "dialogs/TypingLimit.h"
 
 class Win32DialogHost final : public IDialogControls {
 public:
@@ -31,9 +33,8 @@ public:
     void SetText(int id, const std::string& text) override;
     bool Checked(int id) override;
     void SetChecked(int id, bool on) override;
-    // The edit control counts UTF-16 units, not bytes: a full-width
-    // character takes one unit here but two bytes in the settings file, so
-    // the box lets through text that the logic's own byte check refuses.
+    // In bytes: the control's own limit counts UTF-16 units, so the host
+    // measures the box after every change and takes out what is over.
     void LimitText(int id, std::size_t limit) override;
     void ListReset(int id) override;
     void ListAdd(int id, const std::string& text) override;
@@ -46,9 +47,17 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Item(int id, UINT msg, WPARAM wParam, LPARAM lParam);
+    // After an edit box with a byte limit changed: cut it back on a whole
+    // character, the caret staying after what was kept of the typing.
+    void KeepByteLimit(int id);
 
     std::wstring m_caption;
+    std::map<int, dialogs::ByteLimit> m_byteLimits;
+    int m_settingText = 0;   // text set whole, not typed: nested sets counted
+    bool m_cutting = false;  // the cut's own changes
+
     IDialogEvents* m_events = nullptr;
     HWND m_hwnd = nullptr;
     bool m_ended = false;

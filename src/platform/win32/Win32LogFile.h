@@ -1,6 +1,7 @@
 // The failure log over KERNEL32: appends that reach the file at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "connection/LogFile.h"
@@ -8,4 +9,12 @@
 class Win32LogFile final : public ILogFile {
 public:
     bool Append(const char* file, const std::string& bytes) override;
+
+    // The full name an Append of file writes to, worked out now; empty when
+    // it cannot be. The crash handlers take it at start, so that they write
+    // where the failure reports do without working anything out later.
+    std::wstring FullName(const char* file) const;
+    // Appends size bytes to the file of that full name. Allocates nothing,
+    // so a crash handler may use it.
+    static bool AppendTo(const wchar_t* fullName, const char* bytes, std::size_t size);
 };

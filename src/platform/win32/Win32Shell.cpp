@@ -17,3 +17,11 @@ bool Win32Shell::Open(const std::string& path) {
     win32::TraceFailure(L"ShellExecuteW", static_cast<unsigned long>(code));
     return false;
 }
+
+void Win32Shell::TraceTooLong(const std::string& path) {
+    // The length, and enough of the path's start to tell which one it is.
+    char line[160];
+    wsprintfA(line, "path of %lu bytes passed over, longer than the %lu the shell takes: %.48s...",
+              static_cast<unsigned long>(path.size()), static_cast<unsigned long>(shell::kMaxOpenBytes), path.c_str());
+    win32::TraceText(line);
+}

@@ -8,4 +8,5 @@
 class Win32Shell final : public IShell {
 public:
     bool Open(const std::string& path) override;
+    void TraceTooLong(const std::string& path) override;
 };

@@ -24,8 +24,10 @@ UINT TaskbarCreatedMessage() {
 }  // namespace
 
 Win32TrayWindow::~Win32TrayWindow() {
-    if (m_hwnd) DestroyWindow(m_hwnd);
+    if (const HWND hwnd = this->hwnd()) DestroyWindow(hwnd);
 }
+
+HWND Win32TrayWindow::hwnd() const { return m_desktop.hwnd(); }
 
 bool Win32TrayWindow::Create(ITrayEvents& events) {
     WNDCLASSEXW wc;
@@ -56,7 +58,6 @@ LRESULT CALLBACK Win32TrayWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<Win32TrayWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         win32::BindObject(hwnd, self);
-        self->m_hwnd = hwnd;
         // Known from here on, so the timer ids and the icon record made
         // inside creation already carry the handle.
         self->m_desktop.Attach(hwnd);
@@ -67,7 +68,6 @@ LRESULT CALLBACK Win32TrayWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     if (msg == WM_NCDESTROY) {
         win32::UnbindObject(hwnd);
         self->m_desktop.Detach();
-        self->m_hwnd = nullptr;
         self->m_events = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
@@ -91,10 +91,14 @@ LRESULT Win32TrayWindow::Route(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             wnd->OnTimer(static_cast<std::uint32_t>(wParam));
             return 0;
         case WM_COMMAND:
-            wnd->OnCommand(wParam, lParam);
+            // The whole word, not only the id in its low half: a command
+            // carrying a notification code is no menu command. lParam (a
+            // control's window) is of no use to the main window.
+            wnd->OnCommand(static_cast<std::uint32_t>(wParam));
             return 0;
         case TrayIconData::kCallbackMessage:
-            return wnd->OnTrayNotify(wParam, lParam);
+            // wParam is the icon's id, always 0; lParam the mouse message.
+            return wnd->OnTrayNotify(static_cast<std::uint32_t>(lParam));
         default:
             break;
     }

@@ -27,8 +27,9 @@ T* BoundObject(HWND hwnd) {
 
 inline constexpr wchar_t kTrayWindowClass[] = L"PellowdraximTrayWnd";
 
-// The hidden tool window of the notification-area icon. The desktop port
-// knows its handle from the window's first message to its last.
+// The hidden tool window of the notification-area icon. Its handle is kept
+// in one place, the desktop port, from the window's first message to its
+// last; this object only asks it.
 class Win32TrayWindow {
 public:
     Win32TrayWindow(HINSTANCE instance, Win32Desktop& desktop) : m_instance(instance), m_desktop(desktop) {}
@@ -41,7 +42,7 @@ public:
     // Registers the class and creates the window; events.OnCreate runs
     // inside. False when there is no window afterwards.
     bool Create(ITrayEvents& events);
-    HWND hwnd() const { return m_hwnd; }
+    HWND hwnd() const;
 
 private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -50,7 +51,6 @@ private:
     HINSTANCE m_instance;
     Win32Desktop& m_desktop;
     ITrayEvents* m_events = nullptr;
-    HWND m_hwnd = nullptr;
 };
 
 // Runs the message loop until WM_QUIT; returns its exit code.

@@ -6,6 +6,8 @@
 
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
+#include "connection/FailureText.h"
+#include "platform/win32/CrashGuard.h"
 #include "platform/win32/Win32AppShell.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32CurrentDirectory.h"
@@ -20,6 +22,16 @@
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
+#include "settings/WriteFailures.h"
+
+// The end-to-end tests' own build of the program swaps in a shell that can
+// crash it on purpose; the program as shipped has no such path.
+#ifdef PELLOW_FAULT_SHELL
+#include "faults/FaultShell.h"
+using ProgramShell = FaultShell;
+#else
+using ProgramShell = Win32Shell;
+#endif
 
 namespace {
 
@@ -46,16 +58,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Power power;
     Win32Sound sound;
     Win32LogFile log;
-    Win32Shell shellOpen;
+    // Armed before the window exists, so nothing the program does with a
+    // line runs without it; gone before the dial-up port it uses.
+    win32::CrashGuard crashGuard(ras, log.FullName(kLogFile));
+    ProgramShell shellOpen;
     Win32FileChooser chooser;
     Win32CurrentDirectory directory;
+    settings::WriteFailures writes;
     Win32Dialogs dialogs(instance, desktop.appName(),
                          DialogPorts{.profile = &profile,
                                      .ras = &ras,
                                      .chooser = &chooser,
                                      .directory = &directory,
                                      .sound = &sound,
-                                     .shell = &shellOpen});
+                                     .shell = &shellOpen,
+                                     .writes = &writes});
     Win32WindowTree windows;
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -66,7 +83,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            .log = &log,
                            .shell = &shellOpen,
                            .dialogs = &dialogs,
-                           .windows = &windows});
+                           .windows = &windows,
+                           .writes = &writes});
     // Made after the window object and gone before it: the shell destroys a
     // window still up, gives back COM and closes the marker, in that order.
     Win32AppShell shell(instance, desktop);

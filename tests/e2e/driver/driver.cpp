@@ -19,6 +19,9 @@
 //   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
 //   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
 //   driver msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
+//   driver msgbox-close HOW [TIMEOUT_MS]          close that box without its buttons: escape (the
+//                                                 key, to the control with the focus), sc-close
+//                                                 (the close box's command) or wm-close
 //   driver visible-rect CLASS TIMEOUT_MS          wait for a shown top-level window of that class
 //                                                 (a tip, the open menu #32768), print its
 //                                                 window on screen: X Y W H
@@ -30,6 +33,7 @@
 //   driver dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
 //   driver dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
 //   driver dlg-get CAPTION ID                     print a control's text
+//   driver dlg-type CAPTION ID TEXT               type TEXT at the end of an edit box, one WM_CHAR a character
 //   driver dlg-check CAPTION ID 0|1               set a check box
 //   driver dlg-checked CAPTION ID                 print 1 when the box is checked, else 0
 //   driver dlg-select CAPTION ID INDEX            select a list position and tell the dialog, as a
@@ -371,6 +375,37 @@ int MsgBoxPress(int id, DWORD ms) {
     }
 }
 
+// The key goes to the box's focus, as a key a user presses does, so that the
+// box's own loop turns it into its command; the close box sends SC_CLOSE,
+// which the box turns into WM_CLOSE.
+int MsgBoxClose(const std::wstring& how, DWORD ms) {
+    if (how != L"escape" && how != L"sc-close" && how != L"wm-close") {
+        Err(L"unknown way to close " + how);
+        return 2;
+    }
+    Deadline deadline(ms);
+    std::vector<HWND> boxes;
+    while ((boxes = MessageBoxes()).empty()) {
+        if (deadline.Passed()) {
+            Err(L"no box to close");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+    HWND box = boxes.front();
+    if (how == L"sc-close") return PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (how == L"wm-close") return PostMessageW(box, WM_CLOSE, 0, 0) ? 0 : 1;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND target = box;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) && info.hwndFocus != nullptr &&
+        (info.hwndFocus == box || IsChild(box, info.hwndFocus)))
+        target = info.hwndFocus;
+    if (!PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 1)) return 1;
+    PostMessageW(target, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
+    return 0;
+}
+
 int MsgBoxGone(DWORD ms) {
     Deadline deadline(ms);
     while (!MessageBoxes().empty()) {
@@ -520,6 +555,16 @@ int DialogSet(const wchar_t* caption, int id, const wchar_t* text) {
     Control c;
     if (!FindControl(caption, id, c)) return 1;
     return Send(c.item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? 0 : 1;
+}
+
+// Typed as the keyboard gives it, so the box's own limits apply.
+int DialogType(const wchar_t* caption, int id, const wchar_t* text) {
+    Control c;
+    if (!FindControl(caption, id, c)) return 1;
+    const LRESULT end = Send(c.item, WM_GETTEXTLENGTH, 0, 0);
+    Send(c.item, EM_SETSEL, static_cast<WPARAM>(end), end);
+    for (const wchar_t* p = text; *p != L'\0'; ++p) Send(c.item, WM_CHAR, *p, 1);
+    return 0;
 }
 
 int DialogGet(const wchar_t* caption, int id) {
@@ -775,8 +820,10 @@ int WindowList() {
 int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
-        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|visible-rect|menu-key|"
-        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|"
+        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|msgbox-close|visible-rect|"
+        L"menu-key|"
+        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-"
+        L"press|"
         L"dlg-click|dlg-focus|dlg-textsel|dlg-box-text|dlg-box-press|dlg-box-gone|chooser-cancel|chooser-choose|"
         L"time-icon|window-list ...");
     return 2;
@@ -821,6 +868,8 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
         return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
     if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
+    if (cmd == L"msgbox-close" && (argc == 3 || argc == 4))
+        return MsgBoxClose(argv[2], argc == 4 && num(3) ? ms(3) : 10000);
     if (cmd == L"visible-rect" && argc == 4 && num(3)) return VisibleRect(argv[2], ms(3));
     if (cmd == L"menu-gone" && argc == 3 && num(2)) return MenuGone(ms(2));
     if (cmd == L"menu-key" && argc >= 3) {
@@ -837,6 +886,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
     if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
     if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
+    if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);
     if (cmd == L"dlg-get" && argc == 4 && num(3)) return DialogGet(argv[2], id(3));
     if (cmd == L"dlg-check" && argc == 5 && num(3) && num(4)) return DialogCheck(argv[2], id(3), at(4) != 0);
     if (cmd == L"dlg-checked" && argc == 4 && num(3)) return DialogChecked(argv[2], id(3));

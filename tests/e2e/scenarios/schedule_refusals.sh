@@ -64,6 +64,11 @@ $4" ] || pellow_fail "the box for '$2' reads '$box'"
 refused 1001 24 2 '0 から 23 までの整数を入力してください。'
 pellow_driver dlg-set "$dlg" 1001 18 || pellow_fail "cannot mend the hour"
 refused 1029 '０１２３４５６７８９1' 11 '20 バイト以内で入力してください（全角文字は 1 文字で 2 バイトと数えます）。'
+# Typed, the phone box stops at its 20 bytes: ten full-width characters.
+pellow_driver dlg-set "$dlg" 1029 '' || pellow_fail "cannot empty the phone box"
+pellow_driver dlg-type "$dlg" 1029 '０１２３４５６７８９０１２３４５６７８９' || pellow_fail "cannot type into the phone box"
+typed=$(pellow_driver dlg-get "$dlg" 1029)
+[ "$typed" = '０１２３４５６７８９' ] || pellow_fail "the phone box took '$typed'"
 
 # Choosing the second entry writes it at once; clearing the disconnect sound
 # empties its box and writes it empty at once, and nothing else: a mended

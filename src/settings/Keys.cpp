@@ -1,0 +1,169 @@
+#include "settings/Keys.h"
+
+#include "actions/Shell.h"
+
+namespace settings {
+namespace {
+
+int HoldToRange(int value, int min, int max) { return value < min ? min : value > max ? max : value; }
+
+constexpr Key Flag(KeyId id, const char* name, std::optional<int> firstStart = std::nullopt,
+                   int Settings::*field = nullptr) {
+    return Key{.id = id,
+               .section = kTimeSection,
+               .name = name,
+               .kind = Kind::Flag,
+               .min = 0,
+               .max = 1,
+               .firstStart = firstStart,
+               .number = field};
+}
+
+constexpr Key Number(KeyId id, const char* section, const char* name, int readDefault, int min, int max,
+                     int Settings::*field, bool held = false) {
+    return Key{.id = id,
+               .section = section,
+               .name = name,
+               .kind = Kind::Number,
+               .readDefault = readDefault,
+               .min = min,
+               .max = max,
+               .held = held,
+               .number = field};
+}
+
+constexpr Key Text(KeyId id, const char* name, std::size_t buffer, std::size_t typed, std::string Settings::*field) {
+    return Key{.id = id,
+               .section = kTimeSection,
+               .name = name,
+               .kind = Kind::Text,
+               .buffer = buffer,
+               .typed = typed,
+               .text = field};
+}
+
+// A hand-edited value longer than its field is marked, so that its cut start
+// is never taken for the whole of it.
+constexpr Key Checked(Key key, std::size_t checkBuffer, bool Settings::*tooLong) {
+    key.checkBuffer = checkBuffer;
+    key.tooLong = tooLong;
+    return key;
+}
+
+// A launch slot is typed up to what the shell takes safely: a longer path
+// is passed over after connecting, so the dialog does not take it.
+constexpr Key Slot(KeyId id, const char* name, std::size_t slot) {
+    return Key{.id = id,
+               .section = kProgSection,
+               .name = name,
+               .kind = Kind::Text,
+               .buffer = kPathBuffer,
+               .typed = shell::kMaxOpenBytes,
+               .slot = slot};
+}
+
+// The typed limit of the path boxes is one byte more than a read returns,
+// as it always was.
+constexpr std::size_t kPathTyped = 65535;
+constexpr std::size_t kPhoneTyped = 20;
+
+// In the order of KeyId. A fresh settings file writes 0 for the watch, the
+// pop-up closer, the launch list and the launch interval, and the record's
+// value (0 at a first start) for the rest.
+constexpr std::array<Key, kKeyCount> kKeys = {{
+    Flag(KeyId::TimerFlag, "TimerFlag", 0, &Settings::TimerFlag),
+    Flag(KeyId::CloseFlag, "CloseFlag", 0, &Settings::CloseFlag),
+    Flag(KeyId::ProgFlag, "ProgFlag", 0, &Settings::ProgFlag),
+    Number(KeyId::StartHour, kTimeSection, "StartHour", 99, 0, 23, &Settings::StartHour),
+    Number(KeyId::StartMin, kTimeSection, "StartMin", 99, 0, 59, &Settings::StartMin),
+    Number(KeyId::EndHour, kTimeSection, "EndHour", 99, 0, 23, &Settings::EndHour),
+    Number(KeyId::EndMin, kTimeSection, "EndMin", 99, 0, 59, &Settings::EndMin),
+    // -1 is what the picker writes when nothing was chosen.
+    Number(KeyId::SelectHost, kTimeSection, "SelectHost", 0, -1, std::numeric_limits<int>::max(),
+           &Settings::SelectHost),
+    Text(KeyId::SelectHostName, "SelectHostName", kEntryNameBuffer, kEntryNameBuffer - 1, &Settings::SelectHostName),
+    Flag(KeyId::ReDial, "ReDial", std::nullopt, &Settings::ReDial),
+    Number(KeyId::ReCount, kTimeSection, "ReCount", 0, 0, 99, &Settings::ReCount, true),
+    Checked(Text(KeyId::PhoneNumber, "PhoneNumber", kPhoneBuffer, kPhoneTyped, &Settings::PhoneNumber),
+            kPhoneCheckBuffer, &Settings::PhoneNumberTooLong),
+    Flag(KeyId::ShutDown, "ShutDown", std::nullopt, &Settings::ShutDown),
+    Flag(KeyId::Parusu, "Parusu", std::nullopt, &Settings::Parusu),
+    Text(KeyId::Sound, "Sound", kPathBuffer, kPathTyped, &Settings::Sound),
+    Text(KeyId::SoundEnd, "SoundEnd", kPathBuffer, kPathTyped, &Settings::SoundEnd),
+    Slot(KeyId::Prog1, "1", 1),
+    Slot(KeyId::Prog2, "2", 2),
+    Slot(KeyId::Prog3, "3", 3),
+    Slot(KeyId::Prog4, "4", 4),
+    Slot(KeyId::Prog5, "5", 5),
+    Slot(KeyId::Prog6, "6", 6),
+    Slot(KeyId::Prog7, "7", 7),
+    Slot(KeyId::Prog8, "8", 8),
+    Slot(KeyId::Prog9, "9", 9),
+    Slot(KeyId::Prog10, "10", 10),
+    Key{.id = KeyId::Time,
+        .section = kProgSection,
+        .name = "Time",
+        .kind = Kind::Number,
+        .min = 0,
+        .max = 180,
+        .firstStart = 0,
+        .number = &Settings::Time},
+}};
+
+constexpr bool InIdOrder() {
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (static_cast<std::size_t>(kKeys[i].id) != i) return false;
+    return true;
+}
+static_assert(InIdOrder(), "the rows stand in the order of KeyId");
+
+}  // namespace
+
+const std::array<KeyId, 23> kWriteAllOrder = {
+    KeyId::StartHour, KeyId::StartMin, KeyId::EndHour, KeyId::EndMin,  KeyId::TimerFlag,   KeyId::ShutDown,
+    KeyId::CloseFlag, KeyId::ProgFlag, KeyId::ReDial,  KeyId::ReCount, KeyId::PhoneNumber, KeyId::Parusu,
+    KeyId::Prog1,     KeyId::Prog2,    KeyId::Prog3,   KeyId::Prog4,   KeyId::Prog5,       KeyId::Prog6,
+    KeyId::Prog7,     KeyId::Prog8,    KeyId::Prog9,   KeyId::Prog10,  KeyId::Time,
+};
+
+const Key& KeyOf(KeyId id) { return kKeys[static_cast<std::size_t>(id)]; }
+
+std::span<const Key> Keys() { return kKeys; }
+
+std::string ValueText(const Key& key, const Settings& s) {
+    switch (key.kind) {
+        case Kind::Flag:
+            return DigitText(key.Number(s));
+        case Kind::Number:
+            return std::to_string(key.Number(s));
+        case Kind::Text:
+            break;
+    }
+    return key.Text(s);
+}
+
+void ReadKey(const Key& key, Settings& s, IProfile& profile) {
+    if (key.kind == Kind::Text) {
+        key.Text(s) = profile.GetString(key.section, key.name, "", key.buffer, kFile);
+        return;
+    }
+    const int value = profile.GetInt(key.section, key.name, key.readDefault, kFile);
+    key.Number(s) = key.held ? HoldToRange(value, key.min, key.max) : value;
+}
+
+void CheckLength(const Key& key, Settings& s, IProfile& profile) {
+    if (!key.tooLong) return;
+    s.*key.tooLong = profile.GetString(key.section, key.name, "", key.checkBuffer, kFile).size() >= key.buffer;
+}
+
+bool WriteKey(const Key& key, const Settings& s, IProfile& profile) {
+    return profile.WriteString(key.section, key.name, ValueText(key, s).c_str(), kFile);
+}
+
+bool WriteKeys(std::span<const KeyId> order, const Settings& s, IProfile& profile) {
+    bool all = true;
+    for (const KeyId id : order) all = WriteKey(KeyOf(id), s, profile) && all;
+    return all;
+}
+
+}  // namespace settings

@@ -1,0 +1,260 @@
+// A settings file that refuses every write (held open by another program, or
+// read-only): what the user asked for is still done for this run, the user
+// is told once that the file did not take it, and writes the user never asked
+// for leave only a trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/EntryPickDlg.h"
+#include "dialogs/LaunchListDlg.h"
+#include "dialogs/ScheduleDlg.h"
+#include "fakes/FakeDialogControls.h"
+#include "fakes/FakeFileChooser.h"
+#include "resource.h"
+#include "text/Literals.h"
+#include "unit/ConnectionFixture.h"
+#include "unit/DialogFixture.h"
+
+namespace {
+
+const std::string kNotSaved = text::kSettingsNotSaved;
+
+class WindowWriteFailure : public ConnectionFixture {
+protected:
+    static constexpr const char* kSwitchesOff = "TimerFlag=0\r\nProgFlag=0\r\nCloseFlag=0\r\n";
+
+    int Flag(std::uint32_t command) const {
+        const Settings& s = wnd.settings();
+        return command == IDM_TIMERWATCH ? s.TimerFlag : command == IDM_LAUNCHTOGGLE ? s.ProgFlag : s.CloseFlag;
+    }
+    bool Traced(const std::string& what) const {
+        for (const std::string& t : desktop.traces)
+            if (t.find(what) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowWriteFailure, ToggleIsMadeTheFileKeptAndTheUserToldOnce) {
+    const std::uint32_t toggles[] = {IDM_TIMERWATCH, IDM_LAUNCHTOGGLE, IDM_AUTOCLOSE};
+    const char* const keys[] = {"TimerFlag", "ProgFlag", "CloseFlag"};
+    for (std::size_t first = 0; first < 3; ++first) {
+        SCOPED_TRACE(keys[first]);
+        Reset();
+        writes = settings::WriteFailures{};
+        desktop.traces.clear();
+        Start(kSwitchesOff);
+        const std::string file = dir.Read("Pellowdraxim.ini");
+        profile.failWrites = true;
+
+        wnd.OnCommand(toggles[first]);
+        EXPECT_EQ(Flag(toggles[first]), 1) << "the toggle holds for this run";
+        EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
+        EXPECT_TRUE(Traced(std::string("[TimeSet] ") + keys[first]));
+        if (toggles[first] == IDM_TIMERWATCH) {
+            EXPECT_EQ(wnd.monitorTimer(), kMonitor);
+        }
+
+        // Every other toggle of the run fails the same way, and is not told.
+        for (std::size_t other = 0; other < 3; ++other) {
+            wnd.OnCommand(toggles[other]);
+            EXPECT_EQ(Flag(toggles[other]), other == first ? 0 : 1);
+        }
+        EXPECT_EQ(desktop.notices.size(), 1u);
+        EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file);
+        EXPECT_TRUE(desktop.posted.empty()) << "the program goes on";
+    }
+}
+
+TEST_F(WindowWriteFailure, ToggleInsideTheNoticeShowsNoSecondNotice) {
+    Start(kSwitchesOff);
+    profile.failWrites = true;
+    int inside = 0;
+    desktop.whileNoticeOpen = [&](const std::string&) {
+        if (inside++ == 0) wnd.OnCommand(IDM_AUTOCLOSE);
+    };
+    wnd.OnCommand(IDM_LAUNCHTOGGLE);
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
+    EXPECT_EQ(wnd.settings().CloseFlag, 1);
+}
+
+TEST_F(WindowWriteFailure, PickersRestoreThatFailsIsTold) {
+    Start("SelectHost=0\r\n");
+    profile.failWrites = true;
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(kRButtonDblClk);
+    EXPECT_TRUE(journal.Has("WriteProfile TimeSet SelectHost=0")) << "the restore was tried";
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
+    EXPECT_NE(g_hRasConn, 0u) << "the dial went ahead";
+}
+
+TEST_F(WindowWriteFailure, WritesTheUserDidNotAskForAreTracedNotTold) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;  // nullopt: a first start
+        std::function<void()> after;      // run after the start
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"the version stamp", std::string("[Pellowdraxim]\r\nVersion=3.07\r\n"), nullptr, {"[Pellowdraxim] Version"}},
+        {"the first-start file",
+         std::nullopt,
+         nullptr,
+         {"[Pellowdraxim] Version", "[TimeSet] StartHour", "[TimeSet] PhoneNumber", "[ProgSet] 10", "[ProgSet] Time"}},
+        {"a failed dial's TimerFlag",
+         std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n"),
+         [this] {
+             ras.dialResults = {692};
+             wnd.Dial();
+         },
+         {"[TimeSet] TimerFlag"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        writes = settings::WriteFailures{};
+        desktop.traces.clear();
+        std::filesystem::remove(dir / "Pellowdraxim.ini");
+        if (c.file) dir.Write("Pellowdraxim.ini", *c.file);
+        profile.failWrites = true;
+        wnd.OnCreate();
+        if (c.after) c.after();
+        for (const std::string& t : c.traced) EXPECT_TRUE(Traced(t)) << t;
+        for (const std::string& n : desktop.notices) EXPECT_NE(n, kNotSaved);
+        EXPECT_FALSE(writes.told());
+        for (const std::string& t : desktop.traces) {
+            EXPECT_EQ(t.rfind("settings write failed: [", 0), 0u) << t;
+            EXPECT_EQ(t.find('='), std::string::npos) << "a trace names the key, never the value: " << t;
+        }
+        profile.failWrites = false;
+    }
+}
+
+TEST_F(WindowWriteFailure, OneNoticeAcrossTheWindowAndTheDialogs) {
+    // The window and the dialogs share one record of what was told.
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "toggle, then the dialog's OK" : "the dialog's OK, then a toggle");
+        Reset();
+        writes = settings::WriteFailures{};
+        Start(kSwitchesOff);
+        profile.failWrites = true;
+        FakeDialogControls controls{journal};
+        CScheduleDlg dlg(controls, DialogPorts{.profile = &profile, .ras = &ras, .writes = &writes});
+        controls.Bind(&dlg);
+        dlg.OnInitDialog();
+        controls.Type(IDC_STARTHOUR, "8");
+        controls.Type(IDC_STARTMIN, "0");
+        controls.Type(IDC_ENDHOUR, "9");
+        controls.Type(IDC_ENDMIN, "0");
+
+        if (windowFirst) wnd.OnCommand(IDM_AUTOCLOSE);
+        controls.PressEnter();
+        if (!windowFirst) wnd.OnCommand(IDM_AUTOCLOSE);
+
+        EXPECT_EQ(controls.ended, std::optional<int>(dlgcode::kIdOk));
+        EXPECT_EQ(desktop.notices.size() + controls.messages.size(), 1u);
+        EXPECT_EQ((windowFirst ? desktop.notices : controls.messages), std::vector<std::string>{kNotSaved});
+    }
+}
+
+namespace {
+
+class DialogWriteFailure : public DialogFixture {
+protected:
+    void SetUp() override { Prepare(); }
+    void Prepare() {
+        ras.entries.clear();
+        Entries(3);
+        Ini("[TimeSet]\r\nStartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=30\r\nSelectHost=1\r\nReCount=3\r\n"
+            "Sound=C:\\on.wav\r\n[ProgSet]\r\n1=C:\\a.exe\r\nTime=5\r\n");
+    }
+};
+
+}  // namespace
+
+TEST_F(DialogWriteFailure, EverySaveTheUserAskedForIsToldOnceAndTheDialogGoesOn) {
+    enum class Dlg { Schedule, LaunchList, Picker };
+    struct Case {
+        const char* name;
+        Dlg dlg;
+        std::function<void(FakeDialogControls&, FakeFileChooser&)> act;
+        std::optional<int> ended;  // how the dialog closed, nullopt when it stays open
+    };
+    const auto press = [](int id) { return [id](FakeDialogControls& c, FakeFileChooser&) { c.Press(id); }; };
+    const auto browse = [](int id) {
+        return [id](FakeDialogControls& c, FakeFileChooser& f) {
+            f.QueueChoice("C:\\chosen\\x.wav");
+            c.Press(id);
+        };
+    };
+    const Case cases[] = {
+        {"settings OK", Dlg::Schedule, press(dlgcode::kIdOk), dlgcode::kIdOk},
+        {"sound browse", Dlg::Schedule, browse(IDC_SOUND_BROWSE), std::nullopt},
+        {"end sound browse", Dlg::Schedule, browse(IDC_SOUNDEND_BROWSE), std::nullopt},
+        {"sound clear", Dlg::Schedule, press(IDC_SOUND_CLEAR), std::nullopt},
+        {"end sound clear", Dlg::Schedule, press(IDC_SOUNDEND_CLEAR), std::nullopt},
+        {"entry chosen", Dlg::Schedule, [](FakeDialogControls& c, FakeFileChooser&) { c.Choose(IDC_ENTRYLIST, 2); },
+         std::nullopt},
+        {"launch list OK", Dlg::LaunchList, press(dlgcode::kIdOk), dlgcode::kIdOk},
+        {"slot browse", Dlg::LaunchList, browse(IDC_SLOT4_BROWSE), std::nullopt},
+        {"slot clear", Dlg::LaunchList, press(IDC_SLOT1_CLEAR), std::nullopt},
+        {"picker OK", Dlg::Picker, press(dlgcode::kIdOk), dlgcode::kIdOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writes = settings::WriteFailures{};
+        controls.Reset();
+        Prepare();
+        const std::string file = FileText();
+        profile.failWrites = true;
+        std::optional<CScheduleDlg> schedule;
+        std::optional<CLaunchListDlg> launch;
+        std::optional<CEntryPickDlg> picker;
+        IDialogEvents* events = nullptr;
+        switch (c.dlg) {
+            case Dlg::Schedule:
+                events = &schedule.emplace(controls, Ports());
+                break;
+            case Dlg::LaunchList:
+                events = &launch.emplace(controls, Ports());
+                break;
+            case Dlg::Picker:
+                events = &picker.emplace(controls, Ports());
+                break;
+        }
+        controls.Bind(events);
+        events->OnInitDialog();
+        EXPECT_TRUE(controls.messages.empty()) << "opening writes nothing the user asked for";
+
+        const std::size_t mark = Mark();
+        c.act(controls, chooser);
+        EXPECT_FALSE(Since(mark, "WriteProfile").empty()) << "the write was tried";
+        EXPECT_EQ(controls.messages, std::vector<std::string>{kNotSaved});
+        EXPECT_EQ(controls.ended, c.ended);
+        EXPECT_EQ(FileText(), file);
+
+        // The same save again in this run: the file still refuses, and the
+        // user is not told twice.
+        if (!c.ended) {
+            c.act(controls, chooser);
+            EXPECT_EQ(controls.messages.size(), 1u);
+        }
+        profile.failWrites = false;
+    }
+}
+
+TEST_F(DialogWriteFailure, ASaveThatWritesIsNotTold) {
+    CScheduleDlg dlg(controls, Ports());
+    controls.Bind(&dlg);
+    dlg.OnInitDialog();
+    controls.PressEnter();
+    EXPECT_EQ(controls.ended, std::optional<int>(dlgcode::kIdOk));
+    EXPECT_TRUE(controls.messages.empty());
+    EXPECT_FALSE(writes.told());
+}
