@@ -71,6 +71,11 @@ if(PELLOW_PROGRAM_BUILD)
   target_link_libraries(Pellowdraxim_faults PRIVATE pellow_win32)
   target_compile_options(Pellowdraxim_faults PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
   target_link_options(Pellowdraxim_faults PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
+  # Both programs list the generated pictures; built side by side, a
+  # parallel Makefile build ran each generator twice at once and one
+  # program's build ran a generator the other was still writing. After the
+  # program, the pictures are up to date and this build only reads them.
+  add_dependencies(Pellowdraxim_faults Pellowdraxim)
   return()
 endif()
 
