@@ -71,6 +71,11 @@ if(PELLOW_PROGRAM_BUILD)
   target_link_libraries(Pellowdraxim_faults PRIVATE pellow_win32)
   target_compile_options(Pellowdraxim_faults PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
   target_link_options(Pellowdraxim_faults PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
+  # Both programs list the generated pictures; built side by side, a
+  # parallel Makefile build ran each generator twice at once and one
+  # program's build ran a generator the other was still writing. After the
+  # program, the pictures are up to date and this build only reads them.
+  add_dependencies(Pellowdraxim_faults Pellowdraxim)
   return()
 endif()
 
@@ -116,13 +121,17 @@ target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
 target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 
-# The differential run of the settings file: the portable store against the
-# system's profile functions, under Wine.
+# The differential run of the settings file: the store the program keeps its
+# file with, over the Windows file calls, against the system's profile
+# functions, under Wine.
 add_executable(profile_diff tests/fuzz/ProfileDiff.cpp)
 target_include_directories(profile_diff PRIVATE tests)
 target_link_libraries(profile_diff PRIVATE pellow_win32)
 target_link_options(profile_diff PRIVATE ${PELLOW_STATIC_RUNTIME})
-target_compile_options(profile_diff PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion)
+# -Wnull-dereference sees false alarms inside libstdc++ stream code at -O2
+# and above (RelWithDebInfo, Release), as in the unit tests.
+target_compile_options(profile_diff PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion
+                       -Wno-null-dereference)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt)
   add_subdirectory(tests/e2e)

@@ -3,16 +3,19 @@
 #   - the fuzz target (libFuzzer, address and undefined-behaviour sanitizers)
 #     over the seed corpus in tests/fuzz/corpus: executions, their rate,
 #     crashes and oracle failures;
-#   - the differential run under Wine, the portable store against the
-#     system's profile functions: sequences, those left out and why, and
-#     mismatches;
-#   - writers killed at random moments: runs and their outcome.
+#   - the differential run under Wine, the store the program keeps its file
+#     with (over the Windows file calls) against the system's profile
+#     functions: sequences, those left out and why, and mismatches;
+#   - writers killed at random moments: runs and their outcome, natively;
+#   - the real program under Wine killed at random moments while its menu
+#     toggles rewrite a large settings file: kills and files found whole.
 # Any crash, oracle failure, mismatch or failed kill run fails the script.
 #
-#   bash scripts/campaign.sh [--fuzz-runs N] [--diff N] [--kills N] [--jobs N] [--no-build]
+#   bash scripts/campaign.sh [--fuzz-runs N] [--diff N] [--kills N] [--wine-kills N] [--jobs N] [--no-build]
 #
 # Defaults: 10 000 000 fuzz executions, 10 000 differential sequences, 3000
-# killed writers, one parallel job per core. A figure of 0 skips that
+# killed writers, 200 kills of the program under Wine, one parallel job per
+# core. A figure of 0 skips that
 # campaign. The test command runs the same with small figures. Work files go
 # to $PELLOW_BUILD/campaign (build/campaign); the tree is never written.
 set -euo pipefail
@@ -23,6 +26,7 @@ exec </dev/null
 fuzz_runs=10000000
 diff_count=10000
 kills=3000
+wine_kills=200
 jobs=$(nproc 2>/dev/null || echo 2)
 build=1
 while [ $# -gt 0 ]; do
@@ -30,9 +34,10 @@ while [ $# -gt 0 ]; do
     --fuzz-runs) fuzz_runs=$2; shift 2 ;;
     --diff) diff_count=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
+    --wine-kills) wine_kills=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --no-build) build=0; shift ;;
-    *) echo "usage: $0 [--fuzz-runs N] [--diff N] [--kills N] [--jobs N] [--no-build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--fuzz-runs N] [--diff N] [--kills N] [--wine-kills N] [--jobs N] [--no-build]" >&2; exit 2 ;;
   esac
 done
 
@@ -93,6 +98,8 @@ if [ "$diff_count" -gt 0 ]; then
   trap 'pellow_kill_prefix "$df/prefix"' EXIT
   pellow_make_prefix "$df/prefix"
   corpus=$(winepath -w "$root/tests/fuzz/corpus")
+  # Every write forces its file to disk; in memory that costs next to nothing.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then diff_scratch=$(mktemp -d /dev/shm/pellow-diff-XXXXXX); else diff_scratch=$df/scratch; mkdir -p "$diff_scratch"; fi
   # One Wine process per job, each with its share of the seeds.
   parts=$jobs
   per=$(( (diff_count + parts - 1) / parts ))
@@ -102,13 +109,14 @@ if [ "$diff_count" -gt 0 ]; then
     count=$(( diff_count - i * per < per ? diff_count - i * per : per ))
     [ "$count" -gt 0 ] || continue
     ( cd "$df" && timeout 7200 wine "$out/win32/profile_diff.exe" --corpus "$corpus" --seeds "$first" "$count" --all \
-        >"$df/part-$i.log" 2>&1 ) &
+        --scratch "$(winepath -w "$diff_scratch")" >"$df/part-$i.log" 2>&1 ) &
     pids+=($!)
   done
   diff_failed=0
   for pid in "${pids[@]}"; do wait "$pid" || diff_failed=1; done
   pellow_kill_prefix "$df/prefix"
   trap - EXIT
+  rm -rf "$diff_scratch"
   cat "$df"/part-*.log | awk '
     /^sequences / { gsub(",", ""); n += $2; c += $4; m += $6 }
     /^  left out, / { sub(/^  left out, /, ""); split($0, p, ": "); left[p[1]] += p[2] }
@@ -135,6 +143,20 @@ if [ "$kills" -gt 0 ]; then
   else
     tail -40 "$work/kills.log" >&2
     echo "crash safety: FAILED" >&2
+    failed=1
+  fi
+fi
+
+if [ "$wine_kills" -gt 0 ]; then
+  echo "== crash safety under Wine: the program killed $wine_kills times"
+  wk=$work/wine-kills
+  rm -rf "$wk"
+  if PELLOW_KILLS=$wine_kills PELLOW_E2E_ONLY=killed_writer bash "$root/tests/e2e/run.sh" --build "$out/win32" "$wk" \
+      >"$work/wine-kills.log" 2>&1; then
+    sed -n 's/^.*killed writers: /crash safety under Wine: /p' "$wk/killed_writer/log.txt" | tail -1
+  else
+    tail -20 "$work/wine-kills.log" >&2
+    echo "crash safety under Wine: FAILED (log in $wk/killed_writer/log.txt)" >&2
     failed=1
   fi
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and starts it under Wine: on the display there is, or
-# on a virtual one (Xvfb) when there is none. On Linux there is no real
+# Builds the program (only it and the simulated line, in build/win32) and
+# starts it under Wine: on the display there is, or on a virtual one (Xvfb)
+# when there is none. On Linux there is no real
 # dial-up service, so the program gets the simulated line of the tests, with
 # the phonebook of tests/e2e/simras/demo.ini: its first dial finds the line
 # busy, the redial 15 s later connects. The first run writes a settings file
@@ -14,7 +15,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
 
 bash "$root/scripts/deps.sh"
-bash "$root/scripts/build.sh"
 
 # shellcheck source=../tests/e2e/lib.sh
 . "$root/tests/e2e/lib.sh"
@@ -25,9 +25,19 @@ export PELLOW_DLLOVERRIDES="rasapi32=n"
 pellow_wine_env
 pellow_home "$run/home"
 pellow_use_prefix "$run/prefix"
+# The first run makes its Wine prefix while the program builds: neither
+# needs the other.
+prefix_pid=
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making a Wine prefix in $WINEPREFIX (once, about half a minute)"
-  pellow_make_prefix "$WINEPREFIX"
+  echo "Making a Wine prefix in $WINEPREFIX (once, about half a minute; log in $run/prefix.log)"
+  PELLOW_PREFIX_LOG=$run/prefix.log pellow_make_prefix "$WINEPREFIX" >>"$run/prefix.log" 2>&1 &
+  prefix_pid=$!
+fi
+# Only the program and the simulated line; the test command builds the rest.
+bash "$root/scripts/build.sh" program
+if [ -n "$prefix_pid" ] && ! wait "$prefix_pid"; then
+  echo "Cannot make the Wine prefix in $WINEPREFIX (see $run/prefix.log)" >&2
+  exit 1
 fi
 
 cp "$out/win32/Pellowdraxim.exe" "$run/"

@@ -1,5 +1,6 @@
-// The settings file is reached only through this port: on Windows the
-// system's private-profile functions, elsewhere the portable ProfileStore.
+// The settings file is reached only through this port: the program keeps it
+// with ProfileStore on every platform; the system's private-profile functions
+// behind the same port are the reference that store is compared against.
 #pragma once
 
 #include <cstddef>

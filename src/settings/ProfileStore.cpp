@@ -3,29 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string_view>
-#include <system_error>
 
 #include "text/Sjis.h"
 
-// Renaming a file that is still in the page cache over the old one can leave
-// an empty file after a power cut; the data is forced to disk first. Only the
-// POSIX call does that, the standard streams cannot. Reads use the same calls
-// where they exist.
-#if !defined(_WIN32) && __has_include(<unistd.h>)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#define PELLOW_POSIX_FILES 1
-#endif
-
-namespace fs = std::filesystem;
+using Path = ProfileStore::Path;
 
 namespace {
 
@@ -221,8 +205,6 @@ int ParseInteger(std::string_view s) {
     return static_cast<int>(total);
 }
 
-enum class FileState { Missing, Present, Unusable };
-
 // The store reads the file into the same buffer each time: a start reads it
 // some thirty times. A buffer grown by one large file is let go once the file
 // is small again, so a program that runs for months does not keep it.
@@ -251,51 +233,6 @@ bool ReadToEnd(std::string& out, Read read) {
         got += static_cast<std::size_t>(n);
     }
 }
-
-// A folder, a device or an unreadable file of that name is Unusable: reads
-// treat it as missing, writes leave it alone. Every read and write of a
-// setting comes through here, so the bytes go straight into the string: no
-// stream object and no buffer of its own.
-#ifdef PELLOW_POSIX_FILES
-FileState ReadWholeFile(const fs::path& path, std::string& out) {
-    // Without O_NONBLOCK a pipe of that name would wait for a writer; the
-    // type is taken from the open file, so it cannot change after the test.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unusable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileState::Unusable;
-    }
-    Reuse(out, static_cast<std::size_t>(st.st_size));
-    const bool whole = ReadToEnd(out, [fd](char* dest, std::size_t max) -> long long {
-        ssize_t n = 0;
-        do n = ::read(fd, dest, max);
-        while (n < 0 && errno == EINTR);
-        return n;
-    });
-    ::close(fd);
-    return whole ? FileState::Present : FileState::Unusable;
-}
-#else
-FileState ReadWholeFile(const fs::path& path, std::string& out) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found) return FileState::Missing;
-    if (ec || st.type() != fs::file_type::regular) return FileState::Unusable;
-    std::FILE* f = std::fopen(path.string().c_str(), "rb");
-    if (!f) return FileState::Unusable;
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    const std::uintmax_t size = fs::file_size(path, ec);
-    Reuse(out, ec ? 0 : static_cast<std::size_t>(size));
-    const bool whole = ReadToEnd(out, [f](char* dest, std::size_t max) -> long long {
-        const std::size_t n = std::fread(dest, 1, max, f);
-        return n == 0 && std::ferror(f) ? -1 : static_cast<long long>(n);
-    });
-    std::fclose(f);
-    return whole ? FileState::Present : FileState::Unusable;
-}
-#endif
 
 // New lines take the file's own line end: that of its first line, CR LF for a
 // file that has none yet.
@@ -331,101 +268,98 @@ std::string Updated(std::string_view data, std::string_view section, std::string
     return out;
 }
 
-#ifdef PELLOW_POSIX_FILES
-bool SyncPath(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-#endif
-
+// A write goes to a temporary beside the file, named after it: the file's
+// name, ".~" and eight lowercase hexadecimal digits, chosen at random and
+// never reusing a name that exists.
 constexpr std::string_view kTempMark = ".~";
 constexpr std::size_t kTempDigits = 8;
 
-bool IsTempOf(const std::string& name, const std::string& file) {
-    if (name.size() != file.size() + kTempMark.size() + kTempDigits || name.compare(0, file.size(), file) != 0 ||
-        name.compare(file.size(), kTempMark.size(), kTempMark) != 0)
-        return false;
-    for (std::size_t i = file.size() + kTempMark.size(); i < name.size(); ++i) {
-        const char c = name[i];
+template <typename Char>
+std::basic_string<Char> TempSuffix(std::uint32_t random) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::basic_string<Char> out(kTempMark.begin(), kTempMark.end());
+    for (int shift = 28; shift >= 0; shift -= 4) out += static_cast<Char>(kHex[(random >> shift) & 0xFu]);
+    return out;
+}
+
+// A new random number for every temporary's name. The clock and a count
+// seed it, salted by the platform with what tells two programs apart; a name
+// that is taken all the same only costs another try.
+inline std::uint32_t TempRandom(std::uint32_t salt) {
+    static unsigned counter = 0;
+    std::minstd_rand rng(static_cast<std::uint_fast32_t>(
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter ^
+        (static_cast<unsigned long long>(salt) << 16)));
+    return static_cast<std::uint32_t>(rng());
+}
+
+// Whether name, which begins with the file's name, is one of its temporaries.
+template <typename Char>
+bool IsTempSuffix(std::basic_string_view<Char> name, std::size_t fileChars) {
+    if (name.size() != fileChars + kTempMark.size() + kTempDigits) return false;
+    for (std::size_t i = 0; i < kTempMark.size(); ++i)
+        if (name[fileChars + i] != static_cast<Char>(kTempMark[i])) return false;
+    for (std::size_t i = fileChars + kTempMark.size(); i < name.size(); ++i) {
+        const Char c = name[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
 }
 
-// A writer that was killed between making its temporary file and the rename
-// leaves that file behind; the first write that succeeds after a restart
-// takes it away, so a folder does not fill up over months of crashes. A
-// writer that is still busy only loses its own write: its rename fails and
-// the file stays whole.
-void RemoveLeftTemporaries(const fs::path& path) {
-    const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const std::string file = path.filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code removeError;
-        if (IsTempOf(it->path().filename().string(), file)) fs::remove(it->path(), removeError);
-    }
-}
+// The calls that reach the file system, one set per platform, each in a file
+// of its own below. The rules above never touch a file themselves.
+namespace files {
 
-// Writes bytes to a new file beside path and renames it over path, so that
-// path holds either the old or the new content at every moment.
-bool ReplaceFile(const fs::path& path, const std::string& bytes, std::optional<fs::perms> keepPerms) {
-    static unsigned counter = 0;
-    std::minstd_rand rng(static_cast<std::uint_fast32_t>(
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter));
-    fs::path temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(rng()));
-        temp = path;
-        temp += suffix;
-        f = std::fopen(temp.string().c_str(), "wbx");  // never reuses a name that exists
-    }
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-#ifdef PELLOW_POSIX_FILES
-    ok = ok && SyncPath(temp, O_RDONLY);
-#endif
-    std::error_code ec;
-    if (ok && keepPerms) {
-        fs::permissions(temp, *keepPerms, fs::perm_options::replace, ec);
-        ok = !ec;
-    }
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return false;
-    }
-#ifdef PELLOW_POSIX_FILES
-    // Makes the rename itself durable; the new content is complete either way.
-    SyncPath(path.parent_path().empty() ? fs::path(".") : path.parent_path(), O_RDONLY | O_DIRECTORY);
-#endif
-    return true;
-}
+// Missing: no file and no folder of that name. Unusable: a folder, a device
+// or a file that cannot be read; reads take it as missing, writes leave it
+// alone.
+enum class State { Missing, Present, Unusable };
+
+// The path of file (code page 932 bytes, '\\' separating folders) in base.
+Path Join(const Path& base, const std::string& file);
+
+// The whole file into out, reusing its buffer.
+State ReadWhole(const Path& path, std::string& out);
+
+// What a write has to know about the file it is going to replace.
+struct Target {
+    Path path;  // the file to replace (a link's target, where links are followed)
+    State state = State::Missing;
+    bool readOnly = false;   // the user's mark that the file must not change
+    std::uint32_t keep = 0;  // what the new file takes over: mode bits or attributes
+};
+Target Inspect(const Path& path);
+
+// Writes bytes to a new temporary beside target.path, forces them to disk
+// and puts the temporary in the file's place in one step, so the file holds
+// either the old or the new bytes at every moment. The temporary goes again
+// when anything fails.
+bool ReplaceViaTemporary(const Target& target, std::string_view bytes);
+
+// Takes away the temporaries of the file that a killed writer left behind.
+// Where the system tells a temporary still open (Windows) a busy writer keeps
+// its own; elsewhere it loses that one write, never the file.
+void RemoveLeftTemporaries(const Path& path);
+
+// Renames from to to, never over anything of that name, never a folder.
+IProfile::MoveResult RenameNoReplace(const Path& from, const Path& to);
+
+}  // namespace files
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path baseDir) : m_baseDir(std::move(baseDir)) {}
+#ifdef _WIN32
+#include "settings/ProfileFilesWindows.inc"
+#else
+#include "settings/ProfileFilesPosix.inc"
+#endif
 
-const fs::path& ProfileStore::Resolve(const char* file) {
+ProfileStore::ProfileStore(Path baseDir) : m_baseDir(std::move(baseDir)) {}
+
+const Path& ProfileStore::Resolve(const char* file) {
     // Every call names the same file, mostly: it is worked out once.
     if (m_resolvedFrom == file) return m_resolved;
-    // Backslashes separate folders as on Windows, but not the 0x5C trail byte
-    // of a two-byte character such as "\x83\x5C".
-    std::string name(file);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (sjis::IsLeadByte(static_cast<unsigned char>(name[i]))) ++i;
-        else if (name[i] == '\\') name[i] = '/';
-    }
-    m_resolved = m_baseDir / fs::path(name);
+    m_resolved = files::Join(m_baseDir, file);
     m_resolvedFrom = file;
     return m_resolved;
 }
@@ -435,7 +369,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
     if (bufferSize == 0) return {};
     const std::size_t limit = bufferSize - 1;
     std::string& data = m_bytes;
-    if (section && key && file && ReadWholeFile(Resolve(file), data) == FileState::Present) {
+    if (section && key && file && files::ReadWhole(Resolve(file), data) == files::State::Present) {
         const Location loc = Locate(data, Trim(section), Trim(key));
         if (loc.keyFound) return sjis::Fit(ReadValue(loc.value), limit);
     }
@@ -444,7 +378,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
 
 int ProfileStore::GetInt(const char* section, const char* key, int def, const char* file) {
     std::string& data = m_bytes;
-    if (!section || !key || !file || ReadWholeFile(Resolve(file), data) != FileState::Present) return def;
+    if (!section || !key || !file || files::ReadWhole(Resolve(file), data) != files::State::Present) return def;
     const Location loc = Locate(data, Trim(section), Trim(key));
     if (!loc.keyFound) return def;
     const std::string_view value = ReadValue(loc.value);
@@ -454,65 +388,32 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
 
 bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
     if (!file || !CanWrite(section, key, value)) return false;
-    const std::string_view text(value);
-
-    fs::path path = Resolve(file);
-    std::error_code ec;
-    // A link to the settings file stays a link: the file it names is replaced.
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        path = fs::weakly_canonical(path, ec);
-        if (ec) return false;
-    }
-    const fs::file_status st = fs::status(path, ec);
-    const bool exists = st.type() != fs::file_type::not_found;
+    const files::Target target = files::Inspect(Resolve(file));
     std::string& data = m_bytes;
     data.clear();
-    std::optional<fs::perms> perms;
+    const bool exists = target.state != files::State::Missing;
     if (exists) {
-        if (ec || st.type() != fs::file_type::regular) return false;
-        // Mode bits rather than an access check: a process with every right
-        // must still honour a file the user made read-only.
-        constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if ((st.permissions() & anyWrite) == fs::perms::none) return false;
-        if (ReadWholeFile(path, data) != FileState::Present) return false;
-        perms = st.permissions();
+        // A file the user made read-only is honoured even by a process that
+        // has every right to replace it.
+        if (target.state != files::State::Present || target.readOnly) return false;
+        if (files::ReadWhole(target.path, data) != files::State::Present) return false;
     }
-    const std::string updated = Updated(data, Trim(section), Trim(key), text);
+    const std::string updated = Updated(data, Trim(section), Trim(key), value);
     if (exists && updated == data) return true;
-    if (!ReplaceFile(path, updated, perms)) return false;
+    if (!files::ReplaceViaTemporary(target, updated)) return false;
     // Only a writer that was killed leaves a temporary, so the folder is
     // looked through once, at this store's first write of the file: after a
     // crash that is the restarted program's first write. Listing the folder
     // on every write cost more than the write.
-    if (std::find(m_swept.begin(), m_swept.end(), path) == m_swept.end()) {
-        RemoveLeftTemporaries(path);
-        m_swept.push_back(path);
+    if (std::find(m_swept.begin(), m_swept.end(), target.path) == m_swept.end()) {
+        files::RemoveLeftTemporaries(target.path);
+        m_swept.push_back(target.path);
     }
     return true;
 }
 
 IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) {
     if (!from || !to) return MoveResult::Failed;
-    const fs::path source = Resolve(from);
-    const fs::path target = Resolve(to);
-    std::error_code ec;
-    const fs::file_type sourceType = fs::symlink_status(source, ec).type();
-    if (sourceType == fs::file_type::not_found) return MoveResult::NoSource;
-    // Only a settings file is moved aside; a folder of that name is not ours.
-    if (sourceType == fs::file_type::none || sourceType == fs::file_type::directory) return MoveResult::Failed;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Taken;
-    // A hard link is created only where no name exists yet, so a target that
-    // appears meanwhile is still never replaced.
-    fs::create_hard_link(source, target, ec);
-    if (!ec) {
-        fs::remove(source, ec);
-        if (!ec) return MoveResult::Moved;
-        fs::remove(target, ec);
-        return MoveResult::Failed;
-    }
-    if (ec == std::errc::file_exists) return MoveResult::Taken;
-    // File systems without hard links: a plain rename.
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return MoveResult::Taken;
-    fs::rename(source, target, ec);
-    return ec ? MoveResult::Failed : MoveResult::Moved;
+    const Path source = Resolve(from);
+    return files::RenameNoReplace(source, Resolve(to));
 }

@@ -1,5 +1,6 @@
-// The settings file on platforms without the system's private-profile
-// functions: the same reads and writes, on an INI file kept byte for byte.
+// The settings file as the program keeps it on every platform: the reads and
+// writes of the system's private-profile functions, on an INI file kept byte
+// for byte, and never left half written.
 #pragma once
 
 #include <filesystem>
@@ -16,19 +17,29 @@
 // A write touches only the line of its key (or adds one line, or a section at
 // the end of the file); every other byte of the file stays as it was, line ends
 // included, and new lines follow the file's own line ends (CR LF for a new
-// file). The file is replaced whole through a temporary file in the same
-// folder, so an interrupted write leaves the old file; the temporary file a
-// killed writer leaves behind goes with the first write of the next store
-// (the restarted program). A file without write permission bits, or a folder
-// of that name, is never written.
+// file). The file is replaced whole: the new bytes go to a temporary file in
+// the same folder ("<name>.~" and eight hexadecimal digits), are forced to
+// disk and take the file's name in one step, so an interrupted write leaves
+// the old file; the temporary file a killed writer leaves behind goes with the
+// first write of the next store (the restarted program). A file the user made
+// read-only (no write permission bits, or the read-only attribute on
+// Windows), or a folder of that name, is never written.
 //
 // What IProfile::CanWrite refuses (a null argument, a line break, a key that
 // would read back as another key or a section header) is refused here too:
 // WriteString returns false and the file is left alone.
 class ProfileStore final : public IProfile {
 public:
+    // A path in the platform's own form: UTF-16 on Windows, bytes elsewhere.
+    // A std::filesystem::path turns into one by itself; the store itself
+    // needs none of that library on Windows, which would make the program
+    // several times its size.
+    using Path = std::filesystem::path::string_type;
+
     // File names are resolved against baseDir; '\\' and '/' both separate.
-    explicit ProfileStore(std::filesystem::path baseDir = ".");
+    // The program gives the folder it started in as a full path, so that
+    // nothing that changes the current directory later moves its file.
+    explicit ProfileStore(Path baseDir = Path(1, '.'));
 
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                           const char* file) override;
@@ -38,13 +49,13 @@ public:
 
 private:
     // Valid until the next call.
-    const std::filesystem::path& Resolve(const char* file);
+    const Path& Resolve(const char* file);
 
-    std::filesystem::path m_baseDir;
+    Path m_baseDir;
     std::string m_resolvedFrom;
-    std::filesystem::path m_resolved;
+    Path m_resolved;
     // The files whose leftover temporaries this store has taken away.
-    std::vector<std::filesystem::path> m_swept;
+    std::vector<Path> m_swept;
     // The last file read; only ever valid during one call.
     std::string m_bytes;
 };

@@ -1,5 +1,5 @@
-// One table of cases for every IProfile: the portable store natively, the
-// system's profile functions under Wine. Each case starts in a fresh folder
+// One table of cases for every IProfile: the store natively and, under Wine,
+// over the Windows file calls, and the system's profile functions. Each case starts in a fresh folder
 // that is also the current directory, since the program names its file
 // ".\Pellowdraxim.ini" relative to it. Where a case gives a file's bytes, both
 // implementations must produce exactly those bytes.

@@ -1,11 +1,16 @@
 // Differential run of the settings file under Wine: the same random sequence
 // of operations (fixed seeds, so every run is reproducible) goes once through
-// the portable store and once through the system's profile functions, each on
+// the store the program keeps its file with, over the Windows file calls as
+// in the program, and once through the system's profile functions, each on
 // its own copy of the same starting bytes, and every result and the files
 // left behind are compared. The first mismatch is made as small as it goes
 // and printed, ready to become a case of the shared table.
 //
-//   profile_diff.exe --corpus DIR --seeds FIRST COUNT [--all]
+//   profile_diff.exe --corpus DIR --seeds FIRST COUNT [--all] [--scratch DIR]
+//
+// The files of each sequence go to DIR (default: the system's temporary
+// folder). Every write of the store forces its file to disk; a folder in
+// memory keeps that cheap when thousands of sequences are run.
 //
 // Exit status 0 when every sequence agreed, 1 on a mismatch, 2 on bad usage.
 #include <windows.h>
@@ -135,7 +140,15 @@ Outcome Replay(IProfile& profile, const fs::path& dir, const Sequence& seq) {
             }
         }
     }
-    for (const auto& e : fs::directory_iterator(dir)) o.files[e.path().filename().string()] = ReadBytes(e.path());
+    // Names as code page 932 bytes, as the program names its files.
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::wstring name = e.path().filename().wstring();
+        std::string narrow(name.size() * 2, '\0');
+        const int n = WideCharToMultiByte(932, 0, name.data(), static_cast<int>(name.size()), narrow.data(),
+                                          static_cast<int>(narrow.size()), nullptr, nullptr);
+        narrow.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        o.files[narrow] = ReadBytes(e.path());
+    }
     return o;
 }
 
@@ -313,6 +326,23 @@ const char* Excluded(const Sequence& seq) {
         if (op.kind != Op::ReadText) continue;
         const auto it = quoted.find(pa::MatchName(op.key));
         if (it != quoted.end() && op.size <= it->second) return "a quoted value cut by its buffer";
+    }
+    // A header line whose last bracket is the second byte of a two-byte
+    // character ("[a\x83]", 0x83 0x5D being one character): the system reads
+    // characters and finds no bracket there, so the line is no header; the
+    // store reads bytes, so that a section it wrote with a name ending in
+    // such a first byte reads back. Hand-edited files only.
+    if (seq.start) {
+        for (const std::string& line : Lines(*seq.start)) {
+            const std::string t(pa::Trim(line.substr(0, line.find_first_of("\r\n"))));
+            if (t.empty() || t.front() != '[') continue;
+            std::size_t close = std::string::npos;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (sjis::IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size()) ++i;
+                else if (t[i] == ']') close = i;
+            }
+            if (close != t.rfind(']')) return "a bracket that is the second byte of a two-byte character";
+        }
     }
     // "[]" starts a section with the empty name for the store, which the
     // program never names; Wine merges its keys into the lines before the
@@ -503,13 +533,12 @@ private:
         op.key = From(pa::Keys());
         op.value = Chance(200) ? pa::HugeValue() : From(pa::Values());
         op.size = Chance(5) ? 1 + Pick(65535) : pa::kBufferSizes[Pick(pa::kBufferSizes.size())];
-        // Mostly the settings file itself, where the collisions are. The file
-        // with a two-byte name is left out here: under Windows the store's
-        // narrow names go through the run-time library's conversion, not code
-        // page 932, and the store is never used there; its own platforms
-        // take names as bytes, which the fuzz target covers.
-        op.file = Chance(6) ? static_cast<unsigned>(Pick(2)) : 0;
-        op.to = 1 - op.file;
+        // Mostly the settings file itself, where the collisions are; now and
+        // then the backup's name or a name with a two-byte character whose
+        // trail byte is a backslash, which both turn into the same file name
+        // through code page 932.
+        op.file = Chance(6) ? static_cast<unsigned>(Pick(pa::kFiles.size())) : 0;
+        op.to = static_cast<unsigned>((op.file + 1 + Pick(pa::kFiles.size() - 1)) % pa::kFiles.size());
         return op;
     }
 
@@ -552,6 +581,7 @@ private:
 
 int main(int argc, char** argv) {
     fs::path corpus;
+    fs::path scratch;
     unsigned first = 1, count = 100;
     bool all = false;
     for (int i = 1; i < argc; ++i) {
@@ -561,17 +591,22 @@ int main(int argc, char** argv) {
         } else if (arg == "--seeds" && i + 2 < argc) {
             first = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
             count = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--scratch" && i + 1 < argc) {
+            scratch = argv[++i];
         } else if (arg == "--all") {
             all = true;  // report every mismatching seed, not only the first
         } else {
-            std::fprintf(stderr, "usage: profile_diff --corpus DIR --seeds FIRST COUNT [--all]\n");
+            std::fprintf(stderr, "usage: profile_diff --corpus DIR --seeds FIRST COUNT [--all] [--scratch DIR]\n");
             return 2;
         }
     }
     const std::vector<std::string> files = corpus.empty() ? std::vector<std::string>{} : LoadCorpus(corpus);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    g_root = fs::path(temp) / ("pellow-diff-" + std::to_string(GetCurrentProcessId()));
+    if (scratch.empty()) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        scratch = temp;
+    }
+    g_root = scratch / ("pellow-diff-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(g_root);
 
     unsigned mismatches = 0, run = 0, compared = 0;

@@ -8,7 +8,15 @@
 
 std::wstring Win32LogFile::FullName(const char* file) const {
     if (!file) return {};
-    const std::wstring name = win32::Widen(file);
+    std::wstring name = win32::Widen(file);
+    // A name with a drive or beginning with a separator stands alone; any
+    // other is found in the folder the program started in.
+    const bool standsAlone =
+        (!name.empty() && (name[0] == L'\\' || name[0] == L'/')) || (name.size() >= 2 && name[1] == L':');
+    if (!m_baseDir.empty() && !standsAlone) {
+        const wchar_t last = m_baseDir.back();
+        name = m_baseDir + (last == L'\\' || last == L'/' ? L"" : L"\\") + name;
+    }
     const DWORD units = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     if (units == 0) return {};
     std::wstring full(units, L'\0');

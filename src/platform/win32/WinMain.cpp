@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
@@ -16,12 +17,12 @@
 #include "platform/win32/Win32FileChooser.h"
 #include "platform/win32/Win32LogFile.h"
 #include "platform/win32/Win32Power.h"
-#include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
+#include "settings/ProfileStore.h"
 #include "settings/WriteFailures.h"
 
 // The end-to-end tests' own build of the program swaps in a shell that can
@@ -48,16 +49,32 @@ std::wstring ApplicationName() {
     return name.empty() ? std::wstring(L"Pellowdraxim") : name;
 }
 
+// The folder current at start, as a full wide path: the settings file and
+// the log are named relative to it. Taken once, since the file chooser moves
+// the current directory as the user browses and a started program may too; a
+// folder name without a code page 932 form still works.
+std::wstring StartFolder() {
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed != 0) {
+        std::vector<wchar_t> buffer(needed + 1, L'\0');
+        const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (n != 0 && n < buffer.size()) return std::wstring(buffer.data(), n);
+    }
+    // Without it, the names stay relative to the current directory, as before.
+    return L".";
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Desktop desktop(instance, ApplicationName());
-    Win32Profile profile;
+    const std::wstring startFolder = StartFolder();
+    ProfileStore profile(startFolder);
     Win32Clock clock;
     Win32Ras ras;
     Win32Power power;
     Win32Sound sound;
-    Win32LogFile log;
+    Win32LogFile log(startFolder);
     // Armed before the window exists, so nothing the program does with a
     // line runs without it; gone before the dial-up port it uses.
     win32::CrashGuard crashGuard(ras, log.FullName(kLogFile));

@@ -6,6 +6,10 @@
 //   driver wait-gone CLASS TITLE TIMEOUT_MS       exit 0 once none exists
 //   driver count-windows CLASS TITLE              print how many top-level windows match
 //   driver post CLASS TITLE MSG WPARAM LPARAM     PostMessage to the first match
+//   driver command-loop CLASS TITLE MS ID...      wait for the window, send WM_COMMAND with each ID in
+//                                                 turn, each once the last is handled, until MS pass
+//                                                 or the window goes; print "busy" after the first,
+//                                                 how many were handled at the end
 //   driver post-named CLASS TITLE NAME            post the registered message NAME (no parameters)
 //   driver icon-forget CLASS TITLE UID            remove that window's tray icon, as a restarted
 //                                                 notification area forgets every icon
@@ -49,6 +53,7 @@
 //   driver dlg-box-gone CAPTION TIMEOUT_MS        exit 0 once the dialog owns no box
 //   driver chooser-cancel TITLE TIMEOUT_MS [DIR]  wait for the file chooser of that title, browse
 //                                                 into DIR when given, cancel it
+//   driver chooser-browse TITLE DIR TIMEOUT_MS    wait for it, browse into DIR, leave it open there
 //   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
 //                                                 the file by its name
 //   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
@@ -206,6 +211,35 @@ int Post(const wchar_t* cls, const wchar_t* title, UINT msg, WPARAM wp, LPARAM l
         return 1;
     }
     return PostMessageW(found.front(), msg, wp, lp) ? 0 : 1;
+}
+
+// Keeps a window busy with commands, as fast as it handles them: each is
+// sent when the one before has returned, so the queue never fills up. Waits
+// for the window first; prints "busy" once the first command was handled and
+// the number handled at the end, which comes when the window goes away (its
+// process was killed) or the time is up.
+int CommandLoop(const wchar_t* cls, const wchar_t* title, DWORD ms, const std::vector<WPARAM>& ids) {
+    Deadline deadline(ms);
+    std::vector<HWND> found;
+    while ((found = TopLevel({cls, title})).empty()) {
+        if (deadline.Passed()) {
+            Err(L"no such window");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+    HWND wnd = found.front();
+    unsigned long handled = 0;
+    for (std::size_t i = 0; !deadline.Passed() && IsWindow(wnd); ++i) {
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutW(wnd, WM_COMMAND, ids[i % ids.size()], 0, SMTO_NORMAL, 5000, &result)) {
+            if (handled++ == 0) OutLine(L"busy");
+        } else {
+            Sleep(kPollMs);
+        }
+    }
+    OutLine(std::to_wstring(handled));
+    return 0;
 }
 
 // Shell_NotifyIcon finds an icon by its window and id alone, whoever asks.
@@ -736,6 +770,14 @@ int ChooserCancel(const wchar_t* title, DWORD ms, const wchar_t* folder) {
     return PostMessageW(wnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0) ? 0 : 1;
 }
 
+// Into the folder, and the chooser stays open there, as while a user looks
+// around in it.
+int ChooserBrowse(const wchar_t* title, const wchar_t* folder, DWORD ms) {
+    HWND wnd = WaitChooser(title, ms);
+    if (wnd == nullptr) return 1;
+    return ChooserOpen(wnd, folder, true) ? 0 : 1;
+}
+
 // Into the file's folder first, then the file by its name, the way a user
 // picks it; the chooser is left in that folder.
 int ChooserChoose(const wchar_t* title, const wchar_t* path, DWORD ms) {
@@ -819,12 +861,11 @@ int WindowList() {
 
 int Usage() {
     Err(L"usage: driver "
-        L"wait-window|wait-gone|count-windows|post|post-named|icon-forget|window-rect|mutex-exists|proc-count|"
-        L"tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|msgbox-close|visible-rect|"
-        L"menu-key|"
-        L"menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|dlg-check|dlg-checked|dlg-select|dlg-list|dlg-"
-        L"press|"
-        L"dlg-click|dlg-focus|dlg-textsel|dlg-box-text|dlg-box-press|dlg-box-gone|chooser-cancel|chooser-choose|"
+        L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
+        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|"
+        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
+        L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
+        L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
         L"time-icon|window-list ...");
     return 2;
 }
@@ -847,6 +888,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"post" && argc == 7 && num(4) && num(5) && num(6))
         return Post(argv[2], argv[3], static_cast<UINT>(at(4)), static_cast<WPARAM>(at(5)), static_cast<LPARAM>(at(6)));
+    if (cmd == L"command-loop" && argc >= 6 && num(4)) {
+        std::vector<WPARAM> ids;
+        for (int i = 5; i < argc; ++i) {
+            if (!num(i)) return Usage();
+            ids.push_back(static_cast<WPARAM>(at(i)));
+        }
+        return CommandLoop(argv[2], argv[3], ms(4), ids);
+    }
     if (cmd == L"post-named" && argc == 5) return Post(argv[2], argv[3], RegisterWindowMessageW(argv[4]), 0, 0);
     if (cmd == L"icon-forget" && argc == 5 && num(4)) return IconForget(argv[2], argv[3], static_cast<UINT>(at(4)));
     if (cmd == L"window-rect" && argc == 4) return WindowRect(argv[2], argv[3]);
@@ -905,6 +954,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"dlg-box-gone" && argc == 4 && num(3)) return DialogBoxGone(argv[2], ms(3));
     if (cmd == L"chooser-cancel" && (argc == 4 || argc == 5) && num(3))
         return ChooserCancel(argv[2], ms(3), argc == 5 ? argv[4] : nullptr);
+    if (cmd == L"chooser-browse" && argc == 5 && num(4)) return ChooserBrowse(argv[2], argv[3], ms(4));
     if (cmd == L"chooser-choose" && argc == 5 && num(4)) return ChooserChoose(argv[2], argv[3], ms(4));
     if (cmd == L"time-icon" && argc >= 4 && num(2)) {
         std::vector<std::wstring> exes(argv + 3, argv + argc);

@@ -48,12 +48,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         self.resize(self.size() * 2);
     self.resize(n);
 
-    std::string line = std::to_string(now) + " " + Utf8(self);
+    // Appended piece by piece: GCC 12 at -O3 (Release) sees a false overlap
+    // in the memcpy of a chain of operator+ on temporaries (-Wrestrict).
+    std::string line = std::to_string(now);
+    line += ' ';
+    line += Utf8(self);
     const std::wstring args = Arguments(GetCommandLineW());
-    // Appended piece by piece: GCC 12 at -O3 warns about an overlap that
-    // cannot happen in the insert of " " + string&&, and Release builds stop.
-    if (!args.empty()) line.append(" ").append(Utf8(args));
-    line += "\n";
+    if (!args.empty()) {
+        line += ' ';
+        line += Utf8(args);
+    }
+    line += '\n';
 
     // Appends land at the end even when two markers write at once.
     HANDLE file = CreateFileW(L"marker.log", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
