@@ -8,6 +8,21 @@
 # refused still holds in memory (2 becomes 1), so the toggle after the file
 # takes writes again writes 0, where a toggle forgotten would write 1.
 
+refused_dialog_save() {
+    local dlg='接続完了時起動プログラムの設定'
+    pellow_command 108 || pellow_fail "cannot post WM_COMMAND 108"
+    pellow_driver dlg-wait "$dlg" 15000 || pellow_fail "no dialog $dlg"
+    pellow_driver dlg-press "$dlg" 1 || pellow_fail "cannot press OK"
+    if pellow_driver msgbox-text 3000 >box3.txt; then
+        sed 's/^/    /' box3.txt >&2
+        pellow_fail "the dialog's refused save showed a second notice"
+    fi
+    pellow_driver dlg-gone "$dlg" 10000 || pellow_fail "OK did not close the dialog"
+    pellow_wait 5 grep -qF "settings write failed: [ProgSet] 1" wine-Pellowdraxim.log ||
+        pellow_fail "no trace of the dialog's refused write"
+    pellow_log "the dialog's refused save was traced, not told again"
+}
+
 refused_writes_run() {
     printf '%s\n' Pellowdraxim '設定ファイル Pellowdraxim.ini に書き込めないため、設定の変更を保存できませんでした。' \
         >expected.txt
@@ -69,4 +84,13 @@ refused_writes_run() {
     done
     pellow_driver msgbox-gone 1000 || pellow_fail "a notice showed once the file took writes"
     pellow_log "the toggles held in memory reached the file once it took writes"
+
+    # Last, since the reload after a dialog puts the file's values back in
+    # memory: a dialog's save after the run's one notice is not told again,
+    # but each refused key still leaves its trace. Only with the file
+    # read-only: a locked file cannot be read either.
+    if [ "${REFUSE_AT_START:-0}" = 1 ]; then
+        refuse
+        refused_dialog_save
+    fi
 }

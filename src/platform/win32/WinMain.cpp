@@ -82,8 +82,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32FileChooser chooser;
     Win32CurrentDirectory directory;
     settings::WriteFailures writes;
+    // The dialogs write the file directly; what it refuses is traced as the
+    // window's own writes are, also once the run's one notice has been told.
+    TracedProfile dialogProfile(profile, desktop);
     Win32Dialogs dialogs(instance, desktop.appName(),
-                         DialogPorts{.profile = &profile,
+                         DialogPorts{.profile = &dialogProfile,
                                      .ras = &ras,
                                      .chooser = &chooser,
                                      .directory = &directory,
