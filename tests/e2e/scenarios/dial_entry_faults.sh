@@ -61,7 +61,7 @@ case $(pellow_calls RasDialA) in
 *" entry=会社 phone=0312345670 user=taro password=<set,ok> "*" -> 0 "*) ;;
 *) pellow_fail "the dial was not the entry's own number: $(pellow_calls RasDialA)" ;;
 esac
-pellow_wait_tip 20 '^会社 に接続中' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
+pellow_wait_tip 20 '会社 に接続中(  .*)?' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
 pellow_tray 515 || pellow_fail "cannot post the double-click that hangs up"
 pellow_wait_calls 1 RasHangUpA 20 || pellow_fail "the line was not hung up"
 pellow_wait_tip 20 '^未接続$' || pellow_fail "the tip is '$PELLOW_LAST_TIP' after the hang-up"

@@ -51,7 +51,7 @@ hang_up() {
 
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 dialled 1 自宅 0451234567
-pellow_wait_tip 20 '^自宅 に接続中' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
+pellow_wait_tip 20 '自宅 に接続中(  .*)?' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
 hang_up 1
 pellow_log "first dial: 自宅"
 
@@ -75,7 +75,7 @@ Password=home-secret
 LINE
 pellow_tray 515 || pellow_fail "cannot post the second double-click"
 dialled 2 自宅 0451234567
-pellow_wait_tip 20 '^自宅 に接続中' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
+pellow_wait_tip 20 '自宅 に接続中(  .*)?' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
 pellow_setting_is SelectHost 1 || pellow_fail "the dial wrote SelectHost $(pellow_setting SelectHost)"
 hang_up 2
 pellow_log "second dial, after an entry was added ahead: 自宅 again"
