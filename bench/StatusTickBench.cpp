@@ -37,6 +37,7 @@ class Profile final : public IProfile {
 public:
     std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override { return def; }
     int GetInt(const char*, const char*, int def, const char*) override { return def; }
+    bool Unreadable(const char*) override { return false; }
     bool WriteString(const char*, const char*, const char*, const char*) override { return true; }
     MoveResult RenameFile(const char*, const char*) override { return MoveResult::NoSource; }
 };

@@ -173,7 +173,9 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
 
 void CTrayWnd::ReloadSettings() {
     const int heldFlag = m_settings.TimerFlag;
-    ReadSettings();
+    // Nothing the dialog saved can have reached a file that cannot be read,
+    // so the watch stays as it is too.
+    if (!RereadSettings()) return;
     switch (m_watch) {
         case Watch::Off:
         case Watch::On:

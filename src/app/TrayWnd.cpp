@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "text/Literals.h"
 #include "text/Sjis.h"
@@ -146,8 +147,26 @@ void CTrayWnd::CheckSettingsVersion() {
 
 void CTrayWnd::LoadSettings() {
     const int heldFlag = m_settings.TimerFlag;
-    ReadSettings();
+    if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
+}
+
+bool CTrayWnd::RereadSettings() {
+    // A file that is there but cannot be read now (another program holds it
+    // open without sharing) reads as all defaults: taken as the settings, the
+    // watch would stop, the launch list empty and the next toggle write a
+    // value based on the defaults, though the file is whole. What the window
+    // holds stays then. Asked again after the reads, since the file can be
+    // taken while they run.
+    const auto unreadable = [this] { return m_ports.profile->Unreadable(settings::kFile); };
+    if (!unreadable()) {
+        Settings held = m_settings;
+        ReadSettings();
+        if (!unreadable()) return true;
+        m_settings = std::move(held);
+    }
+    m_ports.desktop->Trace("settings file could not be read; kept the settings in memory");
+    return false;
 }
 
 void CTrayWnd::ReadSettings() {

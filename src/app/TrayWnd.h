@@ -126,6 +126,7 @@ public:
     int GetInt(const char* section, const char* key, int def, const char* file) override {
         return m_inner.GetInt(section, key, def, file);
     }
+    bool Unreadable(const char* file) override { return m_inner.Unreadable(file); }
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
     MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
 
@@ -241,6 +242,9 @@ private:
     void KeepWatchFlag(int heldFlag);
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
+    // ReadSettings for a window that already holds its settings; false, with
+    // the settings kept, when the file is there but cannot be read.
+    bool RereadSettings();
 
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);

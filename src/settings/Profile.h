@@ -22,6 +22,12 @@ public:
     // def when the file, the section or the key is missing.
     virtual int GetInt(const char* section, const char* key, int def, const char* file) = 0;
 
+    // Whether something of that name is there but cannot be read now: a file
+    // another program holds open without sharing, one without read access, a
+    // folder. Every read then gives its default, as for a missing file, so a
+    // caller that already holds the settings keeps them instead.
+    virtual bool Unreadable(const char* file) = 0;
+
     // Afterwards the key holds value: changed in place, added at the end of its
     // section, the section added at the end of the file, the file created.
     // Returns false when the file could not be written, and refuses what

@@ -386,6 +386,10 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
     return ParseInteger(value.substr(0, kIntegerChars));
 }
 
+bool ProfileStore::Unreadable(const char* file) {
+    return file && files::ReadWhole(Resolve(file), m_bytes) == files::State::Unusable;
+}
+
 bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
     if (!file || !CanWrite(section, key, value)) return false;
     const files::Target target = files::Inspect(Resolve(file));

@@ -44,6 +44,7 @@ public:
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                           const char* file) override;
     int GetInt(const char* section, const char* key, int def, const char* file) override;
+    bool Unreadable(const char* file) override;
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
     MoveResult RenameFile(const char* from, const char* to) override;
 

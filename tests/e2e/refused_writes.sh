@@ -72,6 +72,15 @@ refused_writes_run() {
             pellow_fail "no trace of the refused $key write"
     done
 
+    # A locked file cannot be read either: the reload after a dialog keeps
+    # what the program holds, so the toggles below still count from it.
+    if [ "${REFUSE_AT_START:-0}" != 1 ]; then
+        refused_dialog_save
+        pellow_wait 5 grep -qF "settings file could not be read; kept the settings in memory" \
+            wine-Pellowdraxim.log || pellow_fail "no trace of the settings kept over a file that cannot be read"
+        pellow_log "the reload over the held file kept the settings in memory"
+    fi
+
     accept
     cmp -s before.ini Pellowdraxim.ini || {
         pellow_dump Pellowdraxim.ini
@@ -87,8 +96,8 @@ refused_writes_run() {
 
     # Last, since the reload after a dialog puts the file's values back in
     # memory: a dialog's save after the run's one notice is not told again,
-    # but each refused key still leaves its trace. Only with the file
-    # read-only: a locked file cannot be read either.
+    # but each refused key still leaves its trace. With the file locked this
+    # was done above, while it could not be read.
     if [ "${REFUSE_AT_START:-0}" = 1 ]; then
         refuse
         refused_dialog_save

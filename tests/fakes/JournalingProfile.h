@@ -5,6 +5,7 @@
 
 #include "fakes/Journal.h"
 #include "settings/Profile.h"
+#include "text/Sjis.h"
 
 class JournalingProfile final : public IProfile {
 public:
@@ -14,15 +15,23 @@ public:
     // default, "ReadString TimeSet Sound 65535" with the buffer size.
     bool journalReads = false;
 
+    // The file is there but every read fails, as while another program
+    // holds it open without sharing: each read gives its default, as the
+    // real store's reads then do.
+    bool failReads = false;
+
     std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
                           const char* file) override {
         if (journalReads) m_journal.Add(std::string("ReadString ") + section + " " + key + " " + std::to_string(size));
+        if (failReads) return size == 0 ? std::string() : sjis::Fit(def ? def : "", size - 1);
         return m_inner.GetString(section, key, def, size, file);
     }
     int GetInt(const char* section, const char* key, int def, const char* file) override {
         if (journalReads) m_journal.Add(std::string("ReadInt ") + section + " " + key + " " + std::to_string(def));
+        if (failReads) return def;
         return m_inner.GetInt(section, key, def, file);
     }
+    bool Unreadable(const char* file) override { return failReads || m_inner.Unreadable(file); }
     // Every write fails and leaves the file as it is, as when another
     // program holds the file open or it is read-only.
     bool failWrites = false;

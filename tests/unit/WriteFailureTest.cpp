@@ -258,3 +258,63 @@ TEST_F(DialogWriteFailure, ASaveThatWritesIsNotTold) {
     EXPECT_TRUE(controls.messages.empty());
     EXPECT_FALSE(writes.told());
 }
+
+// Another program holds the file open without sharing while a dialog is
+// open: the reload after it cannot read the file, which is whole, and must
+// not take every default as the settings (the watch off, the launch list
+// empty) nor let a later toggle write a value based on them.
+TEST_F(WindowWriteFailure, ReloadOfAFileThatCannotBeReadKeepsTheSettingsHeld) {
+    const std::string kept = "settings file could not be read; kept the settings in memory";
+    for (const std::uint32_t dialog : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
+        SCOPED_TRACE(dialog);
+        Reset();
+        desktop.traces.clear();
+        Start("StartHour=8\r\nStartMin=30\r\nEndHour=9\r\nEndMin=0\r\nTimerFlag=1\r\nProgFlag=1\r\nCloseFlag=1\r\n"
+              "[ProgSet]\r\n1=C:\\Tools\\mail.exe\r\n");
+        const Settings held = wnd.settings();
+        ASSERT_EQ(held.Prog[0], "C:\\Tools\\mail.exe");
+        ASSERT_EQ(wnd.monitorTimer(), kMonitor);
+        const std::string file = dir.Read("Pellowdraxim.ini");
+        profile.failReads = true;
+        profile.failWrites = true;
+
+        wnd.OnCommand(dialog);
+        EXPECT_EQ(wnd.settings(), held);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "the watch goes on";
+        EXPECT_TRUE(Traced(kept));
+
+        // A toggle while the file is held still counts from what is held.
+        wnd.OnCommand(IDM_AUTOCLOSE);
+        EXPECT_EQ(wnd.settings().CloseFlag, 0);
+        profile.failReads = false;
+        profile.failWrites = false;
+        EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file);
+        wnd.OnCommand(IDM_AUTOCLOSE);
+        wnd.OnCommand(IDM_LAUNCHTOGGLE);
+        EXPECT_EQ(FileValue("CloseFlag"), "1");
+        EXPECT_EQ(FileValue("ProgFlag"), "0");
+
+        // Once the file reads again, the reload takes it as before.
+        dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nStartHour=7\r\nTimerFlag=0\r\n");
+        desktop.traces.clear();
+        wnd.OnCommand(dialog);
+        EXPECT_EQ(wnd.settings().StartHour, 7);
+        EXPECT_EQ(wnd.settings().Prog[0], "");
+        EXPECT_EQ(wnd.monitorTimer(), 0u);
+        EXPECT_FALSE(Traced(kept));
+    }
+}
+
+// The picker's reload before its dial keeps what the window holds too.
+TEST_F(WindowWriteFailure, PickOverAFileThatCannotBeReadKeepsTheSettingsHeld) {
+    Start("StartHour=8\r\nTimerFlag=1\r\nProgFlag=1\r\nSelectHost=0\r\n[ProgSet]\r\n1=C:\\Tools\\mail.exe\r\n");
+    const Settings held = wnd.settings();
+    profile.failReads = true;
+    profile.failWrites = true;
+    dialogs.pickedEntry = 1;
+    wnd.OnTrayNotify(kRButtonDblClk);
+    EXPECT_EQ(wnd.settings().StartHour, 8);
+    EXPECT_EQ(wnd.settings().Prog, held.Prog);
+    EXPECT_EQ(wnd.settings().TimerFlag, 1);
+    EXPECT_TRUE(Traced("settings file could not be read; kept the settings in memory"));
+}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,29 @@ std::string Win32Profile::GetString(const char* section, const char* key, const 
 
 int Win32Profile::GetInt(const char* section, const char* key, int def, const char* file) {
     return static_cast<int>(GetPrivateProfileIntA(section, key, def, file));
+}
+
+bool Win32Profile::Unreadable(const char* file) {
+    if (!file) return false;
+    // The system's functions look for a name without a folder in the Windows
+    // folder, so that is where it is opened here too.
+    std::string path = file;
+    if (path.find_first_of("\\/") == std::string::npos) {
+        char windows[MAX_PATH] = {};
+        const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+        if (n == 0 || n >= MAX_PATH) return false;
+        path = std::string(windows, n) + "\\" + path;
+    }
+    // Opened as the system's reads open it, sharing with readers and writers.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return !disk;
 }
 
 bool Win32Profile::WriteString(const char* section, const char* key, const char* value, const char* file) {
