@@ -270,6 +270,7 @@ TEST(ProfileStoreRefuse, FolderOfThatNameReadsAsMissingAndStays) {
     EXPECT_EQ(store.GetString("A", "K", "dflt", 64, kIni), "dflt");
     EXPECT_EQ(store.GetInt("A", "K", 99, kIni), 99);
     EXPECT_FALSE(store.WriteString("A", "K", "1", kIni));
+    EXPECT_TRUE(store.Unreadable(kIni)) << "something is there, unlike a missing file";
     EXPECT_TRUE(fs::is_directory(dir / kName));
     EXPECT_EQ(dir.Read("Pellowdraxim.ini/inside"), "x");
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{kName}));
@@ -284,6 +285,7 @@ TEST(ProfileStoreRefuse, PipeOfThatNameReadsAsMissingAndStays) {
     EXPECT_EQ(store.GetString("A", "K", "dflt", 64, kIni), "dflt");
     EXPECT_EQ(store.GetInt("A", "K", 99, kIni), 99);
     EXPECT_FALSE(store.WriteString("A", "K", "1", kIni));
+    EXPECT_TRUE(store.Unreadable(kIni));
     EXPECT_EQ(fs::status(dir / kName).type(), fs::file_type::fifo);
     EXPECT_EQ(Names(dir.path()), (std::set<std::string>{kName}));
 }
@@ -297,6 +299,9 @@ TEST(ProfileStoreRefuse, NullArgumentsAndMissingFolder) {
     EXPECT_FALSE(store.WriteString("A", "K", "1", ".\\missing\\x.ini"));
     EXPECT_EQ(store.GetString("A", "K", nullptr, 8, kIni), "");
     EXPECT_EQ(store.RenameFile(".\\missing\\x.ini", ".\\y.ini"), IProfile::MoveResult::NoSource);
+    EXPECT_FALSE(store.Unreadable(kIni));
+    EXPECT_FALSE(store.Unreadable(".\\missing\\x.ini"));
+    EXPECT_FALSE(store.Unreadable(nullptr));
     EXPECT_TRUE(Names(dir.path()).empty());
 }
 

@@ -13,6 +13,7 @@
 
 #include "contract/ProfileContract.h"
 #include "platform/win32/Win32LogFile.h"
+#include "platform/win32/Win32Profile.h"
 #include "settings/ProfileStore.h"
 #include "settings/Settings.h"
 
@@ -111,11 +112,14 @@ TEST(Win32Store, OtherProgramsHoldingTheFileOpen) {
     const std::string before = "[TimeSet]\r\nTimerFlag=0\r\n";
     WriteBytes(file, before);
     ProfileStore store(folder.path());
+    Win32Profile system;
     {
         HANDLE shared = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(shared, INVALID_HANDLE_VALUE);
         EXPECT_EQ(store.GetInt("TimeSet", "TimerFlag", 7, settings::kFile), 0);
+        EXPECT_FALSE(store.Unreadable(settings::kFile));
+        EXPECT_FALSE(system.Unreadable(settings::kFile));
         CloseHandle(shared);
     }
     HANDLE locked =
@@ -123,7 +127,11 @@ TEST(Win32Store, OtherProgramsHoldingTheFileOpen) {
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     EXPECT_EQ(store.GetInt("TimeSet", "TimerFlag", 7, settings::kFile), 7);
     EXPECT_FALSE(store.WriteString("TimeSet", "TimerFlag", "1", settings::kFile));
+    // The defaults read then are no settings: the caller can tell.
+    EXPECT_TRUE(store.Unreadable(settings::kFile));
+    EXPECT_TRUE(system.Unreadable(settings::kFile));
     CloseHandle(locked);
+    EXPECT_FALSE(store.Unreadable(settings::kFile));
     EXPECT_EQ(Bytes(file), before);
     EXPECT_EQ(Names(folder.path()), std::set<std::wstring>{L"Pellowdraxim.ini"});
 }
@@ -139,6 +147,8 @@ TEST(Win32Store, FolderOfTheFilesNameIsLeftAlone) {
     EXPECT_EQ(store.GetInt("TimeSet", "TimerFlag", 7, settings::kFile), 7);
     EXPECT_EQ(store.GetString("TimeSet", "Sound", "dflt", 100, settings::kFile), "dflt");
     EXPECT_FALSE(store.WriteString("TimeSet", "TimerFlag", "1", settings::kFile));
+    EXPECT_TRUE(store.Unreadable(settings::kFile));
+    EXPECT_TRUE(Win32Profile().Unreadable(settings::kFile));
     EXPECT_EQ(store.RenameFile(settings::kFile, settings::kBackupFile), IProfile::MoveResult::Failed);
     WriteBytes(folder.path() / "a.ini", "a");
     EXPECT_EQ(store.RenameFile(".\\a.ini", settings::kFile), IProfile::MoveResult::Taken);
