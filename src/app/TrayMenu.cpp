@@ -121,11 +121,7 @@ void CTrayWnd::PickEntryAndDial() {
     // paused watch paused.
     LoadSettings();
     Dial();
-    bool saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHost), remembered, *m_ports.profile);
-    if (!remembered.SelectHostName.empty())
-        saved =
-            settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHostName), remembered, *m_ports.profile) && saved;
-    TellIfNotSaved(saved);
+    TellIfNotSaved(settings::WriteEntryChoice(remembered, *m_ports.profile, !remembered.SelectHostName.empty()));
 }
 
 bool CTrayWnd::OnCommand(std::uint32_t command) {

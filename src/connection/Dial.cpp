@@ -102,7 +102,7 @@ void CTrayWnd::Dial() {
             m_settings.TimerFlag = 0;
             StopMonitorTimer();
         }
-        settings::WriteDigit(*m_ports.profile, "TimerFlag", m_settings.TimerFlag);
+        settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile);
     };
     // A failure of the dial-up service before anything was dialled is
     // reported as a failed dial is. The credentials are wiped before the

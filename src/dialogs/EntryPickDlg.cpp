@@ -37,20 +37,19 @@ void CEntryPickDlg::OnOK() {
     // -1 when nothing is chosen: the dial that follows then finds no such
     // entry and says so, rather than dialling one the user did not pick.
     m_selectHost = m_controls.ListSelection(IDC_ENTRYLIST);
-    Settings choice;
-    choice.SelectHost = m_selectHost;
-    bool saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHost), choice, *m_ports.profile);
-    // A stored name would outweigh the position just written, so it follows
-    // the pick (empty when nothing is chosen). A file that keeps no name is
+    // A stored name would outweigh the position written, so it follows the
+    // pick (empty when nothing is chosen). A file that keeps no name is
     // dialled by the fresh position alone and gets none.
-    if (!m_selectHostName.empty()) {
+    const bool keepsName = !m_selectHostName.empty();
+    if (keepsName) {
         const bool inList = m_selectHost >= 0 && static_cast<std::size_t>(m_selectHost) < m_entryNames.size();
         m_selectHostName = inList ? m_entryNames[static_cast<std::size_t>(m_selectHost)] : std::string();
-        choice.SelectHostName = m_selectHostName;
-        saved = settings::WriteKey(settings::KeyOf(settings::KeyId::SelectHostName), choice, *m_ports.profile) && saved;
     }
+    Settings choice;
+    choice.SelectHost = m_selectHost;
+    choice.SelectHostName = m_selectHostName;
     // Told before the dialog ends, over it; the dial follows all the same.
-    dialogs::TellIfNotSaved(saved, m_ports, m_controls);
+    dialogs::TellIfNotSaved(settings::WriteEntryChoice(choice, *m_ports.profile, keepsName), m_ports, m_controls);
     m_controls.End(dlgcode::kIdOk);
 }
 

@@ -24,16 +24,13 @@ using settings::KeyId;
 
 bool IsSlot(int slot) { return slot >= 1 && static_cast<std::size_t>(slot) <= settings::kProgSlots; }
 
-constexpr KeyId kSlotKeys[settings::kProgSlots] = {KeyId::Prog1, KeyId::Prog2, KeyId::Prog3, KeyId::Prog4,
-                                                   KeyId::Prog5, KeyId::Prog6, KeyId::Prog7, KeyId::Prog8,
-                                                   KeyId::Prog9, KeyId::Prog10};
-
 // Read, shown, taken and written in this order: the slots top first, then
 // the pause.
 constexpr KeyId kOrder[] = {KeyId::Prog1, KeyId::Prog2, KeyId::Prog3, KeyId::Prog4,  KeyId::Prog5, KeyId::Prog6,
                             KeyId::Prog7, KeyId::Prog8, KeyId::Prog9, KeyId::Prog10, KeyId::Time};
 
-const settings::Key& SlotKey(int slot) { return settings::KeyOf(kSlotKeys[static_cast<std::size_t>(slot - 1)]); }
+// The slots stand first in kOrder, top first.
+const settings::Key& SlotKey(int slot) { return settings::KeyOf(kOrder[static_cast<std::size_t>(slot - 1)]); }
 
 int ControlOf(KeyId id) {
     if (id == KeyId::Time) return IDC_INTERVAL;

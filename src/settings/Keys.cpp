@@ -182,6 +182,12 @@ bool WriteKey(const Key& key, const Settings& s, IProfile& profile) {
     return profile.WriteString(key.section, key.name, ValueText(key, s).c_str(), kFile);
 }
 
+bool WriteEntryChoice(const Settings& s, IProfile& profile, bool withName) {
+    bool all = WriteKey(KeyOf(KeyId::SelectHost), s, profile);
+    if (withName) all = WriteKey(KeyOf(KeyId::SelectHostName), s, profile) && all;
+    return all;
+}
+
 bool WriteKeys(std::span<const KeyId> order, const Settings& s, IProfile& profile) {
     bool all = true;
     for (const KeyId id : order) all = WriteKey(KeyOf(id), s, profile) && all;

@@ -131,6 +131,11 @@ void CheckLength(const Key& key, Settings& s, IProfile& profile);
 // Writes the key's field; false when the file could not be written.
 bool WriteKey(const Key& key, const Settings& s, IProfile& profile);
 
+// The entry chosen for the picker's call, and the one put back after it:
+// SelectHost, and SelectHostName only in a file that keeps a name, so a file
+// from before names were kept stays without one. False when a write failed.
+bool WriteEntryChoice(const Settings& s, IProfile& profile, bool withName);
+
 // Writes the keys in order, each even after one failed; false when any did.
 bool WriteKeys(std::span<const KeyId> order, const Settings& s, IProfile& profile);
 

@@ -54,9 +54,6 @@ bool WriteAllSettings(const Settings& s, IProfile& profile) { return WriteKeys(k
 
 std::string DigitText(int value) { return std::to_string(value); }
 
-bool WriteDigit(IProfile& profile, const char* key, int value) {
-    return profile.WriteString(kTimeSection, key, DigitText(value).c_str(), kFile);
-}
 
 bool WriteCurrentVersion(IProfile& profile) {
     return profile.WriteString(kAppSection, kVersionKey, kCurrentVersion, kFile);

@@ -111,7 +111,4 @@ bool WriteCurrentVersion(IProfile& profile);
 // written is always a number that reads back as the same value.
 std::string DigitText(int value);
 
-// Writes value with DigitText to key of section TimeSet.
-bool WriteDigit(IProfile& profile, const char* key, int value);
-
 }  // namespace settings

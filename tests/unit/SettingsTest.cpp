@@ -153,7 +153,7 @@ TEST_F(SettingsFile, OnOffAndCountValuesAreWrittenAsDecimalNumbersThatReadBack) 
         EXPECT_EQ(back.Time, v);
 
         std::filesystem::remove(dir / "Pellowdraxim.ini");
-        EXPECT_TRUE(settings::WriteDigit(store, "CloseFlag", v));
+        EXPECT_TRUE(settings::WriteKey(settings::KeyOf(settings::KeyId::CloseFlag), s, store));
         EXPECT_EQ(File(), "[TimeSet]\r\nCloseFlag=" + decimal + "\r\n");
         EXPECT_EQ(store.GetInt("TimeSet", "CloseFlag", 7, settings::kFile), v);
     }

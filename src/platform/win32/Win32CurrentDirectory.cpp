@@ -7,13 +7,18 @@
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 
-std::string Win32CurrentDirectory::Get() {
+std::wstring win32::CurrentDirectoryW() {
     const DWORD needed = GetCurrentDirectoryW(0, nullptr);
     if (needed == 0) return {};
     std::vector<wchar_t> buffer(needed + 1, L'\0');
     const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (n == 0 || n >= buffer.size()) return {};
-    m_lastRead.assign(buffer.data(), n);
+    return std::wstring(buffer.data(), n);
+}
+
+std::string Win32CurrentDirectory::Get() {
+    m_lastRead = win32::CurrentDirectoryW();
+    if (m_lastRead.empty()) return {};
     m_lastReadNarrow = win32::Narrow(m_lastRead);
     return m_lastReadNarrow;
 }

@@ -5,6 +5,13 @@
 
 #include "dialogs/FileChooser.h"
 
+namespace win32 {
+
+// The current directory as a full path; empty when it cannot be read.
+std::wstring CurrentDirectoryW();
+
+}  // namespace win32
+
 class Win32CurrentDirectory final : public ICurrentDirectory {
 public:
     std::string Get() override;

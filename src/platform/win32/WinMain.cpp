@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "app/DialerApp.h"
 #include "app/TrayWnd.h"
@@ -54,14 +53,9 @@ std::wstring ApplicationName() {
 // the current directory as the user browses and a started program may too; a
 // folder name without a code page 932 form still works.
 std::wstring StartFolder() {
-    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-    if (needed != 0) {
-        std::vector<wchar_t> buffer(needed + 1, L'\0');
-        const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (n != 0 && n < buffer.size()) return std::wstring(buffer.data(), n);
-    }
+    std::wstring folder = win32::CurrentDirectoryW();
     // Without it, the names stay relative to the current directory, as before.
-    return L".";
+    return folder.empty() ? std::wstring(L".") : folder;
 }
 
 }  // namespace
