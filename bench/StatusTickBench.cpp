@@ -86,6 +86,7 @@ public:
 class Sound final : public ISound {
 public:
     void PlaySync(const std::string&) override {}
+    void Play(const std::string&, std::uint32_t) override {}
 };
 class Log final : public ILogFile {
 public:

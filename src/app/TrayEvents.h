@@ -1,4 +1,4 @@
-// The six messages the platform routes to the hidden main window. The window
+// The eight messages the platform routes to the hidden main window. The window
 // procedure sees the window only through this interface, so nothing else of
 // the core leaks into the platform layer.
 #pragma once
@@ -21,4 +21,10 @@ public:
     virtual bool OnCommand(std::uint32_t command) = 0;
     // The notification area was (re)started: put the icon back as it was.
     virtual void OnTaskbarCreated() = 0;
+    // How far a dial started with IRasApi::Dial has got, handed over from the
+    // dial-up service to the window's thread: the attempt's handle, its state
+    // and its error (not 0: the attempt has failed with that code).
+    virtual void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) = 0;
+    // A sound started with ISound::Play has finished.
+    virtual void OnSoundEnded(std::uint32_t id) = 0;
 };

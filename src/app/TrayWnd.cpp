@@ -105,6 +105,9 @@ void CTrayWnd::OnTaskbarCreated() {
     m_ports.desktop->NotifyIcon(TrayOp::Add, m_nid);
 }
 
+void CTrayWnd::OnDialEvent(std::uintptr_t, std::uint32_t, std::uint32_t) {}
+void CTrayWnd::OnSoundEnded(std::uint32_t) {}
+
 int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
     m_ports.desktop->Activate();
     return m_ports.desktop->ShowMessageBox(text, type);

@@ -150,6 +150,8 @@ public:
     // with a notification code in its high half does nothing.
     bool OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
+    void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;
+    void OnSoundEnded(std::uint32_t id) override;
 
     // Brings the window forward and shows a modal box; returns the button.
     int ShowNotice(const std::string& text, unsigned type);

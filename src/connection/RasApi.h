@@ -16,8 +16,14 @@ public:
     // Fills user name, password and domain stored for params->szEntryName.
     virtual std::uint32_t GetEntryDialParams(ras::DialParams* params, std::int32_t* passwordStored) = 0;
     virtual std::uint32_t GetEntryProperties(const char* entryName, ras::Entry* entry, std::uint32_t* bytes) = 0;
-    // Synchronous: returns when connected (0) or with an error code. The handle
-    // is stored in *conn (which must be 0 before the call) even on failure.
+    // Starts a dial and returns at once; *conn must be 0 before the call.
+    // 0: the attempt is under way on the handle now in *conn, and its course
+    // reaches the window later, on its own thread, as OnDialEvent calls with
+    // that handle: states that say how far it got, then either
+    // kStateConnected with error 0 or an error code other than 0, which ends
+    // it. Any other result: the attempt failed at once and no event follows;
+    // *conn may still hold a handle, which the caller hangs up as after a
+    // failed attempt.
     virtual std::uint32_t Dial(ras::DialParams* params, ras::ConnHandle* conn) = 0;
     virtual std::uint32_t HangUp(ras::ConnHandle conn) = 0;
     virtual std::uint32_t GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) = 0;

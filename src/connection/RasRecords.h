@@ -31,6 +31,13 @@ inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 inline constexpr std::uint32_t kErrorBufferTooSmall = 603;
 inline constexpr std::uint32_t kErrorLineBusy = 676;
 inline constexpr std::uint32_t kErrorNoAnswer = 678;
+// The states a dial passes through before its outcome (RASCONNSTATE).
+inline constexpr std::uint32_t kStateOpenPort = 0;
+inline constexpr std::uint32_t kStatePortOpened = 1;
+inline constexpr std::uint32_t kStateConnectDevice = 2;
+inline constexpr std::uint32_t kStateDeviceConnected = 3;
+inline constexpr std::uint32_t kStateAuthenticate = 5;
+inline constexpr std::uint32_t kStateAuthenticated = 14;
 inline constexpr std::uint32_t kStateConnected = 0x2000;
 inline constexpr std::uint32_t kStateDisconnected = 0x2001;
 

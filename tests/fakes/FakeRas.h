@@ -48,6 +48,10 @@ public:
         int dropAfterPolls = -1;
         std::uint32_t dropResult = 0;
         int polls = 0;
+        // Still being dialled: not listed, its status reads the state
+        // reached so far, and outcome is what its last notice will say.
+        bool dialling = false;
+        std::uint32_t outcome = 0;
     };
 
     explicit FakeRas(Journal& journal) : m_journal(journal) {}
@@ -99,7 +103,7 @@ public:
         // it dropped; a failed dial's handle never is.
         std::vector<const Connection*> listed;
         for (const Connection& c : connections)
-            if (c.dialError == 0) listed.push_back(&c);
+            if (c.dialError == 0 && !c.dialling) listed.push_back(&c);
         return Enumerate("EnumConnections", out, bytes, count, listed, ras::kConnSize,
                          [&](const Connection* c, ras::Conn& rec) {
                              ras::SetHandle(rec, c->handle);
@@ -144,6 +148,10 @@ public:
         return ras::kSuccess;
     }
 
+    // A dial that reaches the line (a known entry, no failNext) returns 0 at
+    // once and reads as dialling; its course waits in events, in the order
+    // the service would send it, until a test hands it to the window. A
+    // scripted failNext result fails the call itself, and no event follows.
     std::uint32_t Dial(ras::DialParams* p, ras::ConnHandle* conn) override {
         if (!p || !conn) return kInvalidParameter;
         m_journal.Add(std::string("Dial ") + p->szEntryName + " " + p->szPhoneNumber);
@@ -152,21 +160,33 @@ public:
         if (*conn != 0) return ras::kErrorInvalidHandle;
         if (onDial) onDial(*p);
         std::uint32_t r = ras::kSuccess;
+        bool reached = false;
         if (scripted) {
             r = *scripted;
             if (r != ras::kSuccess) m_journal.Add("Dial fails " + std::to_string(r));
         } else if (!Find(p->szEntryName)) {
             r = kCannotFindEntry;
-        } else if (!dialResults.empty()) {
-            r = dialResults.front();
-            dialResults.pop_front();
+        } else {
+            reached = true;
+            if (!dialResults.empty()) {
+                r = dialResults.front();
+                dialResults.pop_front();
+            }
         }
-        if (r != ras::kSuccess && failedDialGivesNoHandle) return r;
+        if (!reached && r != ras::kSuccess && failedDialGivesNoHandle) return r;
         // From here on the dial has a handle, whether it connects or not,
         // and the caller has to hang it up, as with the real service.
         *conn = nextHandle++;
         Connection c{*conn, p->szEntryName};
-        if (r == ras::kSuccess) {
+        if (reached) {
+            c.state = ras::kStateConnectDevice;
+            c.dialling = true;
+            c.outcome = r;
+            events.push_back({*conn, ras::kStateOpenPort, 0});
+            events.push_back({*conn, ras::kStateConnectDevice, 0});
+            events.push_back(r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
+                                                : DialEvent{*conn, ras::kStateConnectDevice, r});
+        } else if (r == ras::kSuccess) {
             c.dropAfterPolls = dropAfterPolls;
             c.dropResult = dropResult;
         } else {
@@ -174,7 +194,39 @@ public:
             c.dialError = r;
         }
         connections.push_back(c);
-        return r;
+        return reached ? ras::kSuccess : r;
+    }
+
+    // One notice of a dial under way, as the service sends it.
+    struct DialEvent {
+        ras::ConnHandle conn;
+        std::uint32_t state;
+        std::uint32_t error;
+    };
+    std::deque<DialEvent> events;
+
+    // The next notice, and the line as it stands once it has been sent: a
+    // connected line is up, a failed one reads Disconnected with its code.
+    std::optional<DialEvent> TakeEvent() {
+        if (events.empty()) return std::nullopt;
+        const DialEvent e = events.front();
+        events.pop_front();
+        for (Connection& c : connections) {
+            if (c.handle != e.conn || !c.dialling) continue;
+            if (e.error != 0) {
+                c.dialling = false;
+                c.state = ras::kStateDisconnected;
+                c.dialError = e.error;
+            } else if (e.state == ras::kStateConnected) {
+                c.dialling = false;
+                c.state = ras::kStateConnected;
+                c.dropAfterPolls = dropAfterPolls;
+                c.dropResult = dropResult;
+            } else {
+                c.state = e.state;
+            }
+        }
+        return e;
     }
 
     std::uint32_t HangUp(ras::ConnHandle conn) override {
@@ -183,6 +235,8 @@ public:
         for (auto it = connections.begin(); it != connections.end(); ++it) {
             if (it->handle != conn || conn == 0) continue;
             connections.erase(it);
+            // A dial hung up while under way sends nothing more.
+            std::erase_if(events, [conn](const DialEvent& e) { return e.conn == conn; });
             return ras::kSuccess;
         }
         return ras::kErrorInvalidHandle;

@@ -1,7 +1,11 @@
 // Sound that "plays" at once. A test that needs the time a sound takes sets
-// onPlay (for example to advance a FakeClock): playback blocks the caller.
+// onPlay (for example to advance a FakeClock): PlaySync blocks the caller.
+// Play only records the sound; it has finished when a test hands its id back
+// to the window (see playing).
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +24,15 @@ public:
         m_journal.Add("PlaySound " + path);
         played.push_back(path);
         if (onPlay) onPlay(path);
+    }
+
+    // Play: "PlaySound <path>" in the journal as PlaySync writes it; the ids
+    // of the sounds started and not yet finished, in order.
+    std::deque<std::uint32_t> playing;
+    void Play(const std::string& path, std::uint32_t id) override {
+        m_journal.Add("PlaySound " + path);
+        played.push_back(path);
+        playing.push_back(id);
     }
 
 private:

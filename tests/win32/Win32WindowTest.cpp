@@ -42,6 +42,10 @@ public:
         return true;
     }
     void OnTaskbarCreated() override { calls.push_back("taskbar"); }
+    void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override {
+        calls.push_back("dial " + std::to_string(conn) + " " + std::to_string(state) + " " + std::to_string(error));
+    }
+    void OnSoundEnded(std::uint32_t id) override { calls.push_back("sound " + std::to_string(id)); }
 
 private:
     Win32Desktop& m_desktop;

@@ -16,3 +16,6 @@ void Win32Sound::PlaySync(const std::string& path) {
     if (!play) return;
     if (!play(wide.c_str(), SND_SYNC)) win32::TraceLastError(L"sndPlaySoundW");
 }
+
+// Not yet on its own thread.
+void Win32Sound::Play(const std::string& path, std::uint32_t) { PlaySync(path); }

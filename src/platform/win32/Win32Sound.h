@@ -8,4 +8,5 @@
 class Win32Sound final : public ISound {
 public:
     void PlaySync(const std::string& path) override;
+    void Play(const std::string& path, std::uint32_t id) override;
 };
