@@ -38,8 +38,8 @@ check_crash() {
     pellow_wait_pid 20 "$pid" || pellow_fail "$kind: the program is still running after its fault"
     wait "$pid"
     pellow_log "$kind: the program ended with status $?"
-    handle=$(pellow_calls RasDialA | sed -n 's/.* -> 0 hconn=\(0x[0-9A-F]*\) .*/\1/p')
-    [ -n "$handle" ] || pellow_fail "$kind: the dial did not connect: $(pellow_calls RasDialA)"
+    [ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "$kind: the dial did not connect: $(pellow_dial 1)"
+    handle=$(pellow_dial 1 | cut -d' ' -f6)
     pellow_calls RasHangUpA | grep -q "hconn=$handle -> 0 " ||
         pellow_fail "$kind: the line $handle was not hung up; journal: $(pellow_journal)"
     # The hang-up is waited for until the handle is gone, as the service asks.

@@ -20,10 +20,7 @@ pellow_log "tip: $PELLOW_LAST_TIP"
 pellow_tray 515 || pellow_fail "cannot post the second double-click"
 pellow_wait_calls 2 RasHangUpA 10 || pellow_fail "the second double-click did not hang up"
 pellow_wait_tip 10 未接続 || pellow_fail "the tip is '$PELLOW_LAST_TIP' after the hang-up"
-summary=$(pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA" {
-    r = ""; p = ""; for (i = 4; i <= NF; i++) { if ($i ~ /^phone=/) p = " " substr($i, 7); if ($i == "->") r = $(i + 1) }
-    printf "%s%s %s;", $3, p, r }')
-[ "$summary" = "RasDialA 03123456700 676;RasHangUpA 0;RasDialA 03123456701 0;RasHangUpA 0;" ] ||
-    pellow_fail "the line saw: $summary"
+summary=$(pellow_course | tr '\n' ';')
+[ "$summary" = "dial 03123456700 676;hangup 0;dial 03123456701 0;hangup 0;" ] || pellow_fail "the line saw: $summary"
 kill -0 "$PELLOW_PID" 2>/dev/null || pellow_fail "the program ended"
 pellow_log "busy, redialled, connected, hung up: $summary"

@@ -30,9 +30,11 @@ pellow_wait_calls 1 RasDialA 20 || pellow_fail "no dial within 20 s"
 dial=$(pellow_calls RasDialA)
 pellow_log "dial: $dial"
 case $dial in
-*" entry=会社 phone=P03123456700 user=taro password=<set,ok> domain= -> 0 "*) ;;
+*" entry=会社 phone=P03123456700 user=taro password=<set,ok> domain= "*) ;;
 *) pellow_fail "the dial is not 会社 at P03123456700 with its stored credentials" ;;
 esac
+pellow_wait_dial 1 20 || pellow_fail "the dial has no outcome within 20 s"
+[ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "the dial did not connect: $(pellow_dial 1)"
 if grep -q 'secret' simras.journal simras.state Pellowdraxim.ini 2>/dev/null; then
     pellow_fail "a password shows in the journal, the line's state or the settings"
 fi

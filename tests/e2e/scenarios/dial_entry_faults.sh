@@ -58,9 +58,11 @@ LINE
 pellow_tray 515 || pellow_fail "cannot post the third double-click"
 pellow_wait_calls 1 RasDialA 20 || pellow_fail "no dial within 20 s"
 case $(pellow_calls RasDialA) in
-*" entry=会社 phone=0312345670 user=taro password=<set,ok> "*" -> 0 "*) ;;
+*" entry=会社 phone=0312345670 user=taro password=<set,ok> "*) ;;
 *) pellow_fail "the dial was not the entry's own number: $(pellow_calls RasDialA)" ;;
 esac
+pellow_wait_dial 1 20 || pellow_fail "the dial has no outcome within 20 s"
+[ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "the dial did not connect: $(pellow_dial 1)"
 pellow_wait_tip 20 '会社 に接続中(  .*)?' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
 pellow_tray 515 || pellow_fail "cannot post the double-click that hangs up"
 pellow_wait_calls 1 RasHangUpA 20 || pellow_fail "the line was not hung up"

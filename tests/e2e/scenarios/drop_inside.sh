@@ -20,10 +20,9 @@ pellow_start_program
 
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 pellow_wait_calls 2 RasDialA 30 || pellow_fail "the dropped line was not dialled again"
-pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA" { print $3, $4, $5, $(NF-2), $(NF-1) }' | sed 's/^/    /' >&2
-[ "$(pellow_calls RasDialA | grep -c -- '-> 0 ')" = 2 ] || pellow_fail "the dials did not both connect"
-order=$(pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA" { printf "%s ", $3 }')
-[ "$order" = "RasDialA RasHangUpA RasDialA " ] || pellow_fail "the line saw: $order"
+pellow_wait_dial 2 20 || pellow_fail "the second dial has no outcome"
+order=$(pellow_course | tr '\n' ';')
+[ "$order" = "dial 0312345670 0;hangup 0;dial 0312345670 0;" ] || pellow_fail "the line saw: $order"
 pellow_wait_tip 15 '会社 に接続中  0時間 0分[ 0-9]{2}秒経過  約10円' || pellow_fail "no meter after the redial"
 if pellow_driver msgbox-text 0 >box.txt; then pellow_fail "a notice came up: $(cat box.txt)"; fi
 pellow_log "dialled again and connected, tip: $PELLOW_LAST_TIP"

@@ -39,9 +39,11 @@ pellow_log "自宅 chosen: SelectHost=1 SelectHostName=自宅"
 dialled() { # N ENTRY PHONE: the N-th dial went to ENTRY at PHONE and connected
     pellow_wait_calls "$1" RasDialA 20 || pellow_fail "no dial $1 within 20 s"
     case $(pellow_calls RasDialA | sed -n "${1}p") in
-    *" entry=$2 phone=$3 "*" -> 0 "*) ;;
+    *" entry=$2 phone=$3 "*) ;;
     *) pellow_fail "dial $1 was not $2 at $3: $(pellow_calls RasDialA | sed -n "${1}p")" ;;
     esac
+    pellow_wait_dial "$1" 20 || pellow_fail "dial $1 has no outcome within 20 s"
+    [ "$(pellow_dial_result "$1")" = 0 ] || pellow_fail "dial $1 did not connect: $(pellow_dial "$1")"
 }
 hang_up() {
     pellow_tray 515 || pellow_fail "cannot post the double-click that hangs up"

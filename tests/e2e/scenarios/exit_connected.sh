@@ -17,8 +17,8 @@ pid=$PELLOW_PID
 
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 pellow_wait_tip 20 '会社 に接続中.*' || pellow_fail "not connected"
-handle=$(pellow_calls RasDialA | sed -n 's/.* hconn=\(0x[0-9A-F]*\) .*/\1/p')
-[ -n "$handle" ] || pellow_fail "no handle in the journal"
+[ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "the dial did not connect: $(pellow_dial 1)"
+handle=$(pellow_dial 1 | cut -d' ' -f6)
 pellow_command 100 || pellow_fail "cannot post WM_COMMAND 100"
 pellow_wait_pid 15 "$pid" || pellow_fail "still running 15 s after Exit"
 pellow_calls RasHangUpA | grep -q "hconn=$handle -> 0 " || pellow_fail "the line $handle was not hung up"

@@ -50,9 +50,9 @@ pellow_log "started ${gap} ms apart"
     pellow_fail "the programs started $gap ms apart, not about $pause s"
 
 pellow_wait_calls 2 RasDialA 30 || pellow_fail "the dropped line was not dialled again"
-order=$(pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA" { printf "%s ", $3 }')
-[ "$order" = "RasDialA RasHangUpA RasDialA " ] || pellow_fail "the line saw: $order"
-[ "$(pellow_calls RasDialA | grep -c -- '-> 0 ')" = 2 ] || pellow_fail "the dials did not both connect"
+pellow_wait_dial 2 20 || pellow_fail "the second dial has no outcome"
+order=$(pellow_course | tr '\n' ';')
+[ "$order" = "dial 0312345670 0;hangup 0;dial 0312345670 0;" ] || pellow_fail "the line saw: $order"
 pellow_wait_tip 15 '会社 に接続中  0時間 0分[ 0-9]{2}秒経過  約10円' || pellow_fail "no meter after the redial"
 pellow_log "dialled again and connected"
 # Longer than the whole list took the first time.

@@ -46,8 +46,10 @@ pellow_driver dlg-press "$dlg" 1 || pellow_fail "cannot press OK"
 pellow_driver dlg-gone "$dlg" 10000 || pellow_fail "OK did not close the picker"
 pellow_wait_calls 1 RasDialA 20 || pellow_fail "OK did not dial"
 case $(pellow_calls RasDialA) in
-*" entry=会社 phone=0312345670 user=taro password=<set,ok> "*" -> 0 "*) ;;
+*" entry=会社 phone=0312345670 user=taro password=<set,ok> "*) ;;
 *) pellow_fail "the dial was not the second entry's: $(pellow_calls RasDialA)" ;;
 esac
+pellow_wait_dial 1 20 || pellow_fail "the picked dial has no outcome within 20 s"
+[ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "the picked dial did not connect: $(pellow_dial 1)"
 pellow_wait 10 pellow_setting_is SelectHost 0 || pellow_fail "SelectHost is $(pellow_setting SelectHost) after the call, not 0"
 pellow_log "dialled the picked entry; the stored one is back"

@@ -32,19 +32,20 @@ pellow_wait_tip 15 '会社 に接続中.*' || pellow_fail "not connected after t
 pellow_log "tip: $PELLOW_LAST_TIP"
 
 # The dials and the hang-ups between them, in the order the line saw them.
-pellow_journal | awk '$3 == "RasDialA" || $3 == "RasHangUpA"' >calls.txt
-sed 's/^/    /' calls.txt >&2
-summary=$(awk '{
-    if ($3 == "RasDialA") { for (i = 4; i <= NF; i++) { if ($i ~ /^phone=/) p = substr($i, 7); if ($i == "->") r = $(i + 1) }
-                            printf "dial %s %s\n", p, r }
-    else { for (i = 4; i <= NF; i++) if ($i == "->") r = $(i + 1); printf "hangup %s\n", r } }' calls.txt)
+pellow_wait_dial 3 15 || pellow_fail "the third dial has no outcome"
+pellow_journal | awk '$3 == "RasDialA" || $3 == "RasDialEvent" || $3 == "RasHangUpA"' | sed 's/^/    /' >&2
+summary=$(pellow_course)
 expected=$'dial 03123456700 676\nhangup 0\ndial 03123456701 676\nhangup 0\ndial 03123456702 0'
 [ "$summary" = "$expected" ] || pellow_fail "the line saw: $(echo "$summary" | tr '\n' ';'), expected $(echo "$expected" | tr '\n' ';')"
 
-# Each wait: from the hang-up to the next dial, on the line's own clock.
-waits=$(awk '$3 == "RasHangUpA" { h = $1 } $3 == "RasDialA" && h { print $1 - h; h = 0 }' calls.txt)
-pellow_log "waits between hang-up and redial (ms): $(tr '\n' ' ' <<<"$waits")"
+# Each wait: from the busy attempt's outcome to the next dial, on the line's
+# own clock; the hang-up comes in between, at once.
+waits=$(pellow_dials | awk 'prev != "" { print $4 - prev } { prev = $5 }')
+pellow_log "waits between a busy outcome and the redial (ms): $(tr '\n' ' ' <<<"$waits")"
 [ "$(echo "$waits" | wc -l)" = 2 ] || pellow_fail "expected two waits"
 for w in $waits; do
     if [ "$w" -lt 14900 ] || [ "$w" -gt 16500 ]; then pellow_fail "a wait of $w ms, expected about 15000"; fi
 done
+# Each busy line is hung up before its wait begins.
+pellow_journal | awk '$3 == "RasHangUpA" { h = $1 } $3 == "RasDialA" && h { if ($1 - h < 14900) bad = 1; h = 0 } END { exit bad }' ||
+    pellow_fail "a redial came less than 15 s after the hang-up before it"

@@ -22,7 +22,8 @@ pellow_log "watch window $window"
 pellow_start_program
 
 pellow_wait_calls 1 RasDialA 10 || pellow_fail "no scheduled dial within 10 s"
-pellow_calls RasDialA | grep -q -- '-> 0 ' || pellow_fail "the scheduled dial did not connect"
+pellow_wait_dial 1 20 || pellow_fail "the scheduled dial has no outcome"
+[ "$(pellow_dial_result 1)" = 0 ] || pellow_fail "the scheduled dial did not connect: $(pellow_dial 1)"
 pellow_wait_tip 10 '会社 に接続中.*' || pellow_fail "not connected"
 pellow_log "dialled by the schedule: $PELLOW_LAST_TIP"
 
