@@ -370,6 +370,7 @@ pellow_wait_calls() {
 # RasDialEvent line of the same handle, unless a hang-up cancels it first.
 # Both forms read the same here, so the scenarios check what the line did,
 # not how the program asked.
+# shellcheck disable=SC2016 # awk's own $fields
 PELLOW_DIALS_AWK='
 function field(name,   i) { for (i = 4; i <= NF; i++) if (index($i, name "=") == 1) return substr($i, length(name) + 2); return "" }
 function result(   i) { for (i = 4; i < NF; i++) if ($i == "->") return $(i + 1); return "" }

@@ -57,6 +57,14 @@
 //   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
 //                                                 the file by its name
 //   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
+//   driver time-menu CLASS TITLE RUNS TIMEOUT_MS  post the icon's right-button press (0x464, 516) to
+//                                                 the window, print ms until the menu shows, close
+//                                                 it with escape; RUNS times
+//   driver time-exit CLASS TITLE ID TIMEOUT_MS    post WM_COMMAND ID, print ms until the window's
+//                                                 process has ended
+//   driver ras-connections DLL                    load that dial-up DLL (the simulated line) by its
+//                                                 path, print what RasEnumConnectionsA lists:
+//                                                 "0xHANDLE ENTRY" a line
 //   driver window-list                            every top-level window, for debugging
 //
 // CAPTION and TITLE are matched exactly, UTF-8 on the command line.
@@ -69,6 +77,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -842,6 +851,139 @@ int TimeIcon(int runs, const std::vector<std::wstring>& exes) {
     return 0;
 }
 
+// ---- Measurements and the line ------------------------------------------
+
+double MsBetween(const LARGE_INTEGER& t0, const LARGE_INTEGER& t1) {
+    LARGE_INTEGER freq{};
+    QueryPerformanceFrequency(&freq);
+    return static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+void OutMs(double ms) {
+    wchar_t line[64];
+    std::swprintf(line, 64, L"%.1f", ms);
+    OutLine(line);
+}
+
+// The press goes to the window as the tray hands it over, a posted callback
+// message; the menu counts as open once its window shows. Timed from the
+// post, so the figure is what a user waits for, queue included. The menu
+// is closed again before the next run, so each run starts at rest.
+int TimeMenu(const wchar_t* cls, const wchar_t* title, int runs, DWORD ms) {
+    for (int run = 0; run < runs; ++run) {
+        if (MenuGone(5000) != 0) {
+            Err(L"a menu is open already");
+            return 1;
+        }
+        const auto found = TopLevel({cls, title});
+        if (found.empty()) {
+            Err(L"no such window");
+            return 1;
+        }
+        LARGE_INTEGER t0{};
+        QueryPerformanceCounter(&t0);
+        if (!PostMessageW(found.front(), 0x464, 0, WM_RBUTTONDOWN)) return 1;
+        Deadline deadline(ms);
+        while (TopLevel({L"#32768", L"*", true}).empty()) {
+            if (deadline.Passed()) {
+                Err(L"no menu within " + std::to_wstring(ms) + L" ms");
+                return 1;
+            }
+            Sleep(1);
+        }
+        LARGE_INTEGER t1{};
+        QueryPerformanceCounter(&t1);
+        OutMs(MsBetween(t0, t1));
+        if (MenuKeys({L"escape"}, 1000) != 0 || MenuGone(ms) != 0) {
+            Err(L"the menu did not close");
+            return 1;
+        }
+        Sleep(200);
+    }
+    return 0;
+}
+
+int TimeExit(const wchar_t* cls, const wchar_t* title, WPARAM id, DWORD ms) {
+    const auto found = TopLevel({cls, title});
+    if (found.empty()) {
+        Err(L"no such window");
+        return 1;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(found.front(), &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process == nullptr) {
+        Err(L"cannot open the window's process");
+        return 1;
+    }
+    LARGE_INTEGER t0{};
+    QueryPerformanceCounter(&t0);
+    const bool posted = PostMessageW(found.front(), WM_COMMAND, id, 0) != 0;
+    const bool ended = posted && WaitForSingleObject(process, ms) == WAIT_OBJECT_0;
+    LARGE_INTEGER t1{};
+    QueryPerformanceCounter(&t1);
+    CloseHandle(process);
+    if (!ended) {
+        Err(posted ? L"the process did not end in time" : L"cannot post the command");
+        return 1;
+    }
+    OutMs(MsBetween(t0, t1));
+    return 0;
+}
+
+// The connection record as a 32-bit caller of the first version passes it.
+#pragma pack(push, 4)
+struct RasConnRecord {
+    DWORD dwSize;
+    HANDLE hrasconn;
+    char szEntryName[257];
+    char szDeviceType[17];
+    char szDeviceName[129];
+};
+#pragma pack(pop)
+static_assert(sizeof(RasConnRecord) == 412, "the first version's connection record");
+
+// Asked by its path, the DLL reads the scenario beside it, so it sees the
+// same line as the program that runs from that folder.
+int RasConnections(const wchar_t* path) {
+    HMODULE dll = LoadLibraryW(path);
+    if (dll == nullptr) {
+        Err(L"cannot load " + std::wstring(path));
+        return 1;
+    }
+    using EnumFn = DWORD(WINAPI*)(RasConnRecord*, DWORD*, DWORD*);
+    auto enumerate = reinterpret_cast<EnumFn>(reinterpret_cast<void*>(GetProcAddress(dll, "RasEnumConnectionsA")));
+    if (enumerate == nullptr) {
+        Err(L"no RasEnumConnectionsA");
+        return 1;
+    }
+    std::vector<RasConnRecord> records(4);
+    DWORD count = 0;
+    DWORD r = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+        records[0] = RasConnRecord{};
+        records[0].dwSize = sizeof(RasConnRecord);
+        DWORD bytes = static_cast<DWORD>(records.size() * sizeof(RasConnRecord));
+        r = enumerate(records.data(), &bytes, &count);
+        if (r != 603) break;  // too small: bytes says how much is needed
+        records.resize(bytes / sizeof(RasConnRecord) + 1);
+    }
+    if (r != 0) {
+        Err(L"RasEnumConnectionsA gave " + std::to_wstring(r));
+        return 1;
+    }
+    for (DWORD i = 0; i < count && i < records.size(); ++i) {
+        const RasConnRecord& c = records[i];
+        wchar_t name[300] = {};
+        MultiByteToWideChar(932, 0, c.szEntryName, -1, name, 300);
+        wchar_t line[400];
+        std::swprintf(line, 400, L"0x%08lX %ls",
+                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(c.hrasconn)), name);
+        OutLine(line);
+    }
+    return 0;
+}
+
 int WindowList() {
     for (HWND wnd : TopLevel({L"*", L"*"})) {
         RECT rc{};
@@ -866,7 +1008,7 @@ int Usage() {
         L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
         L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
         L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
-        L"time-icon|window-list ...");
+        L"time-icon|time-menu|time-exit|ras-connections|window-list ...");
     return 2;
 }
 
@@ -956,6 +1098,11 @@ int wmain(int argc, wchar_t** argv) {
         return ChooserCancel(argv[2], ms(3), argc == 5 ? argv[4] : nullptr);
     if (cmd == L"chooser-browse" && argc == 5 && num(4)) return ChooserBrowse(argv[2], argv[3], ms(4));
     if (cmd == L"chooser-choose" && argc == 5 && num(4)) return ChooserChoose(argv[2], argv[3], ms(4));
+    if (cmd == L"time-menu" && argc == 6 && num(4) && num(5))
+        return TimeMenu(argv[2], argv[3], static_cast<int>(at(4)), ms(5));
+    if (cmd == L"time-exit" && argc == 6 && num(4) && num(5))
+        return TimeExit(argv[2], argv[3], static_cast<WPARAM>(at(4)), ms(5));
+    if (cmd == L"ras-connections" && argc == 3) return RasConnections(argv[2]);
     if (cmd == L"time-icon" && argc >= 4 && num(2)) {
         std::vector<std::wstring> exes(argv + 3, argv + argc);
         return TimeIcon(static_cast<int>(at(2)), exes);
