@@ -98,6 +98,16 @@ start() {
     pellow_wait_tip 20 '会社 にリダイヤル待機中 1回目' || die "no wait before the first redial"
 }
 dials() { pellow_calls RasDialA | wc -l; }
+# The timing commands wait as long as the program makes them: a program that
+# holds its thread for the whole dial answers only once the dial is over,
+# later than pellow_driver's own limit.
+timed() { # FILE COMMAND...
+    local file=$1
+    shift
+    timeout 300 wine "$PELLOW_DRIVER" "$@" </dev/null 2>>driver.log >"$file.raw" || return 1
+    tr -d '\r' <"$file.raw" >>"$file"
+    rm -f "$file.raw"
+}
 stop() {
     pellow_command 100 >/dev/null 2>&1
     pellow_wait_pid 120 "$PELLOW_PID" || die "the program did not end"
@@ -111,13 +121,14 @@ show() { # LABEL FILE NOTE
 }
 
 echo "== right-button press to the menu on screen, $runs presses each (ms)"
+rm -f menu-rest.txt menu-wait.txt
 start rest
-pellow_driver time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 120000 | tr -d '\r' >menu-rest.txt ||
+timed menu-rest.txt time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 240000 ||
     die "timing the menu failed: $(tail -n 3 driver.log)"
 pellow_tray 515 || die "cannot post the double-click"
 pellow_wait_tip 20 '会社 にリダイヤル待機中 1回目' || die "no wait before the first redial"
 [ "$(dials)" = 1 ] || die "not in the first wait"
-pellow_driver time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 120000 | tr -d '\r' >menu-wait.txt ||
+timed menu-wait.txt time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 240000 ||
     die "timing the menu failed: $(tail -n 3 driver.log)"
 after=$(dials)
 note=
@@ -132,12 +143,12 @@ echo "== Exit (command 100) to the end of the process, $exit_runs starts each (m
 late=0
 for _ in $(seq 1 "$exit_runs"); do
     start rest
-    pellow_driver time-exit "$PELLOW_CLASS" "$PELLOW_TITLE" 100 120000 | tr -d '\r' >>exit-rest.txt ||
+    timed exit-rest.txt time-exit "$PELLOW_CLASS" "$PELLOW_TITLE" 100 240000 ||
         die "timing Exit failed: $(tail -n 3 driver.log)"
     pellow_wait_pid 20 "$PELLOW_PID" || die "the program did not end"
     pellow_driver wait-tray-icons 0 10000 || die "the icon stayed"
     start wait
-    pellow_driver time-exit "$PELLOW_CLASS" "$PELLOW_TITLE" 100 120000 | tr -d '\r' >>exit-wait.txt ||
+    timed exit-wait.txt time-exit "$PELLOW_CLASS" "$PELLOW_TITLE" 100 240000 ||
         die "timing Exit failed: $(tail -n 3 driver.log)"
     pellow_wait_pid 20 "$PELLOW_PID" || die "the program did not end"
     [ "$(dials)" = 1 ] || late=$((late + 1))
