@@ -13,8 +13,10 @@
 #      medians.
 # The driver posts and polls from inside the prefix (the performance
 # counter), so the figures hold no start-up of the shell's commands. A
-# figure for the wait is only counted while the line has seen one dial (the
-# wait before the first redial); the lines say so when a series ran past it.
+# press counts for the wait only when the line saw no dial while it was
+# timed, and Exit only when the program ended before the first redial; the
+# others are listed apart (a program that holds its thread for the whole
+# dial answers only once the dial is over).
 #
 # usage: tests/e2e/measure_menu.sh [--build WIN32_BUILD_DIR] [RUNS] [WORK_DIR]
 #   WIN32_BUILD_DIR defaults to $PELLOW_WIN32_BUILD; RUNS to 10; EXIT_RUNS
@@ -127,12 +129,22 @@ timed menu-rest.txt time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 240000 ||
     die "timing the menu failed: $(tail -n 3 driver.log)"
 pellow_tray 515 || die "cannot post the double-click"
 pellow_wait_tip 20 '会社 にリダイヤル待機中 1回目' || die "no wait before the first redial"
-[ "$(dials)" = 1 ] || die "not in the first wait"
-timed menu-wait.txt time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" "$runs" 240000 ||
-    die "timing the menu failed: $(tail -n 3 driver.log)"
-after=$(dials)
+# One press at a time: it fell within a wait when the line saw no dial while
+# it was timed (the dials themselves take no time here) and the line was
+# still busy (the sixth dial connects).
+: >menu-outside.txt
+for _ in $(seq 1 "$runs"); do
+    before=$(dials)
+    timed menu-one.txt time-menu "$PELLOW_CLASS" "$PELLOW_TITLE" 1 240000 ||
+        die "timing the menu failed: $(tail -n 3 driver.log)"
+    after=$(dials)
+    if [ "$before" = "$after" ] && [ "$after" -lt 6 ]; then cat menu-one.txt >>menu-wait.txt; else
+        echo "$(cat menu-one.txt) (dials $before to $after)" >>menu-outside.txt; fi
+    rm -f menu-one.txt
+done
+touch menu-wait.txt
 note=
-[ "$after" = 1 ] || note="   (the line saw $after dials by the end: the series ran past the first wait)"
+[ -s menu-outside.txt ] && note="   not within a wait: $(tr '\n' ';' <menu-outside.txt)"
 stop
 show "at rest" menu-rest.txt ""
 show "during a redial wait" menu-wait.txt "$note"
