@@ -126,8 +126,8 @@ void CTrayWnd::DialTimerFired() {
             return;
         case DialState::RedialWait: {
             const Settings& s = m_dial.settings;
-            m_strStatus = m_dial.entryName + text::kRedialSuffix + std::to_string(m_dial.redials) +
-                          text::kAttemptCounter;
+            m_strStatus =
+                m_dial.entryName + text::kRedialSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
             UpdateTrayIcon(m_strStatus);
             // Never longer than the first number, which fitted: the same
             // prefix and digit on the same base, or on an empty one.

@@ -23,13 +23,13 @@ enum class Phase : std::uint8_t {
 };
 
 enum class Action : std::uint8_t {
-    LeftDoubleClick,  // the icon's left double-click
-    RightDoubleClick, // the icon's right double-click: pick an entry and dial
-    Connect,          // 接続
-    Disconnect,       // 切断
-    Exit,             // 終了
-    WatchTick,        // the schedule's tick inside the watch window
-    EndMinuteTick,    // the schedule's tick in the end minute
+    LeftDoubleClick,   // the icon's left double-click
+    RightDoubleClick,  // the icon's right double-click: pick an entry and dial
+    Connect,           // 接続
+    Disconnect,        // 切断
+    Exit,              // 終了
+    WatchTick,         // the schedule's tick inside the watch window
+    EndMinuteTick,     // the schedule's tick in the end minute
     kCount
 };
 
@@ -43,6 +43,7 @@ enum class Response : std::uint8_t {
 };
 
 // One row per action, one column per phase, in the order of Phase.
+// clang-format off
 inline constexpr Response kTable[static_cast<int>(Action::kCount)][static_cast<int>(Phase::kCount)] = {
     //            Idle                  Question           EndWait               Attempt               RedialWait            Connected             Closing
     /* left 2x */ {Response::Dial,      Response::Nothing, Response::Disconnect, Response::Disconnect, Response::Disconnect, Response::Disconnect, Response::Nothing},
@@ -53,6 +54,7 @@ inline constexpr Response kTable[static_cast<int>(Action::kCount)][static_cast<i
     /* watch */   {Response::Dial,      Response::Nothing, Response::Nothing,    Response::Nothing,    Response::Nothing,    Response::Nothing,    Response::Nothing},
     /* end min */ {Response::Nothing,   Response::Nothing, Response::Nothing,    Response::Nothing,    Response::Nothing,    Response::HangUp,     Response::Nothing},
 };
+// clang-format on
 
 constexpr Response Respond(Action action, Phase phase) {
     return kTable[static_cast<int>(action)][static_cast<int>(phase)];
