@@ -1,12 +1,44 @@
-// WAV playback over WINMM, loaded when first needed.
+// WAV playback over WINMM, loaded when first needed. Every sound plays on one
+// player thread of its own, in the order asked for, each to its end: a sound
+// asked for while another plays waits for it rather than cutting it short.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
 #include <string>
 
 #include "connection/Sound.h"
 
 class Win32Sound final : public ISound {
 public:
+    Win32Sound();
+    // Ends the player: a sound in play is finished, those still waiting are
+    // dropped, so the program's exit waits for one sound at most.
+    ~Win32Sound() override;
+    Win32Sound(const Win32Sound&) = delete;
+    Win32Sound& operator=(const Win32Sound&) = delete;
+
+    // Waits for the sounds before it, then for this one.
     void PlaySync(const std::string& path) override;
+    // Its end is posted to the event window (PostedEvents.h) with id.
     void Play(const std::string& path, std::uint32_t id) override;
+
+private:
+    struct Item {
+        std::string path;
+        std::uint32_t id = 0;
+        HANDLE done = nullptr;  // PlaySync's: set when played; Play's: null
+    };
+    static DWORD WINAPI PlayerThread(void* self);
+    void RunPlayer();
+    // False when no player thread could be had; the caller plays itself.
+    bool Enqueue(Item item);
+
+    CRITICAL_SECTION m_lock;
+    HANDLE m_wake = nullptr;  // auto-reset: the queue has grown or the player is to end
+    HANDLE m_thread = nullptr;
+    std::deque<Item> m_queue;
+    bool m_ending = false;
 };
