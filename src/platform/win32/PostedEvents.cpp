@@ -56,6 +56,9 @@ bool DialEventReader::Read(UINT msg, WPARAM wParam, LPARAM lParam, Event& out) {
 void DropQueuedDialEvents(std::uintptr_t conn) {
     const HWND hwnd = EventWindow();
     if (!hwnd || conn == 0) return;
+    // Only the window's own thread sees its queue; another (the crash
+    // guard's) has nothing to take out and leaves it alone.
+    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return;
     // Taken out all at once and the others put back afterwards (put back at
     // once, they would be taken again). Only one dial runs at a time, so
     // there are hardly ever others; a small array keeps this free of

@@ -50,9 +50,10 @@ private:
     std::uint32_t m_state = 0;
 };
 
-// Takes the dial messages of conn that are still in this thread's queue for
-// the event window out of it, keeping the others in their order, so that
-// once a dial has been hung up nothing of it reaches the window any more.
+// Takes the dial messages of conn that are still in the event window's queue
+// out of it, keeping the others in their order, so that once a dial has been
+// hung up nothing of it reaches the window any more. Does nothing on any
+// other thread than the window's.
 void DropQueuedDialEvents(std::uintptr_t conn);
 
 }  // namespace win32

@@ -291,9 +291,7 @@ DialResult StartDial(ras::DialParams p, const std::string& phone) {
     return r;
 }
 
-DialResult StartDial(const std::string& entry, const std::string& phone) {
-    return StartDial(ParamsFor(entry), phone);
-}
+DialResult StartDial(const std::string& entry, const std::string& phone) { return StartDial(ParamsFor(entry), phone); }
 
 // ------------------------------------------------------------ child process
 
@@ -889,7 +887,6 @@ TEST_F(SimRas, JournalLinesCarryAMonotonicTimeAndTheProcess) {
     }
 }
 
-
 // ------------------------------------------------------------ the asynchronous form
 
 class SimRasAsync : public SimRas {
@@ -961,7 +958,8 @@ TEST_F(SimRasAsync, ADialReturnsAtOnceAndTellsItsStatesThenItsOutcomeAfterTheScr
         << dials[0];
     EXPECT_FALSE(Contains(dials[0], "took="));
     const std::string call = dials[0].substr(dials[0].rfind(" call="));
-    EXPECT_TRUE(Contains(events[0], " RasDialEvent hconn=" + std::string(hex) + " -> 0 state=0x00002000 attempt=1 took="))
+    EXPECT_TRUE(
+        Contains(events[0], " RasDialEvent hconn=" + std::string(hex) + " -> 0 state=0x00002000 attempt=1 took="))
         << events[0];
     EXPECT_EQ(events[0].substr(events[0].rfind(" call=")), call) << "the event names the dial's call";
     const std::size_t took = events[0].find(" took=");
