@@ -41,37 +41,40 @@ private:
 Win32Sound::Win32Sound() { InitializeCriticalSection(&m_lock); }
 
 Win32Sound::~Win32Sound() {
+    {
+        Locked hold(m_lock);
+        m_ending = true;
+    }
     if (m_thread) {
-        {
-            Locked hold(m_lock);
-            m_ending = true;
-        }
-        SetEvent(m_wake);
         if (WaitForSingleObject(m_thread, INFINITE) != WAIT_OBJECT_0) win32::TraceLastError(L"WaitForSingleObject");
         CloseHandle(m_thread);
     }
-    if (m_wake) CloseHandle(m_wake);
     DeleteCriticalSection(&m_lock);
 }
 
 bool Win32Sound::Enqueue(Item item) {
-    Locked hold(m_lock);
-    if (!m_thread) {
-        // Started when first needed: most runs never play a sound.
-        if (!m_wake) m_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        if (!m_wake) {
-            win32::TraceLastError(L"CreateEventW");
-            return false;
-        }
-        m_thread = CreateThread(nullptr, 0, &PlayerThread, this, 0, nullptr);
-        if (!m_thread) {
-            win32::TraceLastError(L"CreateThread");
-            return false;
-        }
+    HANDLE previous = nullptr;
+    {
+        Locked hold(m_lock);
+        m_queue.push_back(std::move(item));
+        if (m_playerRunning) return true;
+        // The last player has found the queue empty and ends, or has ended.
+        m_playerRunning = true;
+        previous = m_thread;
+        m_thread = nullptr;
     }
-    m_queue.push_back(std::move(item));
-    SetEvent(m_wake);
-    return true;
+    if (previous) {
+        WaitForSingleObject(previous, INFINITE);
+        CloseHandle(previous);
+    }
+    m_thread = CreateThread(nullptr, 0, &PlayerThread, this, 0, nullptr);
+    if (m_thread) return true;
+    win32::TraceLastError(L"CreateThread");
+    Locked hold(m_lock);
+    // No player took it, and nobody else adds to the queue: it is this one.
+    m_queue.pop_back();
+    m_playerRunning = false;
+    return false;
 }
 
 DWORD WINAPI Win32Sound::PlayerThread(void* self) {
@@ -82,7 +85,6 @@ DWORD WINAPI Win32Sound::PlayerThread(void* self) {
 void Win32Sound::RunPlayer() {
     for (;;) {
         Item item;
-        bool taken = false;
         {
             Locked hold(m_lock);
             if (m_ending) {
@@ -91,17 +93,13 @@ void Win32Sound::RunPlayer() {
                 for (const Item& left : m_queue)
                     if (left.done) SetEvent(left.done);
                 m_queue.clear();
+            }
+            if (m_queue.empty()) {
+                m_playerRunning = false;
                 return;
             }
-            if (!m_queue.empty()) {
-                item = std::move(m_queue.front());
-                m_queue.pop_front();
-                taken = true;
-            }
-        }
-        if (!taken) {
-            WaitForSingleObject(m_wake, INFINITE);
-            continue;
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         PlayToTheEnd(item.path);
         if (item.done) {

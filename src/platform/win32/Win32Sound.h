@@ -1,6 +1,9 @@
 // WAV playback over WINMM, loaded when first needed. Every sound plays on one
-// player thread of its own, in the order asked for, each to its end: a sound
-// asked for while another plays waits for it rather than cutting it short.
+// player thread, in the order asked for, each to its end: a sound asked for
+// while another plays waits for it rather than cutting it short. The player
+// is started when a sound is asked for and ends when none is left, so no
+// thread sits idle for the whole run (under Wine one costs about a megabyte).
+// Used from one thread, the window's.
 #pragma once
 
 #include <windows.h>
@@ -37,8 +40,9 @@ private:
     bool Enqueue(Item item);
 
     CRITICAL_SECTION m_lock;
-    HANDLE m_wake = nullptr;  // auto-reset: the queue has grown or the player is to end
-    HANDLE m_thread = nullptr;
+    HANDLE m_thread = nullptr;  // the last player started; only the owner's thread touches it
+    // Under m_lock:
     std::deque<Item> m_queue;
+    bool m_playerRunning = false;  // a player will take what is queued
     bool m_ending = false;
 };
