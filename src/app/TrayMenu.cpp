@@ -52,13 +52,22 @@ std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
 std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
     switch (mouseMessage) {
         case kLButtonDblClk:
-            if (g_hRasConn == 0) Dial();
-            else RequestDisconnect();
+            switch (Respond(dialrules::Action::LeftDoubleClick)) {
+                case dialrules::Response::Dial:
+                    Dial();
+                    break;
+                case dialrules::Response::Disconnect:
+                    RequestDisconnect();
+                    break;
+                default:
+                    break;
+            }
             break;
         case kRButtonDown:
             BuildMenu();
             break;
         case kRButtonDblClk:
+            if (Respond(dialrules::Action::RightDoubleClick) != dialrules::Response::PickEntry) break;
             if (m_nStatusTimer != 0) {
                 m_ports.desktop->Activate();
                 // The box runs a nested message loop in which more double-clicks
@@ -127,7 +136,8 @@ void CTrayWnd::PickEntryAndDial() {
 bool CTrayWnd::OnCommand(std::uint32_t command) {
     switch (command) {
         case IDM_EXIT:
-            m_ports.desktop->PostClose();
+            // Always at once: the close cancels a dial under way.
+            if (Respond(dialrules::Action::Exit) == dialrules::Response::Close) m_ports.desktop->PostClose();
             break;
         case IDM_ABOUT:
             m_ports.dialogs->RunAbout();
@@ -143,10 +153,10 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleWatch();
             break;
         case IDM_CONNECT:
-            if (g_hRasConn == 0) Dial();
+            if (Respond(dialrules::Action::Connect) == dialrules::Response::Dial) Dial();
             break;
         case IDM_DISCONNECT:
-            if (g_hRasConn != 0) RequestDisconnect();
+            if (Respond(dialrules::Action::Disconnect) == dialrules::Response::Disconnect) RequestDisconnect();
             break;
         case IDM_LAUNCHTOGGLE:
             ToggleFlag(settings::KeyId::ProgFlag);
@@ -218,5 +228,17 @@ void CTrayWnd::RequestDisconnect() {
         ShowNotice(text::kDisconnectRefused, notice::kOk);
         return;
     }
-    HangUp();
+    // The refusal's message loop may have seen the dial end or the line go.
+    switch (Phase()) {
+        case dialrules::Phase::EndWait:
+        case dialrules::Phase::Attempt:
+        case dialrules::Phase::RedialWait:
+            CancelDial();
+            return;
+        case dialrules::Phase::Connected:
+            HangUp();
+            return;
+        default:
+            return;
+    }
 }

@@ -41,6 +41,7 @@ void CTrayWnd::TellIfNotSaved(bool written) {
 std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
 std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
 std::uint32_t CTrayWnd::LaunchTimerId() const { return MonitorTimerId() + 2; }
+std::uint32_t CTrayWnd::DialTimerId() const { return MonitorTimerId() + 3; }
 
 void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
 void CTrayWnd::StopMonitorTimer() {
@@ -59,6 +60,10 @@ int CTrayWnd::OnCreate() {
     g_hRasConn = 0;
     m_nMonitorTimer = 0;
     m_nStatusTimer = 0;
+    m_nDialTimer = 0;
+    m_dial.state = DialState::Idle;
+    m_launchAfterSound = 0;
+    m_shutDownAfterSound = 0;
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
@@ -70,19 +75,26 @@ int CTrayWnd::OnCreate() {
 
 void CTrayWnd::OnClose() {
     RemoveTrayIcon();
+    // A dial under way is cancelled, not waited for; from here on nothing
+    // dials, also not from a box the close itself shows.
+    CancelDial();
+    m_dial.state = DialState::Closing;
+    StopDialTimer();
     HangUpAtClose();
 }
 
-TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch) {
+TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
+                        std::uint32_t dial) {
     if (id == 0) return TimerKind::None;
     if (id == monitor) return TimerKind::Monitor;
     if (id == status) return TimerKind::Status;
     if (id == launch) return TimerKind::Launch;
+    if (id == dial) return TimerKind::Dial;
     return TimerKind::None;
 }
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
-    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer)) {
+    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer, m_nDialTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -91,6 +103,9 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             break;
         case TimerKind::Launch:
             LaunchNext();
+            break;
+        case TimerKind::Dial:
+            DialTimerFired();
             break;
         case TimerKind::None:
             break;
@@ -104,9 +119,6 @@ void CTrayWnd::OnTaskbarCreated() {
     if (m_nid.cbSize == 0) return;
     m_ports.desktop->NotifyIcon(TrayOp::Add, m_nid);
 }
-
-void CTrayWnd::OnDialEvent(std::uintptr_t, std::uint32_t, std::uint32_t) {}
-void CTrayWnd::OnSoundEnded(std::uint32_t) {}
 
 int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
     m_ports.desktop->Activate();

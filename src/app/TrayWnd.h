@@ -4,7 +4,8 @@
 //   app/TrayWnd.cpp            creation, close, timers, notices, the icon
 //   app/TrayMenu.cpp           tray mouse events, the menu and its commands
 //   schedule/MonitorTick.cpp   the once-a-second schedule check
-//   connection/Dial.cpp        dialling with redial
+//   connection/Dial.cpp        dialling with redial, as a state moved on by
+//                              the dial's notices and timers
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
 //   actions/LaunchList.cpp     the programs started after connecting
@@ -20,6 +21,8 @@
 #include "app/Desktop.h"
 #include "app/Power.h"
 #include "app/TrayEvents.h"
+#include "connection/DialRecord.h"
+#include "connection/DialRules.h"
 #include "connection/FailureText.h"
 #include "connection/LogFile.h"
 #include "connection/RasApi.h"
@@ -34,12 +37,13 @@
 // Handle of the current dial-up connection; 0 when there is none.
 extern ras::ConnHandle g_hRasConn;
 
-enum class TimerKind { None, Monitor, Status, Launch };
+enum class TimerKind { None, Monitor, Status, Launch, Dial };
 
-// Which of the three timers an event belongs to. A stopped timer's id is 0,
+// Which of the four timers an event belongs to. A stopped timer's id is 0,
 // so 0 never matches: a late event of a stopped timer, or a stray event with
 // id 0, runs nothing.
-TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch);
+TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
+                        std::uint32_t dial);
 
 // Every outside service the window uses. Built with named fields
 // (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
@@ -171,7 +175,12 @@ public:
     void MonitorTick();
 
     // Connection (connection/*.cpp).
+    // Begins a dial of the chosen entry, if no dial runs and no line is up;
+    // returns once it is under way (or, in the end minute, once the question
+    // is answered). The dial goes on through OnDialEvent and its timer.
     void Dial();
+    // Where the dial stands now.
+    dialrules::Phase Phase() const;
     bool HangUp();
     void StatusTick();
     void Reconnect();
@@ -188,6 +197,7 @@ public:
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
+    std::uint32_t dialTimer() const { return m_nDialTimer; }
     const std::string& status() const { return m_strStatus; }
     int yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
@@ -201,11 +211,38 @@ private:
     std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
     std::uint32_t LaunchTimerId() const;
+    std::uint32_t DialTimerId() const;
     void StartMonitorTimer();
     void StopMonitorTimer();
     void StartStatusTimer();
     void StopStatusTimer();
     void StartMeter();
+
+    // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
+    // needs from the settings; a reload meanwhile changes nothing of it.
+    void BeginDial(bool mayLaunch);
+    void FirstAttempt();
+    void StartAttempt();
+    void AttemptEnded(std::uint32_t result);
+    void DialTimerFired();
+    void DialFailed(std::uint32_t result);
+    void SwitchWatchOffAfterFailure();
+    void DialConnected();
+    // Ends a dial under way at the user's request: the attempt is hung up,
+    // no redial follows, the tip says not connected. No end sound: no call
+    // was made.
+    void CancelDial();
+    // false when the timer could not be started; the dial is then over.
+    bool StartDialTimer(std::uint32_t ms);
+    void StopDialTimer();
+    // Carries out what the table decides for an action now.
+    dialrules::Response Respond(dialrules::Action action) const;
+
+    // Starts a sound without waiting for it; returns its id.
+    std::uint32_t StartSound(const std::string& path);
+    // HangUp with the end sound either started (the program goes on) or
+    // played to its end before returning (the window is about to go).
+    bool HangUpLine(bool waitForSound);
 
     // The close-time hang-up: only a connection that is up is hung up.
     void HangUpAtClose();
@@ -258,6 +295,7 @@ private:
     std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nLaunchTimer = 0;
+    std::uint32_t m_nDialTimer = 0;
     std::uint32_t m_dwStartTick = 0;
     int m_nYen = 0;
     int m_nUnits = 0;
@@ -273,4 +311,27 @@ private:
     bool m_oldFileKept = false;
     TrayIconData m_nid;
     HeldMenu m_menu;
+
+    // One dial, from its start to its outcome.
+    enum class DialState { Idle, Question, EndWait, Attempt, RedialWait, Closing };
+    struct DialJob {
+        DialState state = DialState::Idle;
+        // The settings as they were when the dial began.
+        Settings settings;
+        bool launches = false;  // start the launch list once connected
+        std::string entryName;
+        std::string entryNumber;  // the entry's own local number
+        // Holds the stored password: wiped whenever the dial ends.
+        ras::DialRecord record;
+        int redials = 0;  // redials made so far: the attempt number of the tips
+        int digit = 1;    // the digit of the next redial
+    };
+    DialJob m_dial;
+
+    // Sounds started and what waits for their end.
+    std::uint32_t m_lastSoundId = 0;
+    std::uint32_t m_endSoundId = 0;          // the end sound of the last hang-up; 0: none played
+    std::uint32_t m_launchAfterSound = 0;    // the connect sound the launch list waits for
+    ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
+    std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 };

@@ -1,5 +1,7 @@
 // Dialling the selected phonebook entry, with redial of a busy or
-// unanswered line.
+// unanswered line. A dial is a state the window holds: each step runs when
+// the dial-up service's notice or the dial's timer arrives, on the window's
+// thread, so the window answers clicks and menus throughout.
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -46,19 +48,109 @@ void CTrayWnd::RefuseDial(const std::string& text) {
     if (--m_refusalsShown == 0 && m_watch == Watch::Resuming) SetWatch(Watch::On);
 }
 
-void CTrayWnd::Dial() {
-    // A second line is never dialled over one that is held.
-    if (g_hRasConn != 0) return;
+dialrules::Phase CTrayWnd::Phase() const {
+    using dialrules::Phase;
+    switch (m_dial.state) {
+        case DialState::Idle:
+            return g_hRasConn != 0 ? Phase::Connected : Phase::Idle;
+        case DialState::Question:
+            return Phase::Question;
+        case DialState::EndWait:
+            return Phase::EndWait;
+        case DialState::Attempt:
+            return Phase::Attempt;
+        case DialState::RedialWait:
+            return Phase::RedialWait;
+        case DialState::Closing:
+            return Phase::Closing;
+    }
+    return Phase::Closing;
+}
+
+dialrules::Response CTrayWnd::Respond(dialrules::Action action) const { return dialrules::Respond(action, Phase()); }
+
+void CTrayWnd::Dial() { BeginDial(true); }
+
+bool CTrayWnd::StartDialTimer(std::uint32_t ms) {
+    m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), ms);
+    if (m_nDialTimer != 0) return true;
+    // Without its timer the dial would wait for ever: it ends here instead,
+    // and the icon says so.
+    m_ports.desktop->Trace("the dial's timer could not be started; the dial ends");
+    m_dial.record.Clear();
+    m_dial.state = DialState::Idle;
+    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    return false;
+}
+
+void CTrayWnd::StopDialTimer() {
+    if (m_nDialTimer == 0) return;
+    m_ports.desktop->KillTimer(m_nDialTimer);
+    m_nDialTimer = 0;
+}
+
+void CTrayWnd::BeginDial(bool mayLaunch) {
+    // The one guard against a second dial: nothing begins unless the window
+    // is idle, whoever asks.
+    if (Phase() != dialrules::Phase::Idle) return;
+
+    m_dial.settings = m_settings;
+    m_dial.launches = mayLaunch && m_settings.ProgFlag == 1;
+    m_dial.redials = 0;
+    m_dial.digit = 1;
 
     const LocalTime now = m_ports.clock->Now();
-    if (IsEndMinute(m_settings, now.hour, now.minute)) {
-        if (ShowNotice(text::kEndTimeQuestion, notice::kOkCancel) != notice::kIdOk) return;
-        // A minute later the schedule's end-minute hang-up has passed, so the
-        // new connection is not ended at once.
-        m_ports.clock->Sleep(kEndTimeWaitMs);
+    if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
+        FirstAttempt();
+        return;
     }
+    m_dial.state = DialState::Question;
+    const int answer = ShowNotice(text::kEndTimeQuestion, notice::kOkCancel);
+    // The window closed while the question was open.
+    if (m_dial.state != DialState::Question) return;
+    if (answer != notice::kIdOk) {
+        m_dial.state = DialState::Idle;
+        return;
+    }
+    // A minute later the schedule's end-minute hang-up has passed, so the
+    // new connection is not ended at once.
+    m_dial.state = DialState::EndWait;
+    StartDialTimer(kEndTimeWaitMs);
+}
 
-    ras::DialRecord record;
+void CTrayWnd::DialTimerFired() {
+    StopDialTimer();
+    switch (m_dial.state) {
+        case DialState::EndWait:
+            FirstAttempt();
+            return;
+        case DialState::RedialWait: {
+            const Settings& s = m_dial.settings;
+            m_strStatus =
+                m_dial.entryName + text::kRedialSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+            UpdateTrayIcon(m_strStatus);
+            // Never longer than the first number, which fitted: the same
+            // prefix and digit on the same base, or on an empty one.
+            SetField(m_dial.record.params.szPhoneNumber,
+                     dialnum::Compose(s.Parusu, dialnum::RedialBase(m_dial.entryNumber, s.PhoneNumber), s.ReDial,
+                                      m_dial.digit));
+            m_dial.digit = dialnum::NextDigit(m_dial.digit);
+            StartAttempt();
+            return;
+        }
+        case DialState::Idle:
+        case DialState::Question:
+        case DialState::Attempt:
+        case DialState::Closing:
+            return;
+    }
+}
+
+void CTrayWnd::FirstAttempt() {
+    const Settings& s = m_dial.settings;
+    // The dial's working records start empty, whatever an earlier dial left.
+    m_dial.record.Clear();
+    m_dial.record.params.dwSize = ras::kDialParamsSize;
     ras::Entry entry;
     std::memset(&entry, 0, sizeof entry);
     entry.dwSize = ras::kEntrySize;
@@ -69,10 +161,12 @@ void CTrayWnd::Dial() {
         // dialled, the user is told, and the program runs on. A count that
         // could not be taken is no empty phonebook either.
         if (listing.result != ras::kSuccess) {
+            m_dial.state = DialState::Idle;
             RefuseDial(text::kEntriesNotRead);
             return;
         }
         if (listing.count == 0) {
+            m_dial.state = DialState::Closing;
             SetWatch(Watch::Ended);  // the program is closing
             ShowNotice(text::kNoEntries, notice::kOk);
             m_ports.desktop->PostClose();
@@ -82,144 +176,221 @@ void CTrayWnd::Dial() {
         // again. The file keeps its position until the user next chooses;
         // only this copy follows the entry.
         const std::vector<std::string> names = ras::EntryNames(listing);
-        const int chosen = ras::FindChosenEntry(names, m_settings.SelectHost, m_settings.SelectHostName);
+        const int chosen = ras::FindChosenEntry(names, s.SelectHost, s.SelectHostName);
         // An entry removed since it was chosen: nothing is dialled, and the
         // user learns which setting to mend.
         if (chosen < 0 || static_cast<std::size_t>(chosen) >= names.size()) {
+            m_dial.state = DialState::Idle;
             RefuseDial(text::kEntryMissing);
             return;
         }
-        m_settings.SelectHost = chosen;
+        // Only while the window still holds the choice the dial began with.
+        if (m_settings.SelectHost == s.SelectHost && m_settings.SelectHostName == s.SelectHostName)
+            m_settings.SelectHost = chosen;
         entryName = names[static_cast<std::size_t>(chosen)];
     }
-    SetField(record.params.szEntryName, entryName);
+    ras::DialParams& params = m_dial.record.params;
+    SetField(params.szEntryName, entryName);
+    m_dial.entryName = entryName;
 
-    // After a reported failure: the watch goes off, in the file too, so the
-    // next start never retries a scheduled dial that failed. Written whatever
-    // the value.
-    const auto switchWatchOff = [this] {
-        if (m_settings.TimerFlag == 1) {
-            m_settings.TimerFlag = 0;
-            StopMonitorTimer();
-        }
-        settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile);
-    };
     // A failure of the dial-up service before anything was dialled is
     // reported as a failed dial is. The credentials are wiped before the
     // report's message.
     const auto failBeforeDial = [&](std::uint32_t code, FailureKind kind) {
-        record.Clear();
+        m_dial.record.Clear();
         ReportRasFailure(code, kind);
-        switchWatchOff();
+        SwitchWatchOffAfterFailure();
     };
 
     // Without the stored credentials the dial would go out with none: a call
     // that the line answers, charges for and then refuses.
     std::int32_t passwordStored = 0;
-    if (const std::uint32_t r = m_ports.ras->GetEntryDialParams(&record.params, &passwordStored); r != ras::kSuccess) {
+    if (const std::uint32_t r = m_ports.ras->GetEntryDialParams(&params, &passwordStored); r != ras::kSuccess) {
         failBeforeDial(r, FailureKind::DialParamsFailed);
         return;
     }
     // Without the entry's own number the fallback number would be dialled
     // with this entry's credentials.
     std::uint32_t entryBytes = ras::kEntrySize;
-    if (const std::uint32_t r = m_ports.ras->GetEntryProperties(record.params.szEntryName, &entry, &entryBytes);
+    if (const std::uint32_t r = m_ports.ras->GetEntryProperties(params.szEntryName, &entry, &entryBytes);
         r != ras::kSuccess) {
         failBeforeDial(r, FailureKind::PropertiesFailed);
         return;
     }
-    const std::string entryNumber(Field(entry.szLocalPhoneNumber));
+    m_dial.entryNumber = std::string(Field(entry.szLocalPhoneNumber));
 
     // The setting holds only the start of a number longer than its field;
     // dialling that start would call someone else.
-    if (entryNumber.empty() && m_settings.PhoneNumberTooLong) {
-        record.Clear();
+    if (m_dial.entryNumber.empty() && s.PhoneNumberTooLong) {
+        m_dial.record.Clear();
+        m_dial.state = DialState::Idle;
         RefuseDial(text::kSettingNumberTooLong);
         return;
     }
 
-    if (const std::optional<std::string_view> base = dialnum::FirstDialBase(entryNumber, m_settings.PhoneNumber)) {
-        const std::string number = dialnum::Compose(m_settings.Parusu, *base, m_settings.ReDial, 0);
+    if (const std::optional<std::string_view> base = dialnum::FirstDialBase(m_dial.entryNumber, s.PhoneNumber)) {
+        const std::string number = dialnum::Compose(s.Parusu, *base, s.ReDial, 0);
         if (!dialnum::Fits(number)) {
-            record.Clear();
+            m_dial.record.Clear();
+            m_dial.state = DialState::Idle;
             RefuseDial(text::kNumberTooLong);
             return;
         }
-        SetField(record.params.szPhoneNumber, number);
+        SetField(params.szPhoneNumber, number);
     }
 
     m_strStatus = entryName + text::kDiallingSuffix;
     UpdateTrayIcon(m_strStatus);
-    std::uint32_t r = m_ports.ras->Dial(&record.params, &g_hRasConn);
+    StartAttempt();
+}
 
-    if (Redials(r) && m_settings.ReDial == 1 && m_settings.ReCount > 0) {
-        int n = 1;
-        int d = 1;
-        for (;;) {
-            // A dial that never reached the line handed out no handle and
-            // leaves nothing to hang up.
-            if (g_hRasConn != 0) {
-                const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
-                if (h != ras::kSuccess) {
-                    record.Clear();
-                    ReportRasFailure(h, FailureKind::HangUpFailed);
-                    m_ports.desktop->PostClose();
-                    return;
-                }
-            }
-            g_hRasConn = 0;
+void CTrayWnd::StartAttempt() {
+    m_dial.state = DialState::Attempt;
+    // The attempt's handle goes straight to g_hRasConn, so a cancel, the
+    // close and the crash guard all find the line being dialled.
+    const std::uint32_t r = m_ports.ras->Dial(&m_dial.record.params, &g_hRasConn);
+    if (r != ras::kSuccess) AttemptEnded(r);
+}
 
-            const std::string attempt = std::to_string(n) + text::kAttemptCounter;
-            m_strStatus = entryName + text::kRedialWaitSuffix + attempt;
-            UpdateTrayIcon(m_strStatus);
-            m_ports.clock->Sleep(kRedialWaitMs);
-            m_strStatus = entryName + text::kRedialSuffix + attempt;
-            UpdateTrayIcon(m_strStatus);
-
-            // Never longer than the first number, which fitted: the same
-            // prefix and digit on the same base, or on an empty one.
-            SetField(record.params.szPhoneNumber,
-                     dialnum::Compose(m_settings.Parusu, dialnum::RedialBase(entryNumber, m_settings.PhoneNumber),
-                                      m_settings.ReDial, d));
-            r = m_ports.ras->Dial(&record.params, &g_hRasConn);
-
-            if (!Redials(r)) break;
-            d = dialnum::NextDigit(d);
-            if (++n > m_settings.ReCount) break;
-        }
+void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
+    // A notice of an attempt that is over (hung up, cancelled, or the one
+    // before a redial) has nothing left to move on.
+    if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
+        m_ports.desktop->Trace("dial notice for no attempt under way: state " + std::to_string(state) + " error " +
+                               std::to_string(error));
+        return;
     }
+    if (error != ras::kSuccess) AttemptEnded(error);
+    else if (state == ras::kStateConnected) AttemptEnded(ras::kSuccess);
+}
 
-    record.Clear();
-
-    if (r != ras::kSuccess) {
-        // The report's message runs a message loop in which the user may dial
-        // again; only the handle of this dial is hung up afterwards, never a
-        // line that such a dial brought up.
-        const ras::ConnHandle failed = g_hRasConn;
-        ReportRasFailure(r, FailureKind::DialFailed);
-        // A dial the service refused before it reached the line hands out no
-        // handle: there is nothing to hang up, and a hang-up of nothing would
-        // only add a false report of a port left open.
-        if (failed != 0 && g_hRasConn == failed) {
-            const std::uint32_t h = m_ports.ras->HangUp(failed);
+void CTrayWnd::AttemptEnded(std::uint32_t r) {
+    const Settings& s = m_dial.settings;
+    if (Redials(r) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
+        // A dial that never reached the line handed out no handle and
+        // leaves nothing to hang up.
+        if (g_hRasConn != 0) {
+            const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
             if (h != ras::kSuccess) {
+                m_dial.record.Clear();
                 ReportRasFailure(h, FailureKind::HangUpFailed);
                 m_ports.desktop->PostClose();
                 return;
             }
-            g_hRasConn = 0;
         }
-        switchWatchOff();
+        g_hRasConn = 0;
+        ++m_dial.redials;
+        m_strStatus =
+            m_dial.entryName + text::kRedialWaitSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+        UpdateTrayIcon(m_strStatus);
+        m_dial.state = DialState::RedialWait;
+        StartDialTimer(kRedialWaitMs);
         return;
     }
+    m_dial.record.Clear();
+    if (r != ras::kSuccess) DialFailed(r);
+    else DialConnected();
+}
 
+void CTrayWnd::SwitchWatchOffAfterFailure() {
+    // After a reported failure: the watch goes off, in the file too, so the
+    // next start never retries a scheduled dial that failed. Written whatever
+    // the value.
+    if (m_settings.TimerFlag == 1) {
+        m_settings.TimerFlag = 0;
+        StopMonitorTimer();
+    }
+    settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile);
+}
+
+void CTrayWnd::DialFailed(std::uint32_t r) {
+    const ras::ConnHandle failed = g_hRasConn;
+    ReportRasFailure(r, FailureKind::DialFailed);
+    // A dial the service refused before it reached the line hands out no
+    // handle: there is nothing to hang up, and a hang-up of nothing would
+    // only add a false report of a port left open.
+    if (failed != 0 && g_hRasConn == failed) {
+        const std::uint32_t h = m_ports.ras->HangUp(failed);
+        if (h != ras::kSuccess) {
+            ReportRasFailure(h, FailureKind::HangUpFailed);
+            m_ports.desktop->PostClose();
+            return;
+        }
+        g_hRasConn = 0;
+    }
+    SwitchWatchOffAfterFailure();
+}
+
+void CTrayWnd::DialConnected() {
+    m_dial.state = DialState::Idle;
     StartStatusTimer();
     StartMeter();
-    m_strStatus = entryName + text::kConnectedSuffix;
+    m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    if (!m_settings.Sound.empty()) m_ports.sound->PlaySync(m_settings.Sound);
-    if (m_settings.ProgFlag == 1) {
+    // The launch list follows the connect sound's end, as it always has.
+    if (!m_dial.settings.Sound.empty()) {
+        const std::uint32_t id = StartSound(m_dial.settings.Sound);
+        if (m_dial.launches) {
+            m_launchAfterSound = id;
+            m_launchConn = g_hRasConn;
+        }
+        return;
+    }
+    if (m_dial.launches) {
         m_nNextSlot = 1;
         LaunchNext();
+    }
+}
+
+void CTrayWnd::CancelDial() {
+    switch (m_dial.state) {
+        case DialState::EndWait:
+        case DialState::RedialWait:
+            StopDialTimer();
+            break;
+        case DialState::Attempt:
+            if (g_hRasConn != 0) {
+                const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
+                if (h != ras::kSuccess) {
+                    m_dial.record.Clear();
+                    ReportRasFailure(h, FailureKind::HangUpFailed);
+                    m_ports.desktop->PostClose();
+                    return;
+                }
+                g_hRasConn = 0;
+            }
+            break;
+        case DialState::Idle:
+        case DialState::Question:
+        case DialState::Closing:
+            return;
+    }
+    m_dial.record.Clear();
+    m_dial.state = DialState::Idle;
+    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+}
+
+std::uint32_t CTrayWnd::StartSound(const std::string& path) {
+    // 0 is never an id, so "nothing waits" can be told from any sound.
+    if (++m_lastSoundId == 0) ++m_lastSoundId;
+    m_ports.sound->Play(path, m_lastSoundId);
+    return m_lastSoundId;
+}
+
+void CTrayWnd::OnSoundEnded(std::uint32_t id) {
+    if (id != 0 && id == m_launchAfterSound) {
+        m_launchAfterSound = 0;
+        // A line hung up or dropped while the sound played starts nothing.
+        if (g_hRasConn != 0 && g_hRasConn == m_launchConn) {
+            m_nNextSlot = 1;
+            LaunchNext();
+        } else {
+            m_ports.desktop->Trace("the line went while the connect sound played; no launch list");
+        }
+        m_launchConn = 0;
+    }
+    if (id != 0 && id == m_shutDownAfterSound) {
+        m_shutDownAfterSound = 0;
+        m_ports.power->ShutDown();
     }
 }

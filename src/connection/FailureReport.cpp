@@ -12,6 +12,8 @@ void CTrayWnd::ReportRasFailure(std::uint32_t code, FailureKind kind) {
     // No scheduled dial can start while the message is open, or after it,
     // not even from a dialog closed while it shows.
     SetWatch(Watch::Ended);
+    // Nor any other dial: the program closes once the message is read.
+    m_dial.state = DialState::Closing;
     const LocalTime now = m_ports.clock->Now();
 
     char buffer[kErrorTextBuffer];

@@ -15,7 +15,10 @@ void CTrayWnd::StartMeter() {
     m_nYen = meter::Yen(0);
 }
 
-bool CTrayWnd::HangUp() {
+bool CTrayWnd::HangUp() { return HangUpLine(false); }
+
+bool CTrayWnd::HangUpLine(bool waitForSound) {
+    m_endSoundId = 0;
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
         ReportRasFailure(h, FailureKind::HangUpFailed);
@@ -25,7 +28,12 @@ bool CTrayWnd::HangUp() {
     StopStatusTimer();
     UpdateTrayIcon(text::kNotConnected, IconId::Offline);
     g_hRasConn = 0;
-    if (!m_settings.SoundEnd.empty()) m_ports.sound->PlaySync(m_settings.SoundEnd);
+    // The program goes on while the end sound plays; only the close waits
+    // for it, so that it is heard to its end.
+    if (!m_settings.SoundEnd.empty()) {
+        if (waitForSound) m_ports.sound->PlaySync(m_settings.SoundEnd);
+        else m_endSoundId = StartSound(m_settings.SoundEnd);
+    }
     return true;
 }
 
@@ -98,14 +106,12 @@ void CTrayWnd::StatusTick() {
 }
 
 void CTrayWnd::Reconnect() {
-    // The launch list ran after the first connect; a line dialled again
-    // starts nothing again. Changed in memory only, never in the file.
-    const bool launches = m_settings.ProgFlag == 1;
-    if (launches) m_settings.ProgFlag = 0;
     m_ports.ras->HangUp(g_hRasConn);
     g_hRasConn = 0;
-    Dial();
-    if (launches) m_settings.ProgFlag = 1;
+    // The launch list ran after the first connect; the line dialled again
+    // starts nothing again. The dial carries that itself, so ProgFlag stays
+    // as the user set it.
+    BeginDial(false);
 }
 
 void CTrayWnd::AdoptConnection() {
@@ -134,5 +140,5 @@ void CTrayWnd::HangUpAtClose() {
     status.dwSize = ras::kConnStatusSize;
     // Without a connection the query fails and the state stays 0.
     m_ports.ras->GetConnectStatus(g_hRasConn, &status);
-    if (status.rasconnstate == ras::kStateConnected) HangUp();
+    if (status.rasconnstate == ras::kStateConnected) HangUpLine(true);
 }

@@ -7,13 +7,19 @@ void CTrayWnd::MonitorTick() {
     // The timer runs only while the watch is on, so TimerFlag is not read here.
     const LocalTime now = m_ports.clock->Now();
     if (InWatchWindow(m_settings, now.hour, now.minute)) {
-        if (g_hRasConn == 0) Dial();
+        if (Respond(dialrules::Action::WatchTick) == dialrules::Response::Dial) Dial();
         return;
     }
-    if (!IsEndMinute(m_settings, now.hour, now.minute) || g_hRasConn == 0) return;
+    // Only a line that is up is hung up, never a dial under way.
+    if (!IsEndMinute(m_settings, now.hour, now.minute) ||
+        Respond(dialrules::Action::EndMinuteTick) != dialrules::Response::HangUp)
+        return;
     // A hang-up that failed has been reported and the program is closing:
     // no shutdown then.
-    if (HangUp() && m_settings.ShutDown == 1) m_ports.power->ShutDown();
+    if (!HangUp() || m_settings.ShutDown != 1) return;
+    // The end sound is heard to its end before the computer goes down.
+    if (m_endSoundId != 0) m_shutDownAfterSound = m_endSoundId;
+    else m_ports.power->ShutDown();
 }
 
 void CTrayWnd::SetWatch(Watch watch) {

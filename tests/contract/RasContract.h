@@ -1,5 +1,9 @@
 // One table of dial-up cases for every IRasApi: the fake natively, the real
-// imports over the simulated line under Wine. The simulated line follows the
+// imports over the simulated line under Wine. A dial only starts in the call;
+// each side hands the harness the notices its window would hear, so a case
+// checks what the call returns at once, the states told and the outcome. The
+// dial cases run in the synchronous form of the service too, to show that the
+// two forms agree. The simulated line follows the
 // documented behaviour of the system's service, so where the two sides
 // disagree the fake is the one to change. A case describes its line in one
 // form (Line); each side's adapter sets it up in its own: FakeRas fields, or
@@ -52,6 +56,37 @@ struct Line {
     std::uint32_t dropResult = 0;
     std::vector<Failure> failures;
     std::map<std::uint32_t, std::string> errorTexts;  // all other codes: "error <code>"
+    // How long each dial that reaches the line takes, where a side spends
+    // real time on it (the simulated line); long enough for a case to act
+    // while the dial is under way.
+    int dialDelayMs = 0;
+};
+
+// What the window hears of a dial: the state it reached, then its outcome
+// (Connected with error 0, or an error in the state it failed in).
+struct Notice {
+    ras::ConnHandle conn = 0;
+    std::uint32_t state = 0;
+    std::uint32_t error = 0;
+    bool operator==(const Notice&) const = default;
+};
+inline void PrintTo(const Notice& n, std::ostream* os) {
+    *os << "{conn " << n.conn << ", state " << n.state << ", error " << n.error << "}";
+}
+inline bool IsOutcome(const Notice& n) { return n.error != 0 || n.state == ras::kStateConnected; }
+
+enum class Form { Async, Sync };
+
+// A side of the contract: the port, and how its dial's course reaches the
+// harness.
+struct Service {
+    std::shared_ptr<IRasApi> api;
+    // The notices of conn heard until its outcome, or until a deadline.
+    std::function<std::vector<Notice>(ras::ConnHandle conn)> awaitOutcome;
+    // Any notices still heard within a while (of any handle).
+    std::function<std::vector<Notice>()> stragglers;
+    // The synchronous form: returns when the dial is over, with its result.
+    std::function<std::uint32_t(ras::DialParams* params, ras::ConnHandle* conn)> dialSync;
 };
 
 inline constexpr std::uint32_t kInvalidParameter = 87;
@@ -62,7 +97,20 @@ inline constexpr std::uint32_t kInvalidSize = 632;
 inline constexpr std::uint32_t kPortNotOpen = 668;
 
 struct Step {
-    enum class Kind { Dial, HangUp, Status, EnumEntries, EnumConnections, DialParams, Properties, ErrorText };
+    enum class Kind {
+        Dial,
+        Begin,
+        Await,
+        Dialling,
+        Silent,
+        HangUp,
+        Status,
+        EnumEntries,
+        EnumConnections,
+        DialParams,
+        Properties,
+        ErrorText
+    };
     Kind kind = Kind::Dial;
     std::uint32_t expect = 0;  // the call's result
     // Dial: the slot the handle goes to; HangUp, Status: the slot whose
@@ -70,6 +118,7 @@ struct Step {
     int slot = 0;
     bool reuse = false;
     bool handle = true;        // Dial: a handle comes back
+    bool atOnce = false;       // Dial: fails in the call itself, and nothing is told
     std::string entry;         // Dial, DialParams, Properties
     std::string number;        // Dial
     std::uint32_t dwSize = 0;  // of the (first) record; 0: the right size
@@ -96,6 +145,39 @@ inline Step Dial(int slot, std::string entry, std::string number, std::uint32_t 
     s.number = std::move(number);
     s.expect = expect;
     s.handle = handle;
+    return s;
+}
+// A dial that fails in the call, before it reaches the line.
+inline Step AtOnce(Step s) {
+    s.atOnce = true;
+    return s;
+}
+// Starts a dial that reaches the line (the call gives 0) and leaves it under
+// way; Await then takes its course, ending in expect.
+inline Step Begin(int slot, std::string entry, std::string number) {
+    Step s = Dial(slot, std::move(entry), std::move(number), ras::kSuccess);
+    s.kind = Step::Kind::Begin;
+    return s;
+}
+inline Step Await(int slot, std::uint32_t expect) {
+    Step s;
+    s.kind = Step::Kind::Await;
+    s.slot = slot;
+    s.expect = expect;
+    return s;
+}
+// The status of a dial under way: 0, a state short of the outcome, no error.
+inline Step Dialling(int slot) {
+    Step s;
+    s.kind = Step::Kind::Dialling;
+    s.slot = slot;
+    return s;
+}
+// Nothing more is told of the slot's dial.
+inline Step Silent(int slot) {
+    Step s;
+    s.kind = Step::Kind::Silent;
+    s.slot = slot;
     return s;
 }
 inline Step HangUp(int slot, std::uint32_t expect) {
@@ -190,6 +272,10 @@ struct Case {
     std::string name;  // a test name: letters and digits only
     Line line;
     std::vector<Step> steps;
+    // Acts on a dial under way, which the synchronous form cannot.
+    bool AsyncOnly() const {
+        return std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.kind == Step::Kind::Begin; });
+    }
 };
 
 inline const std::string kKaisha = "\x89\xEF\x8E\xD0";  // 会社
@@ -251,7 +337,7 @@ inline std::vector<Case> Cases() {
          Phonebook(),
          {Sized(256, Entries(1, kInvalidSize, 0, 0)), Sized(E + 4, Entries(3, kInvalidSize, 0, 0)),
           Sized(400, Connections(1, kInvalidSize, 0, 0)), Sized(1060, DialParams(kKaisha, kInvalidSize)),
-          Sized(2884, Properties(kKaisha, ras::kEntrySize, kInvalidSize)), Sized(1056, Dial(0, kKaisha, number, kInvalidSize, false)),
+          Sized(2884, Properties(kKaisha, ras::kEntrySize, kInvalidSize)), AtOnce(Sized(1056, Dial(0, kKaisha, number, kInvalidSize, false))),
           Dial(0, kKaisha, number, kSuccess), Sized(288, Status(0, kInvalidSize)), Up(0), HangUp(0, kSuccess)}},
         {"CredentialsAndLocalNumberOfTheEntry",
          Phonebook(),
@@ -261,11 +347,11 @@ inline std::vector<Case> Cases() {
           Properties("nobody", ras::kEntrySize, kCannotFindEntry)}},
         {"DialOfAnUnknownEntryStillHandsOutAHandle",
          With(Phonebook(), [](Line& l) { l.dialResults = {kErrorLineBusy, 0}; }),
-         {Dial(0, "nobody", number, kCannotFindEntry), Status(0, kSuccess, kStateDisconnected, kCannotFindEntry),
+         {AtOnce(Dial(0, "nobody", number, kCannotFindEntry)), Status(0, kSuccess, kStateDisconnected, kCannotFindEntry),
           HangUp(0, kSuccess), Dial(1, kKaisha, number, kErrorLineBusy), HangUp(1, kSuccess)}},
         {"DialIntoAHandleStillHeldIsRefused",
          Phonebook(),
-         {Dial(0, kKaisha, number, kSuccess), Reusing(Dial(0, kKaisha, number, kErrorInvalidHandle)),
+         {Dial(0, kKaisha, number, kSuccess), AtOnce(Reusing(Dial(0, kKaisha, number, kErrorInvalidHandle))),
           Connections(1, kSuccess, C, 1, {0}, {kKaisha}), HangUp(0, kSuccess)}},
         {"ScriptedFailureHitsOnlyItsCall",
          With(Phonebook(),
@@ -274,7 +360,7 @@ inline std::vector<Case> Cases() {
                   l.dialResults = {kErrorLineBusy};
               }),
          {Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), Entries(3, 610, 0, 0),
-          Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), Dial(0, kKaisha, number, 633),
+          Entries(3, kSuccess, 3 * E, 3, {kKaisha, "home", kSoft}), AtOnce(Dial(0, kKaisha, number, 633)),
           HangUp(0, kSuccess), Dial(1, kKaisha, number, kErrorLineBusy), HangUp(1, kSuccess),
           Dial(2, kKaisha, number, kSuccess), Up(2), Status(2, 5), Up(2), HangUp(2, kSuccess)}},
         {"ErrorTextsFitOrAreRefused",
@@ -282,6 +368,21 @@ inline std::vector<Case> Cases() {
          {ErrorText(676, 512, kSuccess, "busy line"), ErrorText(691, 512, kSuccess, kKaisha + "!"),
           ErrorText(999, 512, kSuccess, "error 999"), ErrorText(676, 10, kSuccess, "busy line"),
           ErrorText(676, 9, kInsufficientBuffer), ErrorText(999, 0, kInsufficientBuffer)}},
+        {"DialHungUpWhileUnderWayIsCalledOffAndTellsNothingMore",
+         With(Phonebook(), [](Line& l) { l.dialDelayMs = 600; }),
+         {Begin(0, kKaisha, number), Dialling(0), Connections(1, kSuccess, 0, 0), HangUp(0, kSuccess), Silent(0),
+          Status(0, kErrorInvalidHandle), HangUp(0, kErrorInvalidHandle), Connections(1, kSuccess, 0, 0),
+          Dial(1, kKaisha, number, kSuccess), Up(1), HangUp(1, kSuccess)}},
+        {"DialUnderWayReadsItsStateAndIsListedOnlyOnceConnected",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.dialDelayMs = 300;
+                  l.dialResults = {kErrorLineBusy, 0};
+              }),
+         {Begin(0, kKaisha, number), Dialling(0), Connections(1, kSuccess, 0, 0), Await(0, kErrorLineBusy),
+          Status(0, kSuccess, kStateDisconnected, kErrorLineBusy), Connections(1, kSuccess, 0, 0), HangUp(0, kSuccess),
+          Begin(1, kKaisha, "P03123456701"), Dialling(1), Connections(1, kSuccess, 0, 0), Await(1, kSuccess), Up(1),
+          Connections(1, kSuccess, C, 1, {1}, {kKaisha}), HangUp(1, kSuccess)}},
         {"ConnectionUpBeforeTheStartIsListedPolledAndHungUp",
          With(Phonebook(), [](Line& l) { l.up = {kKaisha}; }),
          {Connections(1, kSuccess, C, 1, {0}, {kKaisha}), Up(0), HangUp(0, kSuccess), Status(0, kErrorInvalidHandle),
@@ -289,21 +390,55 @@ inline std::vector<Case> Cases() {
     };
 }
 
+// The cases the synchronous form can run.
+inline std::vector<Case> SyncCases() {
+    std::vector<Case> cases = Cases();
+    std::erase_if(cases, [](const Case& c) { return c.AsyncOnly(); });
+    return cases;
+}
+
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 // Gives the service to test with line set up; whatever it needs besides
-// (a journal, a folder with the scenario) lives as long as the pointer.
-using Factory = std::function<std::shared_ptr<IRasApi>(const Line& line)>;
+// (a journal, a folder with the scenario, a window) lives as long as api.
+using Factory = std::function<Service(const Line& line)>;
 
-inline void RunCase(const Case& c, const Factory& make) {
-    const std::shared_ptr<IRasApi> api = make(c.line);
+// The notices a dial that reached the line tells, outcome included.
+inline std::vector<Notice> Course(ras::ConnHandle conn, std::uint32_t outcome) {
+    return {{conn, ras::kStateOpenPort, 0},
+            {conn, ras::kStateConnectDevice, 0},
+            outcome == ras::kSuccess ? Notice{conn, ras::kStateConnected, 0}
+                                     : Notice{conn, ras::kStateConnectDevice, outcome}};
+}
+
+inline void RunCase(const Case& c, const Factory& make, Form form = Form::Async) {
+    const Service service = make(c.line);
+    const std::shared_ptr<IRasApi>& api = service.api;
     ASSERT_TRUE(api);
     std::map<int, ras::ConnHandle> handles;
     int index = 0;
     for (const Step& s : c.steps) {
         SCOPED_TRACE("step " + std::to_string(index++));
         switch (s.kind) {
+        case Step::Kind::Await:
+            EXPECT_EQ(service.awaitOutcome(handles[s.slot]), Course(handles[s.slot], s.expect));
+            break;
+        case Step::Kind::Silent:
+            for (const Notice& n : service.stragglers()) EXPECT_NE(n.conn, handles[s.slot]) << "told after the hang-up";
+            break;
+        case Step::Kind::Dialling: {
+            ras::ConnStatus status;
+            std::memset(&status, 0, sizeof status);
+            status.dwSize = ras::kConnStatusSize;
+            status.dwError = 0xDEAD;
+            EXPECT_EQ(api->GetConnectStatus(handles[s.slot], &status), ras::kSuccess);
+            EXPECT_TRUE(status.rasconnstate == ras::kStateOpenPort || status.rasconnstate == ras::kStateConnectDevice)
+                << "a state short of the outcome: " << status.rasconnstate;
+            EXPECT_EQ(status.dwError, 0u);
+            break;
+        }
+        case Step::Kind::Begin:
         case Step::Kind::Dial: {
             ras::DialParams params;
             std::memset(&params, 0, sizeof params);
@@ -312,7 +447,17 @@ inline void RunCase(const Case& c, const Factory& make) {
             std::memcpy(params.szPhoneNumber, s.number.data(), std::min(s.number.size(), ras::kMaxPhoneNumber));
             ras::ConnHandle conn = s.reuse ? handles[s.slot] : 0;
             const ras::ConnHandle before = conn;
-            EXPECT_EQ(api->Dial(&params, &conn), s.expect);
+            if (form == Form::Sync) {
+                EXPECT_EQ(service.dialSync(&params, &conn), s.expect);
+            } else if (s.atOnce) {
+                EXPECT_EQ(api->Dial(&params, &conn), s.expect);
+                EXPECT_EQ(service.stragglers(), std::vector<Notice>{}) << "a dial failed in the call tells nothing";
+            } else {
+                EXPECT_EQ(api->Dial(&params, &conn), ras::kSuccess) << "under way";
+                if (s.kind == Step::Kind::Dial) {
+                    EXPECT_EQ(service.awaitOutcome(conn), Course(conn, s.expect));
+                }
+            }
             if (s.reuse) {
                 EXPECT_EQ(conn, before) << "a refused dial leaves the handle passed in";
             } else if (s.handle) {

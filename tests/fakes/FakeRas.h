@@ -75,7 +75,7 @@ public:
     // Texts of GetErrorString by code; any other code reads "error <code>".
     std::map<std::uint32_t, std::string> errorTexts;
     // A failed dial that the service refused before it reached the line:
-    // no handle is handed out and no connection exists.
+    // the call itself fails, no handle is handed out and no connection exists.
     bool failedDialGivesNoHandle = false;
     // When not 0, what the counting calls claim, whatever the lists hold (a
     // service gone wrong); the byte count claimed grows with it.
@@ -173,7 +173,8 @@ public:
                 dialResults.pop_front();
             }
         }
-        if (!reached && r != ras::kSuccess && failedDialGivesNoHandle) return r;
+        // Refused before it reached the line: at once, and without a handle.
+        if (r != ras::kSuccess && failedDialGivesNoHandle) return r;
         // From here on the dial has a handle, whether it connects or not,
         // and the caller has to hang it up, as with the real service.
         *conn = nextHandle++;

@@ -1,7 +1,7 @@
 // Sound that "plays" at once. A test that needs the time a sound takes sets
 // onPlay (for example to advance a FakeClock): PlaySync blocks the caller.
-// Play only records the sound; it has finished when a test hands its id back
-// to the window (see playing).
+// Play runs onPlay as the sound begins and returns; the sound has finished
+// when a test hands its id back to the window (see playing).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ public:
         m_journal.Add("PlaySound " + path);
         played.push_back(path);
         playing.push_back(id);
+        if (onPlay) onPlay(path);
     }
 
 private:

@@ -69,7 +69,7 @@ protected:
 
     // Brings a connection up the way a user would, and forgets how.
     void Connect() {
-        wnd.Dial();
+        DialAndSettle();
         ASSERT_NE(g_hRasConn, 0u);
         journal.Clear();
         m_firstIconCall = desktop.iconCalls.size();

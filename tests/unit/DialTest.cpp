@@ -27,7 +27,7 @@ std::string Redialling(const std::string& entry, int n) {
 TEST_F(Dial, BusyTwiceThenConnected) {
     Start("ReDial=1\r\nReCount=2\r\nSound=c:\\ring.wav\r\nProgFlag=1\r\n");
     ras.dialResults = {ras::kErrorLineBusy, ras::kErrorNoAnswer, ras::kSuccess};
-    wnd.Dial();
+    DialAndSettle();
 
     const std::vector<std::string> expected = {
         "EnumEntries 264",
@@ -38,12 +38,14 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "Dial " + kKaisha + " 03123456700",
         "HangUp 20480",
         "NotifyIcon Modify",
-        "Sleep 15000",
+        "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
+        "KillTimer 4659",
         "NotifyIcon Modify",
         "Dial " + kKaisha + " 03123456701",
         "HangUp 20481",
         "NotifyIcon Modify",
-        "Sleep 15000",
+        "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
+        "KillTimer 4659",
         "NotifyIcon Modify",
         "Dial " + kKaisha + " 03123456702",
         "SetTimer 4657 1000",
@@ -77,7 +79,7 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     Start("ReDial=1\r\nReCount=12\r\n");
     ras.dialResults.assign(13, ras::kErrorLineBusy);
     ras.dialResults.push_back(ras::kSuccess);  // never reached
-    wnd.Dial();
+    DialAndSettle();
 
     std::vector<std::string> numbers;
     for (const char d : std::string("0123456789012")) numbers.push_back(kNumber + d);
@@ -90,16 +92,17 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     }
     EXPECT_EQ(Tips(), tips);
 
-    // Every redial comes after a hang-up and a 15-second wait.
+    // Every redial comes after a hang-up and a 15-second wait on the dial's
+    // timer (the tip's update between).
     const auto& lines = journal.lines();
     int redials = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].starts_with("Dial ") || redials++ == 0) continue;
-        ASSERT_GE(i, 4u);
-        EXPECT_TRUE(lines[i - 4].starts_with("HangUp ")) << i;
-        EXPECT_EQ(lines[i - 2], "Sleep 15000") << i;
+        ASSERT_GE(i, 5u);
+        EXPECT_TRUE(lines[i - 5].starts_with("HangUp ")) << i;
+        EXPECT_EQ(lines[i - 3], "SetTimer 4659 15000") << i;
     }
-    EXPECT_EQ(journal.Starting("Sleep").size(), 12u);
+    EXPECT_EQ(journal.Starting("SetTimer 4659 15000").size(), 12u);
     EXPECT_TRUE(journal.Has("GetErrorString 676"));
     EXPECT_NE(log.Contents("Pellowdraxim.log").find("---> 676\r\n"), std::string::npos);
     EXPECT_EQ(g_hRasConn, 0u);
@@ -113,9 +116,9 @@ TEST_F(Dial, AHandEditedRedialCountIsHeldToNinetyNine) {
     // dialog never lets the count past 99, and neither does the file.
     Start("ReDial=1\r\nReCount=100000\r\n");
     ras.dialResults.assign(300, ras::kErrorLineBusy);
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(Dialled().size(), 100u) << "the first dial and 99 redials";
-    EXPECT_EQ(journal.Starting("Sleep").size(), 99u);
+    EXPECT_EQ(journal.Starting("SetTimer 4659 15000").size(), 99u);
     EXPECT_TRUE(journal.Has("GetErrorString 676"));
     EXPECT_EQ(g_hRasConn, 0u);
 }
@@ -141,7 +144,7 @@ TEST_F(Dial, WhenTheLoopDoesNotRedial) {
         Reset();
         Start(c.settings);
         ras.dialResults = c.results;
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_EQ(Dialled(), c.numbers);
         EXPECT_EQ(journal.Starting("GetErrorString"),
                   std::vector<std::string>{"GetErrorString " + std::to_string(c.reported)});
@@ -177,7 +180,7 @@ TEST_F(Dial, BaseNumberOfTheFirstDialAndOfRedials) {
         ras.entries[0].storedPhoneNumber = c.stored;
         Start(c.settings);
         ras.dialResults = {676, 0};
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_EQ(Dialled(), c.numbers);
     }
 }
@@ -193,13 +196,13 @@ TEST_F(Dial, TheServiceGetsTheStoredCredentialsInARecordOfTheOldSize) {
         EXPECT_STREQ(p.szPassword, kPassword.c_str());
         EXPECT_STREQ(p.szDomain, "dom");
     };
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_TRUE(seen);
 }
 
 TEST_F(Dial, SelectHostPicksTheEntryInServiceOrder) {
     Start("SelectHost=1\r\n");
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial home 0598765432"});
     EXPECT_EQ(desktop.shown->tip, Connected("home"));
 }
@@ -207,13 +210,14 @@ TEST_F(Dial, SelectHostPicksTheEntryInServiceOrder) {
 TEST_F(Dial, EndMinuteAsksFirstAndOkWaitsAMinute) {
     Start("EndHour=17\r\nEndMin=0\r\n");
     clock.SetTime(17, 0, 30);
-    wnd.Dial();
+    DialAndSettle();
     const auto& lines = journal.lines();
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Activate");
     EXPECT_EQ(lines[1], std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion);
-    EXPECT_EQ(lines[2], "Sleep 60000");
-    EXPECT_EQ(lines[3], "EnumEntries 264");
+    EXPECT_EQ(lines[2], "SetTimer 4659 60000");
+    EXPECT_EQ(lines[3], "KillTimer 4659");
+    EXPECT_EQ(lines[4], "EnumEntries 264");
     EXPECT_EQ(Dialled(), std::vector<std::string>{kNumber});
     EXPECT_EQ(clock.Now().minute, 1);
     EXPECT_NE(g_hRasConn, 0u);
@@ -223,7 +227,7 @@ TEST_F(Dial, EndMinuteCancelChangesNothing) {
     Start("EndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\n");
     clock.SetTime(17, 0, 0);
     desktop.noticeAnswers = {notice::kIdCancel};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(journal.lines(),
               (std::vector<std::string>{"Activate", std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion}));
     EXPECT_TRUE(Tips().empty());
@@ -243,7 +247,7 @@ TEST_F(Dial, OutsideTheEndMinuteOrWithoutAnEndTimeNothingIsAsked) {
         Reset();
         Start(c.settings);
         clock.SetTime(c.hour, c.minute);
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_FALSE(journal.Has(std::string("ShowMessageBox 1 ") + text::kEndTimeQuestion));
         EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
     }
@@ -256,7 +260,7 @@ TEST_F(Dial, NoEntriesStopsTheWatchTellsAndCloses) {
     desktop.whileNoticeOpen = [&](const std::string&) {
         watchRanDuringNotice = desktop.runningTimers.count(kMonitor) != 0 || wnd.monitorTimer() != 0;
     };
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"EnumEntries 264", "KillTimer 4656", "Activate",
                                                          std::string("ShowMessageBox 0 ") + text::kNoEntries}));
     EXPECT_FALSE(watchRanDuringNotice);
@@ -277,7 +281,7 @@ TEST_F(Dial, FailedDialSwitchesTheScheduleOffInTheFile) {
         Reset();
         Start(c.settings);
         ras.dialResults = {692};
-        wnd.Dial();
+        DialAndSettle();
         const long shown = journal.IndexOf("ShowMessageBox 0 " + (desktop.notices.empty() ? "" : desktop.notices.back()));
         const long hungUp = journal.IndexOf("HangUp 20480");
         const long written = journal.IndexOf(std::string("WriteProfile TimeSet TimerFlag=") + c.written);
@@ -298,9 +302,9 @@ TEST_F(Dial, FailedHangUpBeforeARedialReportsAndClosesAtOnce) {
     Start("ReDial=1\r\nReCount=3\r\nTimerFlag=1\r\n");
     ras.dialResults = {676};
     ras.failNext["HangUp"] = {633};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(Dialled(), std::vector<std::string>{kNumber + "0"});
-    EXPECT_FALSE(journal.Has("Sleep 15000"));
+    EXPECT_FALSE(journal.Has("SetTimer 4659 15000"));
     EXPECT_EQ(journal.Starting("GetErrorString"), std::vector<std::string>{"GetErrorString 633"});
     ASSERT_EQ(desktop.notices.size(), 1u);
     EXPECT_NE(desktop.notices[0].find(text::kPortLeftOpen), std::string::npos);
@@ -315,7 +319,7 @@ TEST_F(Dial, FailedDialThenFailedHangUpMakeTwoReports) {
     clock.SetTime(9, 5, 3);
     ras.dialResults = {692};
     ras.failNext["HangUp"] = {633};
-    wnd.Dial();
+    DialAndSettle();
 
     const std::string logText = log.Contents("Pellowdraxim.log");
     std::vector<std::string> logLines;
@@ -339,7 +343,7 @@ TEST_F(Dial, FailedDialWithoutAHandleIsNotHungUp) {
     Start("TimerFlag=1\r\n");
     ras.failedDialGivesNoHandle = true;
     ras.dialResults = {623};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_TRUE(journal.Starting("HangUp").empty());
     EXPECT_EQ(desktop.notices.size(), 1u) << "no false report of a port left open";
     EXPECT_EQ(FileValue("TimerFlag"), "0");
@@ -350,7 +354,7 @@ TEST_F(Dial, BusyLineWithoutAHandleRedialsWithoutAHangUp) {
     Start("ReDial=1\r\nReCount=1\r\n");
     ras.failedDialGivesNoHandle = true;
     ras.dialResults = {676, 0};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_TRUE(journal.Starting("HangUp").empty());
     EXPECT_EQ(Dialled(), (std::vector<std::string>{kNumber + "0", kNumber + "1"}));
     EXPECT_NE(g_hRasConn, 0u);
@@ -375,6 +379,7 @@ TEST_F(Dial, SuccessStartsTheLaunchListOnlyForProgFlagOne) {
         w.OnCreate();
         journal.Clear();
         w.Dial();
+        Settle(w);
         EXPECT_EQ(w.nextSlot(), c.nextSlot);
         EXPECT_EQ(shell.opened.size(), c.nextSlot != 0 ? 1u : 0u);
         EXPECT_EQ(w.launchTimer() != 0, c.nextSlot != 0);
@@ -387,7 +392,7 @@ TEST_F(Dial, NeverDialsOverAConnectionThatIsHeld) {
     Start("EndHour=12\r\nEndMin=0\r\n");
     clock.SetTime(12, 0);
     g_hRasConn = 0x99;
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_TRUE(journal.lines().empty());
     EXPECT_TRUE(Tips().empty());
     EXPECT_EQ(g_hRasConn, 0x99u);
@@ -429,7 +434,7 @@ TEST_F(Dial, RefusedDials) {
         desktop.whileNoticeOpen = [&](const std::string&) {
             watchRanDuringNotice = desktop.runningTimers.count(kMonitor) != 0 || wnd.monitorTimer() != 0;
         };
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_FALSE(watchRanDuringNotice);
         EXPECT_EQ(desktop.notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(journal.Starting("Dial ").empty());
@@ -452,7 +457,7 @@ TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
     for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
         SCOPED_TRACE(command);
-        wnd.Dial();
+        DialAndSettle();
         ASSERT_EQ(wnd.monitorTimer(), 0u);
         ASSERT_EQ(wnd.settings().TimerFlag, 0);
         wnd.OnCommand(command);
@@ -472,7 +477,7 @@ TEST_F(Dial, AWatchPausedByARefusalRunsAgainAfterTheSettingsDialog) {
 TEST_F(Dial, ALongNumberThatStillFitsIsDialledWhole) {
     ras.entries[0].localPhoneNumber = std::string(126, '3');
     Start("Parusu=1\r\nReDial=1\r\n");
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(Dialled(), std::vector<std::string>{"P" + std::string(126, '3') + "0"});
 }
 
@@ -480,7 +485,7 @@ TEST_F(Dial, ThePasswordIsNeverLoggedOrShown) {
     Start("ReDial=1\r\nReCount=1\r\nTimerFlag=1\r\n");
     ras.dialResults = {676, 692};
     ras.failNext["HangUp"] = {0, 633};
-    wnd.Dial();
+    DialAndSettle();
     ASSERT_EQ(desktop.notices.size(), 2u);
 
     auto clean = [&](const std::string& where, const std::string& s) {
@@ -521,7 +526,7 @@ TEST_F(Dial, TheDialRecordIsWipedOnceTheDialIsOver) {
     Start("Sound=c:\\ring.wav\r\n");
     bool wipedWhilePlaying = false;
     sound.onPlay = [&](const std::string&) { wipedWhilePlaying = wiped(); };
-    wnd.Dial();
+    DialAndSettle();
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(wipedWhilePlaying);
 
@@ -531,7 +536,7 @@ TEST_F(Dial, TheDialRecordIsWipedOnceTheDialIsOver) {
     std::vector<bool> wipedWhileShown;
     desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
     ras.failNext["HangUp"] = {0, 633};  // the redial's line cannot be hung up: two reports
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(wipedWhileShown, (std::vector<bool>{true, true}));
 
     Reset();
@@ -540,41 +545,35 @@ TEST_F(Dial, TheDialRecordIsWipedOnceTheDialIsOver) {
     ras.failNext["HangUp"] = {633};  // the hang-up before the redial fails
     wipedWhileShown.clear();
     desktop.whileNoticeOpen = [&](const std::string&) { wipedWhileShown.push_back(wiped()); };
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(wipedWhileShown, std::vector<bool>{true});
 }
 
-// The report's message runs a message loop, and a double-click there dials
-// again. That line belongs to the user: the failed dial hangs up only its
-// own handle.
-TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
+// The report's message runs a message loop in which the user can click. The
+// program is closing: a double-click there neither dials a new line nor
+// hangs up anything, and the failed dial hangs up only its own handle.
+TEST_F(Dial, ADoubleClickDuringTheFailureReportDoesNothing) {
     for (const bool failedHasHandle : {true, false}) {
         SCOPED_TRACE(failedHasHandle);
         Reset();
         Start("");
         ras.failedDialGivesNoHandle = !failedHasHandle;
         ras.dialResults = {692};
-        ras::ConnHandle second = 0;
-        bool once = false;
+        bool clicked = false;
         desktop.whileNoticeOpen = [&](const std::string& text) {
-            if (once || text.find(text::kDialFailed) == std::string::npos) return;
-            once = true;
-            // With the failed handle still held a double-click hangs it up;
-            // without one it dials a new line.
-            EXPECT_EQ(g_hRasConn != 0, failedHasHandle);
+            if (clicked || text.find(text::kDialFailed) == std::string::npos) return;
+            clicked = true;
             wnd.OnTrayNotify(kLButtonDblClk);
-            second = g_hRasConn;
+            wnd.OnCommand(IDM_CONNECT);
+            wnd.OnCommand(IDM_DISCONNECT);
         };
-        wnd.Dial();
-        if (failedHasHandle) {
-            EXPECT_EQ(g_hRasConn, 0u);
-            EXPECT_EQ(journal.Starting("HangUp").size(), 1u) << "hung up once, by the user";
-            EXPECT_EQ(desktop.notices.size(), 1u) << "no false report of a failed hang-up";
-        } else {
-            ASSERT_NE(second, 0u);
-            EXPECT_EQ(g_hRasConn, second) << "the second line stays up";
-            EXPECT_TRUE(journal.Starting("HangUp").empty());
-        }
+        DialAndSettle();
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(Dialled().size(), 1u) << "no second dial";
+        EXPECT_EQ(journal.Starting("HangUp").size(), failedHasHandle ? 1u : 0u) << "the failed handle only, once";
+        EXPECT_EQ(g_hRasConn, 0u);
+        EXPECT_EQ(desktop.notices.size(), 1u) << "no second report";
+        EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
         ras.failedDialGivesNoHandle = false;
     }
 }
@@ -583,13 +582,13 @@ TEST_F(Dial, AFailedDialHangsUpOnlyItsOwnLine) {
 // watch again, not even a dialog closed while the report shows.
 TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
-    wnd.Dial();  // refused: the watch is paused
+    DialAndSettle();  // refused: the watch is paused
     ASSERT_EQ(wnd.monitorTimer(), 0u);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n");
     ras.dialResults = {692};
     desktop.whileNoticeOpen = [&](const std::string&) { wnd.OnCommand(IDM_SETTINGS); };
     wnd.LoadSettings();
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
 }
@@ -598,7 +597,7 @@ TEST_F(Dial, AReportEndsAWatchPausedByARefusal) {
 // and the menu's check mark says so.
 TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     Start("TimerFlag=1\r\nSelectHost=7\r\n");
-    wnd.Dial();
+    DialAndSettle();
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
@@ -638,7 +637,7 @@ TEST_F(Dial, UnreadableCredentialsOrPropertiesAreReportedAndNothingIsDialled) {
                                                   reinterpret_cast<const unsigned char*>(record) + sizeof *record,
                                                   [](unsigned char b) { return b == 0; }));
         };
-        wnd.Dial();
+        DialAndSettle();
         ras.onDialParams = nullptr;
 
         EXPECT_TRUE(journal.Starting("Dial ").empty());
@@ -685,7 +684,7 @@ TEST_F(Dial, APhoneNumberLongerThanItsFieldIsNeverDialledCut) {
         Reset();
         ras.entries[0].localPhoneNumber = c.entryNumber;
         Start("TimerFlag=1\r\nPhoneNumber=" + c.phoneNumber + "\r\n");
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_EQ(Dialled(), c.dialled);
         if (c.dialled.empty()) {
             EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kSettingNumberTooLong});
@@ -721,7 +720,7 @@ TEST_F(Dial, TheStoredNameDialsTheChosenEntryWhereverItNowStands) {
         Reset();
         Start("TimerFlag=1\r\n" + c.timeSet);
         const std::string before = dir.Read("Pellowdraxim.ini");
-        wnd.Dial();
+        DialAndSettle();
         if (c.dialled.empty()) {
             EXPECT_TRUE(journal.Starting("Dial ").empty());
             EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kEntryMissing});
@@ -761,12 +760,12 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
 TEST_F(Dial, AFailedCountingCallIsAReadFailureAndTheNextDialTriesAgain) {
     Start("");
     ras.failNext["EnumEntries"] = {610};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kEntriesNotRead});
     EXPECT_TRUE(desktop.posted.empty());
     EXPECT_TRUE(journal.Starting("Dial ").empty());
 
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_NE(g_hRasConn, 0u);
 }

@@ -75,7 +75,7 @@ TEST(LaunchInterval, PauseHeldToTheDialogsRangeSoTheIntervalNeverWraps) {
 
 TEST_F(LaunchList, ThirtySecondsApartSlotsOneThreeSeven) {
     StartList({"1=c:\\a.exe", "3=c:\\b.exe", "7=c:\\c.exe"}, "30");
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(shell.opened, std::vector<std::string>{"c:\\a.exe"});
     EXPECT_EQ(wnd.nextSlot(), 2);
     EXPECT_EQ(wnd.launchTimer(), kLaunch);
@@ -137,7 +137,7 @@ TEST_F(LaunchList, EachEventStartsOneProgramUntilTheLastSlotIsPassed) {
             EXPECT_LE(shell.opened.size(), seen + 1) << "one program per call";
             seen = shell.opened.size();
         };
-        wnd.Dial();
+        DialAndSettle();
         record();
         for (int events = 0; LaunchRunning() && events < 20; ++events) {
             EXPECT_EQ(desktop.runningTimers.at(kLaunch), 5000u);
@@ -163,7 +163,7 @@ TEST_F(LaunchList, PauseOfZeroAndPausesOutsideTheDialogsRange) {
         Reset();
         shell.opened.clear();
         StartList({"1=c:\\a.exe", "2=c:\\b.exe"}, c.time);
-        wnd.Dial();
+        DialAndSettle();
         EXPECT_EQ(journal.Starting("SetTimer 4658"), std::vector<std::string>{"SetTimer 4658 " + std::to_string(c.ms)});
         // The remaining programs follow one per event, however short the pause.
         Fire();
@@ -176,7 +176,7 @@ TEST_F(LaunchList, PauseOfZeroAndPausesOutsideTheDialogsRange) {
 TEST_F(LaunchList, PathThatDoesNotOpenIsPassedOver) {
     StartList({"1=c:\\gone.exe", "2=c:\\b.exe"}, "5");
     shell.missing = {"c:\\gone.exe"};
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_TRUE(shell.opened.empty());
     EXPECT_TRUE(journal.Has("ShellOpen c:\\gone.exe"));
     EXPECT_TRUE(LaunchRunning()) << "the list goes on";
@@ -208,7 +208,7 @@ TEST_F(LaunchList, PathLongerThanTheShellTakesIsPassedOverWithoutReachingIt) {
         Reset();
         shell.opened.clear();
         StartList({"1=" + c.path, "2=c:\\b.exe"}, "5");
-        wnd.Dial();
+        DialAndSettle();
         ASSERT_EQ(wnd.settings().Prog[0].size(), c.path.size()) << "the fixture's path is held whole";
         if (c.opens) {
             EXPECT_EQ(shell.opened, std::vector<std::string>{c.path});
@@ -230,7 +230,7 @@ TEST_F(LaunchList, PathLongerThanTheShellTakesIsPassedOverWithoutReachingIt) {
 TEST_F(LaunchList, NoTimerMeansTheRestWaitsForTheNextDial) {
     StartList({"1=c:\\a.exe", "2=c:\\b.exe"}, "5");
     desktop.failSetTimer = true;
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(shell.opened, std::vector<std::string>{"c:\\a.exe"});
     EXPECT_EQ(wnd.launchTimer(), 0u);
     EXPECT_TRUE(journal.Starting("KillTimer").empty());
@@ -245,7 +245,7 @@ TEST_F(LaunchList, ShiftJisPathsReachTheShellByteForByte) {
     const std::string first = folder + "\\\x83\x5C\x83\x74\x83\x67.exe";          // ...\ソフト.exe
     const std::string second = folder + "\\\x95\x5C.txt";                          // ...\表.txt
     StartList({"1=" + first, "2=" + second}, "3");
-    wnd.Dial();
+    DialAndSettle();
     Fire();
     EXPECT_EQ(shell.opened, (std::vector<std::string>{first, second}));
 }
@@ -253,7 +253,7 @@ TEST_F(LaunchList, ShiftJisPathsReachTheShellByteForByte) {
 TEST_F(LaunchList, ReconnectInsideTheWindowStartsNothingAgain) {
     StartList({"1=c:\\a.exe", "2=c:\\b.exe"}, "5", kWindow);
     clock.SetTime(10, 0);
-    wnd.Dial();
+    DialAndSettle();
     ASSERT_EQ(shell.opened.size(), 1u);
 
     ras.connections.at(0).state = ras::kStateDisconnected;
@@ -274,7 +274,7 @@ TEST_F(LaunchList, ReconnectInsideTheWindowStartsNothingAgain) {
 
 TEST_F(LaunchList, SequenceOutlivesTheLineAndReadsTheListAsItIsNow) {
     StartList({"1=c:\\a.exe", "2=c:\\b.exe", "3=c:\\c.exe", "4=c:\\d.exe"}, "5");
-    wnd.Dial();
+    DialAndSettle();
     ASSERT_TRUE(wnd.HangUp());
     Fire();
     EXPECT_EQ(shell.opened.back(), "c:\\b.exe") << "hanging up does not stop the list";
@@ -291,12 +291,12 @@ TEST_F(LaunchList, SequenceOutlivesTheLineAndReadsTheListAsItIsNow) {
 
 TEST_F(LaunchList, NewDialWhileASequenceRunsStartsAgainAtSlotOne) {
     StartList({"1=c:\\a.exe", "2=c:\\b.exe", "3=c:\\c.exe"}, "5");
-    wnd.Dial();
+    DialAndSettle();
     Fire();
     ASSERT_EQ(wnd.nextSlot(), 3);
     ASSERT_TRUE(wnd.HangUp());
     journal.Clear();
-    wnd.Dial();
+    DialAndSettle();
     EXPECT_EQ(shell.opened, (std::vector<std::string>{"c:\\a.exe", "c:\\b.exe", "c:\\a.exe"}));
     EXPECT_EQ(wnd.nextSlot(), 2);
     EXPECT_EQ(journal.Starting("SetTimer 4658"), std::vector<std::string>{"SetTimer 4658 5000"});

@@ -11,10 +11,12 @@ namespace {
 
 class MonitorTickTest : public ConnectionFixture {
 protected:
-    // One second of the watch, as the timer delivers it.
+    // One second of the watch, as the timer delivers it, and whatever it
+    // began run to its end.
     void Tick(int hour, int minute, int second = 0) {
         clock.SetTime(hour, minute, second);
         wnd.OnTimer(kMonitor);
+        Settle();
     }
 };
 
@@ -234,6 +236,7 @@ TEST_F(WatchTest, APauseLastsUntilTheUserActs) {
 
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     ASSERT_NE(g_hRasConn, 0u);
     ExpectWatch(false, "after a pick");
     wnd.LoadSettings();

@@ -35,26 +35,61 @@ protected:
 
     // Each timer whose interval has passed gets its event; one stopped by an
     // earlier event of the same moment still arrives, as a queued message
-    // would. A line brought up by anything but the status poll (which only
-    // dials a dropped line again) begins a launch list.
+    // would. After every event the dial's notices and the sounds' ends that
+    // it set off arrive, as the message loop hands them over.
     void FireTimers() {
         for (const std::uint32_t id : desktop.DueTimers(clock.TickCount())) {
-            const ras::ConnHandle before = g_hRasConn;
             wnd.OnTimer(id);
-            Observe(before, id != kStatus);
+            // The status poll only ever dials a dropped line again.
+            if (id == kStatus && DialUnderWay()) reconnecting = true;
+            Deliver();
+            Observe();
         }
     }
 
     void Run(const std::function<void()>& event) {
-        const ras::ConnHandle before = g_hRasConn;
         event();
-        Observe(before, true);
+        Deliver();
+        Observe();
     }
 
-    void Observe(ras::ConnHandle before, bool beginsList) {
-        if (beginsList && g_hRasConn != 0 && g_hRasConn != before) sequenceStarts.push_back(clock.TickCount());
+    void Deliver() {
+        for (;;) {
+            if (const std::optional<FakeRas::DialEvent> e = ras.TakeEvent()) {
+                wnd.OnDialEvent(e->conn, e->state, e->error);
+            } else if (!sound.playing.empty()) {
+                const std::uint32_t id = sound.playing.front();
+                sound.playing.pop_front();
+                wnd.OnSoundEnded(id);
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool DialUnderWay() const {
+        const dialrules::Phase p = wnd.Phase();
+        return p == dialrules::Phase::Question || p == dialrules::Phase::EndWait || p == dialrules::Phase::Attempt ||
+               p == dialrules::Phase::RedialWait;
+    }
+
+    // A line that came up since the last look, with the meter running: a
+    // connect. Every connect but that of a dropped line dialled again begins
+    // a launch list.
+    void Observe() {
+        const bool up = g_hRasConn != 0 && wnd.statusTimer() != 0;
+        if (up && g_hRasConn != lastUp) {
+            const int hour = clock.Now().hour;
+            if (hour >= 9 && hour < 17) ++connectsInWindow;
+            if (!reconnecting) sequenceStarts.push_back(clock.TickCount());
+            reconnecting = false;
+        }
+        lastUp = up ? g_hRasConn : 0;
         for (; opensSeen < shell.opened.size(); ++opensSeen) opens.push_back({clock.TickCount(), shell.opened[opensSeen]});
     }
+    ras::ConnHandle lastUp = 0;
+    bool reconnecting = false;
+    int connectsInWindow = 0;
 
     // Every list of the day ran whole: its three programs in order, the first
     // on connecting, the others one pause apart.
@@ -85,7 +120,7 @@ protected:
     void CheckSound(int day) {
         SCOPED_TRACE("day " + std::to_string(day));
         for (const auto& [id, interval] : desktop.runningTimers) {
-            EXPECT_TRUE(id == kMonitor || id == kStatus || id == kLaunch) << id;
+            EXPECT_TRUE(id == kMonitor || id == kStatus || id == kLaunch) << id << ": no dial runs at midnight";
             EXPECT_EQ(interval, id == kLaunch ? kPauseMs : 1000u) << id;
         }
         EXPECT_EQ(desktop.runningTimers.count(kMonitor), wnd.monitorTimer() != 0 ? 1u : 0u);
@@ -93,6 +128,8 @@ protected:
         EXPECT_EQ(desktop.runningTimers.count(kLaunch), 0u) << "every list of the day has ended";
         EXPECT_EQ(wnd.launchTimer(), 0u);
         EXPECT_EQ(wnd.nextSlot(), 0);
+        EXPECT_FALSE(DialUnderWay());
+        EXPECT_EQ(wnd.dialTimer(), 0u);
         EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "the watch never stops for good";
         EXPECT_EQ(wnd.statusTimer() != 0, g_hRasConn != 0);
         ASSERT_TRUE(desktop.shown);
@@ -128,7 +165,6 @@ TEST_F(Soak, SixtyDays) {
     clock.SetTick(0xFFFFFFFFu - 5 * 3600 * 1000);  // wraps on the first morning, and again on day 50
     std::uint32_t lastTick = clock.TickCount();
     int wraps = 0;
-    int scheduledDials = 0;
     int expectedDials = 0;
     int handDials = 0;
     int handConnects = 0;  // hand dials that found the line down
@@ -148,6 +184,16 @@ TEST_F(Soak, SixtyDays) {
                                   // A line left up overnight means no dial this morning.
                                   busyMorning = g_hRasConn == 0;
                                   if (busyMorning) ras.dialResults = {676, 678};
+                              }});
+            events.push_back({At(9, 0, 5), [&] {
+                                  if (!busyMorning) return;
+                                  // The menu opens during the wait before the redial,
+                                  // and a double-click inside the window is refused
+                                  // without ending the dial.
+                                  EXPECT_EQ(wnd.Phase(), dialrules::Phase::RedialWait) << day;
+                                  ShowMenu();
+                                  wnd.OnTrayNotify(kLButtonDblClk);
+                                  EXPECT_EQ(wnd.Phase(), dialrules::Phase::RedialWait) << day;
                               }});
         }
         if (day % 4 == 1) {
@@ -199,9 +245,7 @@ TEST_F(Soak, SixtyDays) {
                     Run(e.run);
                 }
             }
-            const ras::ConnHandle before = g_hRasConn;
             FireTimers();
-            if (g_hRasConn != 0 && g_hRasConn != before && now.hour >= 9 && now.hour < 17) ++scheduledDials;
             clock.Advance(1000);
             if (clock.TickCount() < lastTick) ++wraps;
             lastTick = clock.TickCount();
@@ -221,7 +265,7 @@ TEST_F(Soak, SixtyDays) {
     EXPECT_EQ(wraps, 2);
     // Every morning that finds no line left up overnight, and again after
     // each drop inside the window.
-    EXPECT_EQ(scheduledDials, expectedDials);
+    EXPECT_EQ(connectsInWindow, expectedDials);
     EXPECT_GT(expectedDials, 60);
     EXPECT_GT(handDials, 20);
     // A list after every morning's dial and every connect by hand; none after

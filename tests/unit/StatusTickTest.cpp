@@ -147,6 +147,7 @@ TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
         ras.connections[0].state = c.state;
         if (c.result != 0) ras.failNext["GetConnectStatus"] = {c.result};
         wnd.StatusTick();
+        Settle();
 
         std::vector<std::string> after = AfterPoll();
         const auto notice = std::find_if(after.begin(), after.end(),
@@ -206,6 +207,11 @@ TEST_F(StatusTickTest, ReconnectStartsNoLaunchListAndKeepsProgFlag) {
     ras.connections[0].state = ras::kStateDisconnected;
     m_firstIconCall = desktop.iconCalls.size();
     wnd.StatusTick();
+    // The dial is under way and carries "start nothing" itself: the menu's
+    // check mark meanwhile still shows the user's choice.
+    EXPECT_EQ(wnd.Phase(), dialrules::Phase::Attempt);
+    EXPECT_EQ(wnd.settings().ProgFlag, 1);
+    Settle();
 
     EXPECT_EQ(wnd.nextSlot(), 0) << "the launch list does not run again";
     EXPECT_EQ(wnd.settings().ProgFlag, 1);
@@ -219,13 +225,14 @@ TEST_F(StatusTickTest, ReconnectStartsNoLaunchListAndKeepsProgFlag) {
     EXPECT_EQ(wnd.statusTimer(), kStatus);
 }
 
-TEST_F(StatusTickTest, ReconnectThatFailsStillRestoresProgFlag) {
+TEST_F(StatusTickTest, ReconnectThatFailsLeavesProgFlagAsSet) {
     Start(std::string(kWindow) + "ProgFlag=1\r\n");
     clock.SetTime(10, 0);
     Connect();
     ras.connections[0].state = ras::kStateDisconnected;
     ras.dialResults = {692};
     wnd.StatusTick();
+    Settle();
     EXPECT_EQ(wnd.settings().ProgFlag, 1);
     EXPECT_EQ(desktop.notices.size(), 1u);
     EXPECT_EQ(g_hRasConn, 0u);
@@ -385,6 +392,7 @@ TEST_F(StatusTickTest, ALineDroppedInsideTheWindowIsDialledAgainWithTheWatchOff)
         if (result == 0) ras.connections[0].state = ras::kStateDisconnected;
         else ras.failNext["GetConnectStatus"] = {result};
         wnd.StatusTick();
+        Settle();
         EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
         EXPECT_NE(g_hRasConn, 0u);
         EXPECT_EQ(wnd.statusTimer(), kStatus);

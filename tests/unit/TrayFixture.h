@@ -53,6 +53,43 @@ protected:
                          .writes = &writes};
     }
 
+    static constexpr std::uint32_t kDialTimer = static_cast<std::uint32_t>(kHwnd) + 3;
+
+    // Lets a dial run its course as the message loop would deliver it: the
+    // dial-up service's notices in order, the end of each sound, and the
+    // dial's own timer, for which the virtual clock moves on by its interval.
+    // Stops when nothing more is on its way; the status poll and the other
+    // timers are the test's to fire.
+    void Settle() { Settle(wnd); }
+    void Settle(CTrayWnd& w) {
+        for (int step = 0; step < 100000; ++step) {
+            if (const std::optional<FakeRas::DialEvent> e = ras.TakeEvent()) {
+                w.OnDialEvent(e->conn, e->state, e->error);
+                continue;
+            }
+            if (!sound.playing.empty()) {
+                const std::uint32_t id = sound.playing.front();
+                sound.playing.pop_front();
+                w.OnSoundEnded(id);
+                continue;
+            }
+            const auto dialTimer = desktop.runningTimers.find(kDialTimer);
+            if (dialTimer != desktop.runningTimers.end()) {
+                clock.Advance(dialTimer->second);
+                w.OnTimer(kDialTimer);
+                continue;
+            }
+            return;
+        }
+        ADD_FAILURE() << "the dial never came to rest";
+    }
+
+    // A dial begun as the user or the schedule would, run to its end.
+    void DialAndSettle() {
+        wnd.Dial();
+        Settle();
+    }
+
     void SetUp() override { g_hRasConn = 0; }
     void TearDown() override { g_hRasConn = 0; }
 };

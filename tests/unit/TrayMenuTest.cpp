@@ -250,6 +250,7 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         Start(c.settings);
         dialogs.pickedEntry = c.picked;
         wnd.OnTrayNotify(kRButtonDblClk);
+        Settle();
 
         const std::string picked = c.picked == 1 ? "home" : kKaisha;
         const long pick = journal.IndexOf("WriteProfile TimeSet SelectHost=" + std::to_string(c.picked));
@@ -258,7 +259,10 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         EXPECT_GE(pick, 0);
         EXPECT_LT(pick, dial);
         EXPECT_LT(dial, restore);
-        EXPECT_EQ(restore, static_cast<long>(journal.lines().size()) - 1) << "written back last";
+        // Written back as soon as the dial is under way, before it connects:
+        // the dial took its entry at its start.
+        EXPECT_LT(restore, journal.IndexOf("SetTimer 4657 1000"));
+        EXPECT_EQ(journal.Starting("WriteProfile").back(), journal.lines()[static_cast<std::size_t>(restore)]);
         EXPECT_EQ(FileValue("SelectHost"), c.restored);
         EXPECT_EQ(wnd.settings().SelectHost, c.picked) << "kept until the next reload";
 
@@ -266,6 +270,7 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         wnd.HangUp();
         journal.Clear();
         wnd.OnCommand(IDM_CONNECT);
+        Settle();
         EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
         EXPECT_TRUE(journal.Starting("Dial " + picked + " ").size() == 1u);
         wnd.HangUp();

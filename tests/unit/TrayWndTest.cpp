@@ -209,22 +209,24 @@ TEST_F(Tray, NoticeBringsTheWindowForwardFirst) {
 }
 
 TEST(TimerDispatch, ByIdAndNeverForAStoppedTimer) {
-    constexpr std::uint32_t M = 0x1230, S = 0x1231, L = 0x1232;
+    constexpr std::uint32_t M = 0x1230, S = 0x1231, L = 0x1232, D = 0x1233;
     struct Case {
-        std::uint32_t id, monitor, status, launch;
+        std::uint32_t id, monitor, status, launch, dial;
         TimerKind kind;
     };
     const Case cases[] = {
-        {M, M, S, L, TimerKind::Monitor},
-        {S, M, S, L, TimerKind::Status},
-        {L, M, S, L, TimerKind::Launch},
-        {M, 0, S, L, TimerKind::None},  // late event after the watch was switched off
-        {S, M, 0, 0, TimerKind::None},
-        {0, 0, 0, 0, TimerKind::None},  // id 0 must not reach the launch list whose member is 0
-        {0, M, 0, 0, TimerKind::None},
-        {0x9999, M, S, L, TimerKind::None},
+        {M, M, S, L, D, TimerKind::Monitor},
+        {S, M, S, L, D, TimerKind::Status},
+        {L, M, S, L, D, TimerKind::Launch},
+        {D, M, S, L, D, TimerKind::Dial},
+        {M, 0, S, L, D, TimerKind::None},  // late event after the watch was switched off
+        {S, M, 0, 0, 0, TimerKind::None},
+        {D, M, S, L, 0, TimerKind::None},  // a wait cancelled with its event already queued
+        {0, 0, 0, 0, 0, TimerKind::None},  // id 0 must not reach the launch list whose member is 0
+        {0, M, 0, 0, 0, TimerKind::None},
+        {0x9999, M, S, L, D, TimerKind::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClassifyTimer(c.id, c.monitor, c.status, c.launch), c.kind)
-            << c.id << " " << c.monitor << " " << c.status << " " << c.launch;
+        EXPECT_EQ(ClassifyTimer(c.id, c.monitor, c.status, c.launch, c.dial), c.kind)
+            << c.id << " " << c.monitor << " " << c.status << " " << c.launch << " " << c.dial;
 }

@@ -111,7 +111,7 @@ TEST_F(WindowWriteFailure, WritesTheUserDidNotAskForAreTracedNotTold) {
          std::string("[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\nTimerFlag=1\r\n"),
          [this] {
              ras.dialResults = {692};
-             wnd.Dial();
+             DialAndSettle();
          },
          {"[TimeSet] TimerFlag"}},
     };

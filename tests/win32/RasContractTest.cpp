@@ -1,6 +1,9 @@
 // The shared table of dial-up cases against the real imports over the
 // simulated line, set up through a scenario file in a fresh folder per case
-// (so the line starts afresh: no state file, no journal).
+// (so the line starts afresh: no state file, no journal). The dial's notices
+// are posted by the port to a window of this thread, as to the program's
+// main window, and taken off the queue here; the synchronous form calls the
+// service with no notifier.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,8 +16,14 @@
 #include <string>
 
 #include "contract/RasContract.h"
+#include "platform/win32/PostedEvents.h"
 #include "platform/win32/Win32Ras.h"
 #include "win32/SimulatedLine.h"
+
+// The service's dial as the port declares it, called here in its
+// synchronous form.
+extern "C" DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType,
+                                 void* notifier, ras::ConnHandle* conn);
 
 namespace {
 
@@ -45,7 +54,7 @@ std::string Scenario(const ras_contract::Line& line) {
     for (const std::string& entry : line.up) out << "[Connection" << ++n << "]\r\nEntry=" << entry << "\r\n";
     // The line's last result stands for every later dial; the table's
     // dials connect once its results are used up.
-    out << "[Dial]\r\nAuthenticate=0\r\nResults=";
+    out << "[Dial]\r\nAuthenticate=0\r\nDelayMs=" << line.dialDelayMs << "\r\nResults=";
     for (const std::uint32_t r : line.dialResults) out << r << ",";
     out << "0\r\n";
     out << "[Line]\r\nDropAfterPolls=" << line.dropAfterPolls << "\r\nDropResult=" << line.dropResult << "\r\n";
@@ -81,8 +90,14 @@ struct SimulatedLine {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "simras.ini", std::ios::binary) << Scenario(line);
         SetEnvironmentVariableW(L"SIMRAS_SCENARIO", (dir / "simras.ini").wstring().c_str());
+        news = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        EXPECT_NE(news, nullptr);
+        win32::SetEventWindow(news);
+        delayMs = static_cast<DWORD>(line.dialDelayMs);
     }
     ~SimulatedLine() {
+        win32::ClearEventWindow(news);
+        if (news) DestroyWindow(news);
         SetEnvironmentVariableW(L"SIMRAS_SCENARIO", nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -90,9 +105,45 @@ struct SimulatedLine {
     SimulatedLine(const SimulatedLine&) = delete;
     SimulatedLine& operator=(const SimulatedLine&) = delete;
 
+    // The notices taken off the queue within waitMs, up to conn's outcome
+    // when conn is not 0.
+    std::vector<ras_contract::Notice> Take(ras::ConnHandle conn, DWORD waitMs) {
+        std::vector<ras_contract::Notice> heard;
+        const DWORD start = GetTickCount();
+        for (;;) {
+            MSG m;
+            while (PeekMessageW(&m, news, win32::kDialStateMessage, win32::kDialFailedMessage, PM_REMOVE)) {
+                win32::DialEventReader::Event e{};
+                if (!reader.Read(m.message, m.wParam, m.lParam, e)) continue;
+                heard.push_back({e.conn, e.state, e.error});
+                if (conn != 0 && e.conn == conn && ras_contract::IsOutcome(heard.back())) return heard;
+            }
+            const DWORD waited = GetTickCount() - start;
+            if (waited >= waitMs) return heard;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs - waited, QS_POSTMESSAGE);
+        }
+    }
+
     std::filesystem::path dir;
     Win32Ras ras;
+    HWND news = nullptr;
+    win32::DialEventReader reader;
+    DWORD delayMs = 0;
 };
+
+ras_contract::Service MakeSimulated(const ras_contract::Line& line) {
+    auto sim = std::make_shared<SimulatedLine>(line);
+    SimulatedLine* const s = sim.get();
+    ras_contract::Service service;
+    service.api = std::shared_ptr<IRasApi>(sim, &sim->ras);
+    service.awaitOutcome = [s](ras::ConnHandle conn) { return s->Take(conn, 10000 + 2 * s->delayMs); };
+    // Long enough for a dial called off to have reached its outcome.
+    service.stragglers = [s] { return s->Take(0, 200 + 2 * s->delayMs); };
+    service.dialSync = [](ras::DialParams* params, ras::ConnHandle* conn) {
+        return static_cast<std::uint32_t>(RasDialA(nullptr, nullptr, params, 0, nullptr, conn));
+    };
+    return service;
+}
 
 class Win32RasContract : public ::testing::TestWithParam<ras_contract::Case> {
 protected:
@@ -101,14 +152,16 @@ protected:
     }
 };
 
-TEST_P(Win32RasContract, Holds) {
-    ras_contract::RunCase(GetParam(), [](const ras_contract::Line& line) -> std::shared_ptr<IRasApi> {
-        auto sim = std::make_shared<SimulatedLine>(line);
-        return std::shared_ptr<IRasApi>(sim, &sim->ras);
-    });
-}
+TEST_P(Win32RasContract, Holds) { ras_contract::RunCase(GetParam(), MakeSimulated); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Win32RasContract, ::testing::ValuesIn(ras_contract::Cases()),
+                         ras_contract::CaseName);
+
+class Win32RasSyncContract : public Win32RasContract {};
+
+TEST_P(Win32RasSyncContract, Holds) { ras_contract::RunCase(GetParam(), MakeSimulated, ras_contract::Form::Sync); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Win32RasSyncContract, ::testing::ValuesIn(ras_contract::SyncCases()),
                          ras_contract::CaseName);
 
 }  // namespace

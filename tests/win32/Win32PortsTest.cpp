@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/PostedEvents.h"
 #include "platform/win32/Win32CurrentDirectory.h"
 #include "platform/win32/Win32FileChooser.h"
 #include "platform/win32/Win32LogFile.h"
@@ -433,6 +434,113 @@ TEST(Win32Sound, PlaySyncReturnsForAFileAMissingFileAndTheEmptyPath) {
     PlayOrDie(dir.Sjis() + "\\\x89\xB9\\connect.wav");
     PlayOrDie(dir.Sjis() + "\\missing.wav");  // the system's default sound, or nothing
     PlayOrDie("");
+}
+
+// A window of this thread that the sound player's news is posted to, for as
+// long as it lives; what arrives is read straight off the queue.
+class NewsWindow {
+public:
+    NewsWindow()
+        : m_hwnd(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+        win32::SetEventWindow(m_hwnd);
+    }
+    ~NewsWindow() {
+        win32::ClearEventWindow(m_hwnd);
+        DestroyWindow(m_hwnd);
+    }
+    NewsWindow(const NewsWindow&) = delete;
+    NewsWindow& operator=(const NewsWindow&) = delete;
+    HWND hwnd() const { return m_hwnd; }
+
+    // The ids of the sounds ended since the last call, waiting up to
+    // deadlineMs for count of them.
+    std::vector<std::uint32_t> Ended(std::size_t count, DWORD deadlineMs = 30000) {
+        std::vector<std::uint32_t> ids;
+        const DWORD start = GetTickCount();
+        for (;;) {
+            MSG m;
+            while (PeekMessageW(&m, m_hwnd, win32::kSoundEndedMessage, win32::kSoundEndedMessage, PM_REMOVE))
+                ids.push_back(static_cast<std::uint32_t>(m.wParam));
+            if (ids.size() >= count || GetTickCount() - start > deadlineMs) return ids;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+        }
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+std::string WriteSmallWav(const TempFolder& dir, const wchar_t* name) {
+    HANDLE h = CreateFileW((dir.path() / name).wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    const std::string wav = SmallWav();
+    DWORD written = 0;
+    WriteFile(h, wav.data(), static_cast<DWORD>(wav.size()), &written, nullptr);
+    CloseHandle(h);
+    return dir.Sjis() + "\\" + win32::Narrow(name);
+}
+
+TEST(Win32Sound, PlayReturnsAtOnceAndEachEndReachesTheWindowInTurn) {
+    const std::string why = WhyPlaybackMightHang();
+    if (!why.empty()) GTEST_SKIP() << "playback could hang: " << why;
+    TempFolder dir;
+    const std::string wav = WriteSmallWav(dir, L"a.wav");
+    ASSERT_FALSE(wav.empty());
+    NewsWindow news;
+    ASSERT_NE(news.hwnd(), nullptr);
+    Win32Sound sound;
+    sound.Play(wav, 11);
+    sound.Play(dir.Sjis() + "\\missing.wav", 12);
+    sound.Play(wav, 13);
+    // The ends are posted, so none can have been handled on this thread yet.
+    EXPECT_EQ(news.Ended(3), (std::vector<std::uint32_t>{11, 12, 13}));
+
+    // A blocking sound asked for behind a started one waits for it: when
+    // PlaySync returns, the first one's end is already posted.
+    sound.Play(wav, 14);
+    sound.PlaySync(wav);
+    EXPECT_EQ(news.Ended(1, 0), std::vector<std::uint32_t>{14});
+    sound.Play("", 0);  // the default sound, and an id of 0, are sounds too
+    EXPECT_EQ(news.Ended(1), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(news.Ended(1, 200), std::vector<std::uint32_t>{}) << "one end per sound";
+}
+
+DWORD WINAPI PlayAndEnd(LPVOID p) {
+    Win32Sound sound;
+    for (std::uint32_t id = 1; id <= 20; ++id) sound.Play(*static_cast<std::string*>(p), id);
+    return 0;  // the player ends here with most of the sounds still waiting
+}
+
+TEST(Win32Sound, EndingThePlayerWaitsForTheSoundInPlayOnlyAndPostsNothingAfter) {
+    const std::string why = WhyPlaybackMightHang();
+    if (!why.empty()) GTEST_SKIP() << "playback could hang: " << why;
+    TempFolder dir;
+    std::string wav = WriteSmallWav(dir, L"b.wav");
+    ASSERT_FALSE(wav.empty());
+    NewsWindow news;
+    HANDLE thread = CreateThread(nullptr, 0, PlayAndEnd, &wav, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 30000), static_cast<DWORD>(WAIT_OBJECT_0)) << "the end did not return";
+    CloseHandle(thread);
+    const std::vector<std::uint32_t> ended = news.Ended(20, 0);
+    for (std::size_t i = 0; i < ended.size(); ++i) EXPECT_EQ(ended[i], i + 1) << "in the order asked for";
+    EXPECT_EQ(news.Ended(1, 300), std::vector<std::uint32_t>{}) << "nothing comes once the player is gone";
+}
+
+TEST(Win32Sound, AnEndWithNoWindowToTellIsDropped) {
+    const std::string why = WhyPlaybackMightHang();
+    if (!why.empty()) GTEST_SKIP() << "playback could hang: " << why;
+    ASSERT_EQ(win32::EventWindow(), nullptr);
+    {
+        Win32Sound sound;
+        sound.Play("", 5);
+        sound.PlaySync("");  // returns once the first has ended and its post has failed
+    }
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, reinterpret_cast<HWND>(-1), win32::kSoundEndedMessage, win32::kSoundEndedMessage,
+                              PM_REMOVE))
+        << "not posted to the thread's own queue instead";
 }
 
 // ---- Shell ----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Desktop.h"
+#include "platform/win32/PostedEvents.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Window.h"
 
@@ -162,4 +163,58 @@ TEST_F(Win32WindowTest, TwoWindowsEachRouteToTheirOwnObject) {
     EXPECT_EQ(events2.calls, (std::vector<std::string>{"create", "timer 2", "close"}));
     EXPECT_EQ(desktop.hwnd(), first.hwnd()) << "one window's end leaves the other's port alone";
     EXPECT_EQ(desktop2.hwnd(), nullptr);
+}
+
+namespace {
+
+// Hands every message waiting in this thread's queue to its window.
+void DispatchWaiting() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) continue;
+        DispatchMessageW(&m);
+    }
+}
+
+}  // namespace
+
+TEST_F(Win32WindowTest, PostedDialAndSoundNewsReachTheirHandlersWhileTheWindowLives) {
+    Win32TrayWindow window(instance, desktop);
+    ASSERT_TRUE(window.Create(events));
+    const HWND hwnd = window.hwnd();
+    EXPECT_EQ(win32::EventWindow(), hwnd) << "the news goes to the window from its first message";
+
+    // A dial's states, its failure in the state it had reached, a failure of
+    // a handle no state was heard of, a connection, and a sound's end.
+    EXPECT_TRUE(win32::PostEvent(win32::kDialStateMessage, 0x51, 0));
+    EXPECT_TRUE(win32::PostEvent(win32::kDialStateMessage, 0x51, 2));
+    EXPECT_TRUE(win32::PostEvent(win32::kDialFailedMessage, 0x51, 676));
+    EXPECT_TRUE(win32::PostEvent(win32::kDialFailedMessage, 0x60, 623));
+    EXPECT_TRUE(win32::PostEvent(win32::kDialStateMessage, 0x52, 0x2000));
+    EXPECT_TRUE(win32::PostEvent(win32::kSoundEndedMessage, 7, 0));
+    EXPECT_EQ(events.calls.size(), 1u) << "posted, so nothing runs before the window's thread takes it";
+    DispatchWaiting();
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"create", "dial 81 0 0", "dial 81 2 0", "dial 81 2 676",
+                                                      "dial 96 0 623", "dial 82 8192 0", "sound 7"}));
+
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(win32::EventWindow(), nullptr) << "and not after its last";
+    const std::size_t calls = events.calls.size();
+    EXPECT_FALSE(win32::PostEvent(win32::kSoundEndedMessage, 8, 0));
+    EXPECT_FALSE(TakeThreadMessage(win32::kSoundEndedMessage)) << "nothing lands in the thread's own queue";
+    EXPECT_EQ(events.calls.size(), calls);
+}
+
+TEST_F(Win32WindowTest, AHungUpDialsQueuedNewsIsDroppedAndTheRestKeepsItsOrder) {
+    Win32TrayWindow window(instance, desktop);
+    ASSERT_TRUE(window.Create(events));
+    win32::PostEvent(win32::kDialStateMessage, 0x51, 0);
+    win32::PostEvent(win32::kDialStateMessage, 0x52, 0);
+    win32::PostEvent(win32::kSoundEndedMessage, 3, 0);
+    win32::PostEvent(win32::kDialStateMessage, 0x51, 2);
+    win32::PostEvent(win32::kDialFailedMessage, 0x52, 678);
+    win32::PostEvent(win32::kDialFailedMessage, 0x51, 676);
+    win32::DropQueuedDialEvents(0x51);
+    DispatchWaiting();
+    EXPECT_EQ(events.calls, (std::vector<std::string>{"create", "sound 3", "dial 82 0 0", "dial 82 0 678"}));
 }

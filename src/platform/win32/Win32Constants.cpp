@@ -14,6 +14,7 @@
 #include "app/TrayWnd.h"
 #include "connection/RasRecords.h"
 #include "dialogs/DialogControls.h"
+#include "platform/win32/PostedEvents.h"
 
 // The pop-up menu's item flags.
 static_assert(menu::kString == MF_STRING);
@@ -53,8 +54,18 @@ static_assert(ras::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
 static_assert(ras::kErrorBufferTooSmall == ERROR_BUFFER_TOO_SMALL);
 static_assert(ras::kErrorLineBusy == ERROR_LINE_BUSY);
 static_assert(ras::kErrorNoAnswer == ERROR_NO_ANSWER);
+static_assert(ras::kStateOpenPort == RASCS_OpenPort);
+static_assert(ras::kStatePortOpened == RASCS_PortOpened);
+static_assert(ras::kStateConnectDevice == RASCS_ConnectDevice);
+static_assert(ras::kStateDeviceConnected == RASCS_DeviceConnected);
+static_assert(ras::kStateAuthenticate == RASCS_Authenticate);
+static_assert(ras::kStateAuthenticated == RASCS_Authenticated);
 static_assert(ras::kStateConnected == RASCS_Connected);
 static_assert(ras::kStateDisconnected == RASCS_Disconnected);
+
+// The program's own posted messages stay clear of the system's and of the
+// icon's callback message.
+static_assert(win32::kDialStateMessage >= WM_APP && win32::kSoundEndedMessage < 0xC000);
 
 // The field lengths of the first-version records (the records themselves
 // are the program's own; their lengths are the system's).

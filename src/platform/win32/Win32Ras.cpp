@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/PostedEvents.h"
+
 // The toolchain's ras.h only has the newer, larger records, so the calls are
 // declared here over the program's own ones. The stack sizes, and so the
 // import names, are those of the system's functions.
@@ -28,6 +30,19 @@ static_assert(sizeof(DWORD) == sizeof(std::uint32_t));
 
 namespace {
 LPDWORD Dw(std::uint32_t* p) { return reinterpret_cast<LPDWORD>(p); }
+
+// Runs on a thread of the dial-up service, for each state a dial reaches and
+// for its end. It only hands the news to the window's thread: posting takes
+// no lock and allocates nothing. The message id is the service's own
+// (WM_RASDIALEVENT) and of no use here; nor is the extended error.
+void WINAPI OnDialProgress(ras::ConnHandle conn, UINT, DWORD state, DWORD error, DWORD) {
+    if (error != 0) {
+        win32::PostEvent(win32::kDialFailedMessage, static_cast<WPARAM>(conn), static_cast<LPARAM>(error));
+    } else {
+        win32::PostEvent(win32::kDialStateMessage, static_cast<WPARAM>(conn), static_cast<LPARAM>(state));
+    }
+}
+static_assert(sizeof(ras::ConnHandle) == sizeof(WPARAM));
 }  // namespace
 
 std::uint32_t Win32Ras::EnumEntries(ras::EntryName* entries, std::uint32_t* bytes, std::uint32_t* count) {
@@ -50,10 +65,19 @@ std::uint32_t Win32Ras::GetEntryProperties(const char* entryName, ras::Entry* en
 }
 
 std::uint32_t Win32Ras::Dial(ras::DialParams* params, ras::ConnHandle* conn) {
-    return RasDialA(nullptr, nullptr, params, 0, nullptr, conn);
+    const win32::DialFunc1 notifier = &OnDialProgress;
+    return RasDialA(nullptr, nullptr, params, win32::kDialNotifierType, reinterpret_cast<void*>(notifier), conn);
 }
 
-std::uint32_t Win32Ras::HangUp(ras::ConnHandle conn) { return RasHangUpA(conn); }
+std::uint32_t Win32Ras::HangUp(ras::ConnHandle conn) {
+    const DWORD r = RasHangUpA(conn);
+    // The service sends nothing of a dial once it has been hung up, but what
+    // it sent before may still wait in the queue; a later dial may even be
+    // given the same handle value. Called on the window's thread, this takes
+    // those messages out.
+    if (r == ERROR_SUCCESS) win32::DropQueuedDialEvents(conn);
+    return r;
+}
 
 std::uint32_t Win32Ras::GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) {
     return RasGetConnectStatusA(conn, status);

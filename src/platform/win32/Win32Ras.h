@@ -2,8 +2,19 @@
 // first-version records.
 #pragma once
 
+#include <windows.h>
+
 #include "connection/RasApi.h"
 
+namespace win32 {
+// RasDialA's notifier type for a function of the RasDialFunc1 form:
+// (handle, message, state, error, extended error).
+inline constexpr DWORD kDialNotifierType = 1;
+using DialFunc1 = void(WINAPI*)(ras::ConnHandle, UINT, DWORD, DWORD, DWORD);
+}  // namespace win32
+
+// Dial only starts the dial; its course is posted to the event window
+// (PostedEvents.h) from the service's thread.
 class Win32Ras final : public IRasApi {
 public:
     std::uint32_t EnumEntries(ras::EntryName* entries, std::uint32_t* bytes, std::uint32_t* count) override;

@@ -61,12 +61,14 @@ LRESULT CALLBACK Win32TrayWindow::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
         // Known from here on, so the timer ids and the icon record made
         // inside creation already carry the handle.
         self->m_desktop.Attach(hwnd);
+        win32::SetEventWindow(hwnd);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     auto* self = win32::BoundObject<Win32TrayWindow>(hwnd);
     if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         win32::UnbindObject(hwnd);
+        win32::ClearEventWindow(hwnd);
         self->m_desktop.Detach();
         self->m_events = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -99,6 +101,16 @@ LRESULT Win32TrayWindow::Route(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case TrayIconData::kCallbackMessage:
             // wParam is the icon's id, always 0; lParam the mouse message.
             return wnd->OnTrayNotify(static_cast<std::uint32_t>(lParam));
+        case win32::kDialStateMessage:
+        case win32::kDialFailedMessage: {
+            win32::DialEventReader::Event e{};
+            m_dialEvents.Read(msg, wParam, lParam, e);
+            wnd->OnDialEvent(e.conn, e.state, e.error);
+            return 0;
+        }
+        case win32::kSoundEndedMessage:
+            wnd->OnSoundEnded(static_cast<std::uint32_t>(wParam));
+            return 0;
         default:
             break;
     }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/TrayEvents.h"
+#include "platform/win32/PostedEvents.h"
 
 class Win32Desktop;
 
@@ -29,7 +30,8 @@ inline constexpr wchar_t kTrayWindowClass[] = L"PellowdraximTrayWnd";
 
 // The hidden tool window of the notification-area icon. Its handle is kept
 // in one place, the desktop port, from the window's first message to its
-// last; this object only asks it.
+// last; this object only asks it. For as long, it is the window the dial-up
+// service's and the sound player's news are posted to (PostedEvents.h).
 class Win32TrayWindow {
 public:
     Win32TrayWindow(HINSTANCE instance, Win32Desktop& desktop) : m_instance(instance), m_desktop(desktop) {}
@@ -51,6 +53,7 @@ private:
     HINSTANCE m_instance;
     Win32Desktop& m_desktop;
     ITrayEvents* m_events = nullptr;
+    win32::DialEventReader m_dialEvents;
 };
 
 // Runs the message loop until WM_QUIT; returns its exit code.

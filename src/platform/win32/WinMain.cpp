@@ -67,6 +67,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Clock clock;
     Win32Ras ras;
     Win32Power power;
+    // Its player thread outlives the window (made before it, gone after):
+    // an end it tells once the window has gone is only traced, and the exit
+    // waits for the sound in play at most. The dial-up service's news, like
+    // the player's, goes to the main window once that exists (PostedEvents.h).
     Win32Sound sound;
     Win32LogFile log(startFolder);
     // Armed before the window exists, so nothing the program does with a

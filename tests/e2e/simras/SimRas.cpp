@@ -37,7 +37,8 @@ constexpr DWORD kErrUserDisconnection = 631;
 constexpr DWORD kErrInvalidSize = 632;
 constexpr DWORD kErrAuthenticationFailure = 691;
 
-constexpr std::uint32_t kStateOpenPort = 0;
+constexpr DWORD kStateOpenPort = 0;
+constexpr DWORD kStateConnectDevice = 2;
 constexpr std::uint32_t kFirstHandle = 0x00510001;
 
 HMODULE g_module = nullptr;
@@ -439,6 +440,15 @@ public:
         LoadState();
         number = ++state.calls[name_];
     }
+    // The line as another thread of a call already made finds it: the same
+    // files, as they were when that call began, and no call counted.
+    Call(const char* name, const Paths& paths) : name_(name), paths_(paths) {
+        startMs_ = NowMs();
+        mutex_ = CreateMutexA(nullptr, FALSE, "PellowSimRasLine");
+        Lock();
+        scenario = LoadScenario(paths_.scenario);
+        LoadState();
+    }
     ~Call() {
         Unlock();
         if (mutex_) CloseHandle(mutex_);
@@ -479,6 +489,16 @@ public:
         line += " call=" + std::to_string(number) + "\n";
         AppendToFile(paths_.journal, line);
         return result;
+    }
+
+    const Paths& paths() const { return paths_; }
+    // Writes the state now, for a caller that hands control elsewhere while
+    // still holding the line.
+    void Save() { WriteWholeFile(paths_.state, FormatState(state)); }
+    // Writes the state and a journal line of the caller's own making.
+    void FinishWith(const std::string& line) {
+        Save();
+        AppendToFile(paths_.journal, line + "\n");
     }
 
     Conn* FindConn(ras::ConnHandle h) {
@@ -597,6 +617,99 @@ bool FieldEquals(const char* field, std::size_t capacity, const std::string& exp
 void FillDevice(char* type, std::size_t typeCapacity, char* name, std::size_t nameCapacity, const std::string& device) {
     CopyField(type, typeCapacity, "modem");
     CopyField(name, nameCapacity, device);
+}
+
+// The outcome of a dial that reached the line.
+void SettleDial(LineState& state, Conn& c, DWORD result) {
+    if (result == kOk) {
+        c.status = ConnStatus::Up;
+        c.number = ++state.linesUp;
+        c.state = ras::kStateConnected;
+        c.connectMs = NowMs();
+    } else {
+        c.status = ConnStatus::Failed;
+        c.code = result;
+    }
+}
+
+// ---------------------------------------------------------------- the asynchronous dial
+
+// RasDialFunc1: handle, message, state reached, error, extended error.
+using DialFunc1 = void(WINAPI*)(ras::ConnHandle, UINT, DWORD, DWORD, DWORD);
+constexpr DWORD kNotifierFunc1 = 1;
+constexpr UINT kWmRasDialEvent = 0xCCCD;  // the message the callback says it is for
+
+struct DialJob {
+    Paths paths;
+    ras::ConnHandle handle;
+    DialFunc1 notify;
+    DWORD result;
+    std::uint64_t delayMs;
+    std::uint64_t attempt;
+    std::uint64_t callNumber;
+    std::uint64_t beganMs;
+};
+
+// One step of a dial under way, under the line's lock: false when the
+// handle has been hung up (or the line started afresh) meanwhile. The
+// callback runs with the lock held, so a hang-up returns either before the
+// step, which then sends nothing, or after the callback has returned.
+template <typename Step>
+bool StillDialling(const DialJob& job, Step step) {
+    Call line("RasDialEvent", job.paths);
+    Conn* c = line.FindConn(job.handle);
+    if (!c || c->status != ConnStatus::Dialling) return false;
+    step(line, *c);
+    return true;
+}
+
+void RunDial(const DialJob& job) {
+    // The scripted time is spread over the two states and the outcome.
+    const std::uint64_t share = job.delayMs / 3;
+    for (const DWORD reached : {kStateOpenPort, kStateConnectDevice}) {
+        if (share > 0) Sleep(static_cast<DWORD>(share));
+        const bool going = StillDialling(job, [&](Call& line, Conn& c) {
+            c.state = reached;
+            line.Save();
+            job.notify(job.handle, kWmRasDialEvent, reached, 0, 0);
+        });
+        if (!going) return;
+    }
+    const std::uint64_t rest = job.delayMs - 2 * share;
+    if (rest > 0) Sleep(static_cast<DWORD>(rest));
+    StillDialling(job, [&](Call& line, Conn& c) {
+        SettleDial(line.state, c, job.result);
+        // A failure is told in the state it failed in.
+        const DWORD state = job.result == kOk ? ras::kStateConnected : kStateConnectDevice;
+        const std::uint64_t now = NowMs();
+        line.FinishWith(std::to_string(now) + " " + std::to_string(GetCurrentProcessId()) +
+                        " RasDialEvent hconn=" + Hex(job.handle) + " -> " + std::to_string(job.result) +
+                        " state=" + Hex(state) + " attempt=" + std::to_string(job.attempt) +
+                        " took=" + std::to_string(now - job.beganMs) + " call=" + std::to_string(job.callNumber));
+        job.notify(job.handle, kWmRasDialEvent, state, job.result, 0);
+    });
+}
+
+DWORD WINAPI DialThread(void* p) {
+    const DialJob* job = static_cast<DialJob*>(p);
+    RunDial(*job);
+    delete job;
+    // The thread holds the DLL, so a caller that frees it mid-dial does not
+    // pull the code out from under it.
+    FreeLibraryAndExitThread(g_module, 0);
+}
+
+bool StartDialThread(DialJob* job) {
+    HMODULE pinned = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&DialThread), &pinned))
+        return false;
+    HANDLE thread = CreateThread(nullptr, 0, &DialThread, job, 0, nullptr);
+    if (!thread) {
+        FreeLibrary(pinned);
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
 }
 
 }  // namespace
@@ -718,6 +831,7 @@ SIMRAS_EXPORT DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry
 SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::DialParams* params, DWORD notifierType,
                                     void* notifier, ras::ConnHandle* conn) {
     Call call("RasDialA");
+    const std::uint64_t began = NowMs();
     if (!params || !conn) return call.Finish(kErrInvalidParameter);
     if (params->dwSize != ras::kDialParamsSize) {
         call.In("dwSize", std::to_string(params->dwSize));
@@ -734,16 +848,15 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
     call.In("user", user);
     call.In("password", PasswordNote(passwordSet, passwordOk));
     call.In("domain", domain);
+    // A null notifier is the synchronous form, whatever its type says.
+    if (notifier) call.In("notifier", std::to_string(notifierType));
     if (extensions) call.In("extensions", "set");
     if (phonebook) {
         call.In("phonebook", Bounded(phonebook, MAX_PATH));
         return call.Finish(kErrCannotOpenPhonebook);
     }
-    if (notifier) {
-        // Only the synchronous form is simulated.
-        call.In("notifier", std::to_string(notifierType));
-        return call.Finish(kErrNotSupported);
-    }
+    // Of the asynchronous forms only the RasDialFunc1 callback is simulated.
+    if (notifier && notifierType != kNotifierFunc1) return call.Finish(kErrNotSupported);
     if (*conn != 0) {
         call.In("hconn-in", Hex(*conn));
         return call.Finish(kErrInvalidHandle);
@@ -754,16 +867,20 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
     Conn c;
     c.handle = call.state.nextHandle++;
     c.entry = name;
+    c.state = kStateOpenPort;
     *conn = c.handle;
     call.Out("hconn", Hex(c.handle));
     DWORD result = kOk;
     std::int64_t delay = 0;
+    bool reached = false;
+    std::uint64_t attempt = 0;
     if (const auto forced = call.Forced()) {
         result = *forced;
     } else if (!e) {
         result = kErrCannotFindEntry;
     } else {
-        const std::uint64_t attempt = ++call.state.attempts;
+        reached = true;
+        attempt = ++call.state.attempts;
         call.OutNum("attempt", attempt);
         result = static_cast<DWORD>(ListAt(call.scenario.dialResults, attempt - 1, 0));
         delay = ListAt(call.scenario.dialDelays, attempt - 1, 0);
@@ -773,9 +890,34 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
         }
     }
     const ras::ConnHandle handle = c.handle;
+    if (!reached) {
+        // Failed at once, in either form: nothing is notified.
+        c.status = ConnStatus::Failed;
+        c.code = result;
+        call.state.conns.push_back(std::move(c));
+        return call.Finish(result);
+    }
     call.state.conns.push_back(std::move(c));
+
+    if (notifier) {
+        // Under way: a thread of the line takes the attempt on from here and
+        // the caller hears of it through the callback.
+        auto* job = new DialJob{call.paths(),
+                                handle,
+                                reinterpret_cast<DialFunc1>(notifier),
+                                result,
+                                delay > 0 ? static_cast<std::uint64_t>(delay) : 0,
+                                attempt,
+                                call.number,
+                                began};
+        if (StartDialThread(job)) return call.Finish(kOk);
+        // No thread to carry it: the attempt fails at once instead.
+        delete job;
+        SettleDial(call.state, *call.FindConn(handle), ERROR_NOT_ENOUGH_MEMORY);
+        return call.Finish(ERROR_NOT_ENOUGH_MEMORY);
+    }
+
     if (delay > 0) {
-        const std::uint64_t began = NowMs();
         call.Suspend();
         Sleep(static_cast<DWORD>(delay));
         call.Resume();
@@ -783,15 +925,7 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
     }
     Conn* mine = call.FindConn(handle);
     if (!mine) return call.Finish(kErrUserDisconnection);  // hung up by another process meanwhile
-    if (result == kOk) {
-        mine->status = ConnStatus::Up;
-        mine->number = ++call.state.linesUp;
-        mine->state = ras::kStateConnected;
-        mine->connectMs = NowMs();
-    } else {
-        mine->status = ConnStatus::Failed;
-        mine->code = result;
-    }
+    SettleDial(call.state, *mine, result);
     return call.Finish(result);
 }
 
@@ -799,7 +933,11 @@ SIMRAS_EXPORT DWORD WINAPI RasHangUpA(ras::ConnHandle conn) {
     Call call("RasHangUpA");
     call.In("hconn", Hex(conn));
     if (const auto forced = call.Forced()) return call.Finish(*forced);
-    if (!call.FindConn(conn)) return call.Finish(kErrInvalidHandle);
+    const Conn* c = call.FindConn(conn);
+    if (!c) return call.Finish(kErrInvalidHandle);
+    // A dial still under way is called off: its thread (in this process or
+    // another) finds the handle gone and sends nothing more.
+    if (c->status == ConnStatus::Dialling) call.Out("cancelled", "1");
     call.RemoveConn(conn);
     return call.Finish(kOk);
 }
@@ -821,6 +959,7 @@ SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnS
     const std::string device = call.DeviceName(c->entry);
     switch (c->status) {
         case ConnStatus::Dialling:
+            state = c->state;  // as far as it has got
             break;
         case ConnStatus::Failed:
             state = ras::kStateDisconnected;

@@ -218,17 +218,103 @@ Status Poll(ras::ConnHandle h) {
     return r;
 }
 
+// ------------------------------------------------------------ the asynchronous form
+
+// What the RasDialFunc1 callback hears, from whichever thread the line calls
+// it on.
+struct Notice {
+    ras::ConnHandle handle;
+    UINT message;
+    DWORD state;
+    DWORD error;
+    DWORD thread;
+    std::uint64_t ms;
+};
+
+class Notices {
+public:
+    Notices() {
+        InitializeCriticalSection(&lock_);
+        news_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    }
+    ~Notices() {
+        CloseHandle(news_);
+        DeleteCriticalSection(&lock_);
+    }
+    void Add(const Notice& n) {
+        EnterCriticalSection(&lock_);
+        list_.push_back(n);
+        LeaveCriticalSection(&lock_);
+        SetEvent(news_);
+    }
+    std::vector<Notice> All() {
+        EnterCriticalSection(&lock_);
+        std::vector<Notice> copy = list_;
+        LeaveCriticalSection(&lock_);
+        return copy;
+    }
+    void Clear() {
+        EnterCriticalSection(&lock_);
+        list_.clear();
+        LeaveCriticalSection(&lock_);
+    }
+    // Waits until a notice matching done has come, up to deadlineMs.
+    bool WaitFor(const std::function<bool(const Notice&)>& done, DWORD deadlineMs = 10000) {
+        const std::uint64_t start = NowMs();
+        for (;;) {
+            for (const Notice& n : All())
+                if (done(n)) return true;
+            const std::uint64_t waited = NowMs() - start;
+            if (waited >= deadlineMs) return false;
+            WaitForSingleObject(news_, static_cast<DWORD>(deadlineMs - waited));
+        }
+    }
+
+private:
+    CRITICAL_SECTION lock_;
+    HANDLE news_;
+    std::vector<Notice> list_;
+};
+
+Notices* g_notices = nullptr;
+
+void WINAPI RecordNotice(ras::ConnHandle h, UINT message, DWORD state, DWORD error, DWORD) {
+    if (g_notices) g_notices->Add(Notice{h, message, state, error, GetCurrentThreadId(), NowMs()});
+}
+
+bool IsOutcome(const Notice& n) { return n.error != 0 || n.state == ras::kStateConnected; }
+
+DialResult StartDial(ras::DialParams p, const std::string& phone) {
+    std::snprintf(p.szPhoneNumber, sizeof p.szPhoneNumber, "%s", phone.c_str());
+    DialResult r;
+    r.code = ras_.Dial(nullptr, nullptr, &p, 1, reinterpret_cast<void*>(&RecordNotice), &r.handle);
+    return r;
+}
+
+DialResult StartDial(const std::string& entry, const std::string& phone) { return StartDial(ParamsFor(entry), phone); }
+
 // ------------------------------------------------------------ child process
 
-// --child <dll> dial <entry index> keep|hangup: dials the entry as the
+// --child <dll> dial <entry index> keep|hangup|start: dials the entry as the
 // program would and exits with the dial's result; "keep" leaves a
-// connection up for the next process to find.
+// connection up for the next process to find. "start" starts the dial in
+// the asynchronous form and exits with its handle as soon as the line has
+// told it is connecting the device, leaving the dial under way.
 int RunChild(int argc, char** argv) {
     if (argc < 6) return 1000;
     if (!LoadSimRas(argv[2]).empty()) return 1001;
     const EnumResult entries = EnumEntries();
     const auto index = static_cast<std::size_t>(std::atoi(argv[4]));
     if (index >= entries.names.size()) return 1002;
+    if (std::strcmp(argv[5], "start") == 0) {
+        Notices notices;
+        g_notices = &notices;
+        const DialResult d = StartDial(entries.names[index], "0312345670");
+        if (d.code != 0 || d.handle == 0) return 1005;
+        if (!notices.WaitFor([](const Notice& n) { return n.state == 2; })) return 1006;
+        // Ends with the dial under way, as a program killed mid-dial does.
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(d.handle));
+    }
     const DialResult d = Dial(entries.names[index], "0312345670");
     if (d.handle == 0) return 1003;
     if (std::strcmp(argv[5], "keep") != 0 || d.code != 0) {
@@ -567,11 +653,11 @@ TEST_F(SimRas, DialsThatCannotReachTheLine) {
              if (*h == 0x1234) *h = 0;
              return r;
          }},
-        {"asynchronous", 50, false,
+        {"another notifier form", 50, false,
          [](ras::ConnHandle* h) {
              ras::DialParams p = ParamsFor(kKaisha);
              static int notifier = 0;
-             return ras_.Dial(nullptr, nullptr, &p, 1, &notifier, h);
+             return ras_.Dial(nullptr, nullptr, &p, 2, &notifier, h);  // a RasDialFunc2: not simulated
          }},
     };
     for (const Case& c : cases) {
@@ -801,6 +887,170 @@ TEST_F(SimRas, JournalLinesCarryAMonotonicTimeAndTheProcess) {
     }
 }
 
+// ------------------------------------------------------------ the asynchronous form
+
+class SimRasAsync : public SimRas {
+protected:
+    void SetUp() override {
+        SimRas::SetUp();
+        g_notices = &notices;
+    }
+    void TearDown() override {
+        g_notices = nullptr;
+        SimRas::TearDown();
+    }
+    std::vector<std::string> NoticesOf(ras::ConnHandle h) {
+        std::vector<std::string> out;
+        for (const Notice& n : notices.All()) {
+            if (n.handle != h) continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%X %lu %lu", n.message, static_cast<unsigned long>(n.state),
+                          static_cast<unsigned long>(n.error));
+            out.emplace_back(buf);
+        }
+        return out;
+    }
+    bool Outcome(ras::ConnHandle h) {
+        return notices.WaitFor([h](const Notice& n) { return n.handle == h && IsOutcome(n); });
+    }
+
+    Notices notices;
+};
+
+TEST_F(SimRasAsync, ADialReturnsAtOnceAndTellsItsStatesThenItsOutcomeAfterTheScriptedTime) {
+    Scenario(Phonebook() + "[Dial]\nResults=0,676\nDelayMs=300,0\n");
+    const std::uint64_t before = NowMs();
+    const DialResult up = StartDial(kKaisha, "0312345670");
+    const std::uint64_t returned = NowMs() - before;
+    EXPECT_EQ(up.code, 0u);
+    ASSERT_NE(up.handle, 0u);
+    EXPECT_LT(returned, 200u) << "the call does not wait for the line";
+    ASSERT_TRUE(Outcome(up.handle));
+    EXPECT_EQ(NoticesOf(up.handle), (std::vector<std::string>{"CCCD 0 0", "CCCD 2 0", "CCCD 8192 0"}));
+    const std::vector<Notice> all = notices.All();
+    EXPECT_GE(all.back().ms - before, 300u) << "the outcome comes after the scripted time";
+    for (const Notice& n : all) EXPECT_NE(n.thread, GetCurrentThreadId()) << "told from the line's own thread";
+    EXPECT_EQ(Poll(up.handle).state, ras::kStateConnected);
+    EXPECT_EQ(EnumConnections().handles, std::vector<ras::ConnHandle>{up.handle});
+    EXPECT_EQ(ras_.HangUp(up.handle), 0u);
+
+    notices.Clear();
+    const DialResult busy = StartDial(kKaisha, "0312345671");
+    EXPECT_EQ(busy.code, 0u);
+    ASSERT_TRUE(Outcome(busy.handle));
+    EXPECT_EQ(NoticesOf(busy.handle), (std::vector<std::string>{"CCCD 0 0", "CCCD 2 0", "CCCD 2 676"}))
+        << "a failure is told in the state it failed in";
+    const Status s = Poll(busy.handle);
+    EXPECT_EQ(s.state, ras::kStateDisconnected);
+    EXPECT_EQ(s.error, 676u);
+    EXPECT_EQ(EnumConnections().firstCount, 0u);
+    EXPECT_EQ(ras_.HangUp(busy.handle), 0u);
+
+    // The journal: the call as the synchronous form writes it, with the
+    // notifier and without a time taken; the outcome on a line of its own.
+    const std::vector<std::string> dials = JournalOf("RasDialA");
+    const std::vector<std::string> events = JournalOf("RasDialEvent");
+    ASSERT_EQ(dials.size(), 2u);
+    ASSERT_EQ(events.size(), 2u);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(up.handle));
+    EXPECT_TRUE(Contains(dials[0], " domain=OFFICE notifier=1 -> 0 hconn=" + std::string(hex) + " attempt=1 call="))
+        << dials[0];
+    EXPECT_FALSE(Contains(dials[0], "took="));
+    const std::string call = dials[0].substr(dials[0].rfind(" call="));
+    EXPECT_TRUE(
+        Contains(events[0], " RasDialEvent hconn=" + std::string(hex) + " -> 0 state=0x00002000 attempt=1 took="))
+        << events[0];
+    EXPECT_EQ(events[0].substr(events[0].rfind(" call=")), call) << "the event names the dial's call";
+    const std::size_t took = events[0].find(" took=");
+    EXPECT_GE(std::stoul(events[0].substr(took + 6)), 300u);
+    std::istringstream fields(events[0]);
+    std::uint64_t at = 0;
+    fields >> at;
+    EXPECT_GE(at - std::stoull(dials[0]), 300u) << "the event's time is the moment it was told";
+    EXPECT_TRUE(Contains(events[1], " -> 676 state=0x00000002 attempt=2 took=")) << events[1];
+}
+
+TEST_F(SimRasAsync, WhileDiallingTheStatusReadsTheStateReachedAndTheDialIsNotListed) {
+    Scenario(Phonebook() + "[Dial]\nDelayMs=900\n");
+    const DialResult d = StartDial(kKaisha, "0312345670");
+    ASSERT_EQ(d.code, 0u);
+    const Status first = Poll(d.handle);
+    EXPECT_EQ(first.code, 0u);
+    EXPECT_TRUE(first.state == 0 || first.state == 2) << "short of the outcome: " << first.state;
+    EXPECT_EQ(first.error, 0u);
+    ASSERT_TRUE(notices.WaitFor([](const Notice& n) { return n.state == 2; }));
+    const Status s = Poll(d.handle);
+    EXPECT_EQ(s.code, 0u);
+    EXPECT_EQ(s.state, 2u);
+    EXPECT_EQ(s.error, 0u);
+    EXPECT_EQ(EnumConnections().firstCount, 0u);
+    ASSERT_TRUE(Outcome(d.handle));
+    EXPECT_EQ(EnumConnections().firstCount, 1u);
+    EXPECT_EQ(ras_.HangUp(d.handle), 0u);
+    EXPECT_FALSE(Contains(JournalOf("RasHangUpA").back(), "cancelled")) << "a connected line is no cancel";
+}
+
+TEST_F(SimRasAsync, AHangUpWhileDiallingCancelsAndNothingIsToldAfterItReturns) {
+    Scenario(Phonebook() + "[Dial]\nDelayMs=600\n");
+    for (const bool heardFirst : {true, false}) {
+        SCOPED_TRACE(heardFirst ? "after the first state" : "before any state");
+        notices.Clear();
+        const DialResult d = StartDial(kKaisha, "0312345670");
+        ASSERT_EQ(d.code, 0u);
+        if (heardFirst) {
+            ASSERT_TRUE(notices.WaitFor([](const Notice& n) { return n.state == 0; }));
+        }
+        EXPECT_EQ(ras_.HangUp(d.handle), 0u);
+        const std::size_t told = notices.All().size();
+        EXPECT_EQ(told, heardFirst ? 1u : 0u);
+        Sleep(900);
+        EXPECT_EQ(notices.All().size(), told) << "nothing after the hang-up";
+        EXPECT_EQ(Poll(d.handle).code, 6u);
+        EXPECT_EQ(ras_.HangUp(d.handle), 6u);
+        EXPECT_TRUE(Contains(JournalOf("RasHangUpA").at(JournalOf("RasHangUpA").size() - 2), " -> 0 cancelled=1 "));
+    }
+    EXPECT_TRUE(JournalOf("RasDialEvent").empty());
+    // The next dial is the third attempt and runs its course.
+    const DialResult next = StartDial(kKaisha, "0312345670");
+    ASSERT_TRUE(Outcome(next.handle));
+    EXPECT_TRUE(Contains(JournalOf("RasDialEvent").at(0), " attempt=3 "));
+    ras_.HangUp(next.handle);
+}
+
+TEST_F(SimRasAsync, ADialThatCannotReachTheLineFailsAtOnceAndTellsNothing) {
+    Scenario(Phonebook() + "[Fail]\nRasDialA=1:633\n");
+    const DialResult scripted = StartDial(kKaisha, "03");
+    EXPECT_EQ(scripted.code, 633u);
+    ASSERT_NE(scripted.handle, 0u) << "the handle is stored as in the synchronous form";
+    EXPECT_EQ(Poll(scripted.handle).state, ras::kStateDisconnected);
+    EXPECT_EQ(Poll(scripted.handle).error, 633u);
+    ras::DialParams p = ParamsFor(kKaisha);
+    std::memcpy(p.szEntryName, "nobody", 7);
+    const DialResult unknown = StartDial(p, "03");
+    EXPECT_EQ(unknown.code, 623u);
+    EXPECT_NE(unknown.handle, 0u);
+    Sleep(200);
+    EXPECT_TRUE(notices.All().empty());
+    EXPECT_EQ(ras_.HangUp(scripted.handle), 0u);
+    EXPECT_EQ(ras_.HangUp(unknown.handle), 0u);
+    EXPECT_FALSE(Contains(JournalOf("RasHangUpA").at(0), "cancelled"));
+    EXPECT_TRUE(Contains(JournalOf("RasDialA").at(0), " notifier=1 -> 633 hconn=")) << JournalOf("RasDialA").at(0);
+    EXPECT_TRUE(JournalOf("RasDialEvent").empty());
+}
+
+TEST_F(SimRasAsync, AnotherProcessSeesADialUnderWayAndCanCallItOff) {
+    Scenario(Phonebook() + "[Dial]\nDelayMs=3000\n");
+    const auto handle = static_cast<ras::ConnHandle>(RunChildDial(0, "start"));
+    ASSERT_GE(handle, 0x00510001u) << "the child's exit code: " << handle;
+    const Status s = Poll(handle);
+    EXPECT_EQ(s.code, 0u);
+    EXPECT_EQ(s.state, 2u);
+    EXPECT_EQ(EnumConnections().firstCount, 0u);
+    EXPECT_EQ(ras_.HangUp(handle), 0u);
+    EXPECT_TRUE(Contains(JournalOf("RasHangUpA").back(), " -> 0 cancelled=1 "));
+    EXPECT_TRUE(JournalOf("RasDialEvent").empty());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
