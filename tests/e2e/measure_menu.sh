@@ -10,7 +10,8 @@
 #      with escape between presses; medians;
 #   2. the time from Exit (WM_COMMAND 100, as the menu's 終了 sends it) to
 #      the end of the program's process, EXIT_RUNS program starts each;
-#      medians.
+#      medians; and, for scale, the same for the minimal tray program
+#      minitray.exe (what Wine itself takes to end a process with an icon).
 # The driver posts and polls from inside the prefix (the performance
 # counter), so the figures hold no start-up of the shell's commands. A
 # press counts for the wait only when the line saw no dial while it was
@@ -45,8 +46,9 @@ die() { echo "measure: $*" >&2; exit 2; }
 build=$(cd "$build" 2>/dev/null && pwd) || die "no such build folder"
 exe=${PELLOW_EXE:-$build/Pellowdraxim.exe}
 driver=$build/tests/e2e/driver.exe
+mini=$build/tests/e2e/minitray.exe
 simras=$build/tests/e2e/simras/rasapi32.dll
-for f in "$exe" "$driver" "$simras" "$here/../../docs/ErrorList.html"; do [ -f "$f" ] || die "missing $f"; done
+for f in "$exe" "$driver" "$mini" "$simras" "$here/../../docs/ErrorList.html"; do [ -f "$f" ] || die "missing $f"; done
 [ "$runs" -ge 1 ] 2>/dev/null || die "RUNS must be a positive number"
 [ "$exit_runs" -ge 1 ] 2>/dev/null || die "EXIT_RUNS must be a positive number"
 
@@ -75,6 +77,7 @@ fi
 mkdir -p "$work/run"
 cd "$work/run" || die "no run folder"
 cp "$exe" Pellowdraxim.exe
+cp "$mini" minitray.exe
 cp "$simras" "$here/../../docs/ErrorList.html" .
 export PELLOW_DRIVER=$driver
 pellow_line <<'LINE'
@@ -152,8 +155,14 @@ show "during a redial wait" menu-wait.txt "$note"
 echo "== Exit (command 100) to the end of the process, $exit_runs starts each (ms)"
 : >exit-rest.txt
 : >exit-wait.txt
+: >exit-minitray.txt
 late=0
 for _ in $(seq 1 "$exit_runs"); do
+    pellow_start ./minitray.exe
+    pellow_driver wait-tray-icons 1 30000 || die "no icon from minitray.exe"
+    timed exit-minitray.txt time-exit MiniTrayWnd '*' 100 240000 || die "timing Exit failed: $(tail -n 3 driver.log)"
+    pellow_wait_pid 20 "$PELLOW_PID" || die "minitray.exe did not end"
+    pellow_driver wait-tray-icons 0 10000 || die "the icon stayed"
     start rest
     timed exit-rest.txt time-exit "$PELLOW_CLASS" "$PELLOW_TITLE" 100 240000 ||
         die "timing Exit failed: $(tail -n 3 driver.log)"
@@ -170,4 +179,5 @@ note=
 [ "$late" = 0 ] || note="   ($late of them ended only after the first wait)"
 show "at rest" exit-rest.txt ""
 show "during a redial wait" exit-wait.txt "$note"
+show "minitray.exe at rest" exit-minitray.txt ""
 echo "(raw figures: $work/run/menu-*.txt, $work/run/exit-*.txt)"
