@@ -46,7 +46,8 @@ pellow_journal | awk -v h="$attempt" '$3 == "RasHangUpA" && $4 == "hconn=" h { u
     pellow_fail "no wait for the hung-up attempt to go: $(pellow_journal | tail -n 3)"
 [ "$(pellow_driver proc-count Pellowdraxim.exe | tr -d '\r')" = 0 ] || pellow_fail "a Pellowdraxim.exe is left"
 [ -f Pellowdraxim.log ] || pellow_fail "no log"
-log=$(iconv -f CP932 -t UTF-8 Pellowdraxim.log | tr -d '\r') || pellow_fail "the log is not Shift-JIS"
+log=$(iconv -f CP932 -t UTF-8 Pellowdraxim.log) || pellow_fail "the log is not Shift-JIS"
+log=$(printf '%s\n' "$log" | tr -d '\r')
 printf '%s\n' "$log" | sed 's/^/    /' >&2
 [ "$(printf '%s\n' "$log" | wc -l)" = 3 ] || pellow_fail "the log does not hold one three-line record"
 printf '%s\n' "$log" | sed -n 1p | grep -Eq ' 例外\(0xC0000005\)により異常終了しました$' || pellow_fail "headline"

@@ -66,8 +66,9 @@ pellow_log "course: $(pellow_course | tr '\n' ';'); polls of $line: $before, the
 [ "$(pellow_course | tr '\n' ';')" = "dial 03123456700 676;hangup 0;dial 03123456700 cancelled;hangup 0 cancelled;dial 03123456700 0;" ] ||
     pellow_fail "the line saw: $(pellow_course | tr '\n' ';')"
 [ "$after" -gt "$before" ] || pellow_fail "the program no longer polls the line $line"
-listed=$(pellow_driver ras-connections "$(printf 'Z:%s' "${PWD//\//\\}")\\rasapi32.dll" | tr -d '\r') ||
+pellow_driver ras-connections "$(printf 'Z:%s' "${PWD//\//\\}")\\rasapi32.dll" >listed.txt ||
     pellow_fail "cannot ask the line for its connections"
+listed=$(tr -d '\r' <listed.txt)
 pellow_log "the line lists: $listed"
 printf '%s\n' "$listed" | grep -qx "$line 会社" || pellow_fail "the line does not list $line as up"
 pellow_tip_matches '会社 に接続中.*' || pellow_fail "the tip is '$PELLOW_LAST_TIP'"
