@@ -70,7 +70,7 @@ RuleError Minute(Reader& r, std::uint16_t& minute) {
 }
 
 bool Holds(const Rule& rule, unsigned day, std::uint32_t minute) {
-    const auto has = [&rule](unsigned d) { return (rule.days >> d & 1u) != 0; };
+    const auto has = [&rule](unsigned d) { return (static_cast<unsigned>(rule.days) >> d & 1u) != 0; };
     if (rule.start < rule.end) return minute >= rule.start && minute < rule.end && has(day);
     // Over midnight, or a whole day from the start minute: after the start
     // the range began today, before its end it began the day before.
@@ -109,8 +109,10 @@ RuleError ParseRule(std::string_view text, Rule& rule) {
         parsed.days = 0;
         do {
             const int d = r.Day();
-            if (d < 0 || (parsed.days >> d & 1) != 0) return RuleError::Days;
-            parsed.days = static_cast<std::uint8_t>(parsed.days | 1u << d);
+            if (d < 0) return RuleError::Days;
+            const unsigned bit = 1u << static_cast<unsigned>(d);
+            if ((static_cast<unsigned>(parsed.days) & bit) != 0) return RuleError::Days;
+            parsed.days = static_cast<std::uint8_t>(static_cast<unsigned>(parsed.days) | bit);
         } while (!r.AtEnd());
     }
     rule = parsed;
@@ -123,7 +125,7 @@ Table ParseTable(std::span<const std::string, kMaxRules> texts) {
         if (texts[i].empty()) continue;
         Rule rule;
         if (ParseRule(texts[i], rule) == RuleError::None) table.rules[table.count++] = rule;
-        else table.bad = static_cast<std::uint16_t>(table.bad | 1u << i);
+        else table.bad = static_cast<std::uint16_t>(static_cast<unsigned>(table.bad) | 1u << i);
     }
     return table;
 }
@@ -131,7 +133,7 @@ Table ParseTable(std::span<const std::string, kMaxRules> texts) {
 std::string BadRuleNames(std::uint16_t bad, std::string_view sep) {
     std::string names;
     for (std::size_t i = 0; i < kMaxRules; ++i) {
-        if ((bad >> i & 1u) == 0) continue;
+        if ((static_cast<unsigned>(bad) >> i & 1u) == 0) continue;
         if (!names.empty()) names += sep;
         names += "Rule" + std::to_string(i + 1);
     }
