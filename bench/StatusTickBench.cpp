@@ -1,7 +1,9 @@
 // One status tick of a connected window: the meter, its text, the tip and
 // the poll. It runs every second for as long as a line is up, so it should
 // cost little and allocate nothing. The ports here do no work and allocate
-// nothing themselves, so every allocation counted is the core's own.
+// nothing themselves once the window is up (only the rule texts the profile
+// hands out at creation do), so every allocation counted per tick is the
+// core's own.
 // BM_StatusTick runs without tariff rules, BM_StatusTickTenRules with ten,
 // nine of which hold for one minute a week and the tenth always, in
 // one-second units: every tick then begins a unit and looks through all ten.
