@@ -1,9 +1,15 @@
 // One status tick of a connected window: the meter, its text, the tip and
 // the poll. It runs every second for as long as a line is up, so it should
 // cost little and allocate nothing. The ports here do no work and allocate
-// nothing themselves, so every allocation counted is the core's own.
+// nothing themselves once the window is up (only the rule texts the profile
+// hands out at creation do), so every allocation counted per tick is the
+// core's own.
+// BM_StatusTick runs without tariff rules, BM_StatusTickTenRules with ten,
+// nine of which hold for one minute a week and the tenth always, in
+// one-second units: every tick then begins a unit and looks through all ten.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "AllocationCount.h"
@@ -32,10 +38,19 @@ public:
     void Trace(const std::string&) override {}
 };
 
-// Nothing in the file: every read gives its default (the watch times 99).
+// Nothing in the file: every read gives its default (the watch times 99),
+// but for the tariff rules when they are asked for.
 class Profile final : public IProfile {
 public:
-    std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override { return def; }
+    bool tenRules = false;
+
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t, const char*) override {
+        if (!tenRules || std::strcmp(section, "Tariff") != 0) return def;
+        const int n = std::atoi(key + 4);  // "Rule<n>"
+        if (n == 10) return "00:00-00:00,1,1";
+        // 0n:00-0n:01 on Mondays.
+        return "0" + std::to_string(n) + ":00-0" + std::to_string(n) + ":01," + std::to_string(n) + ",60,\x8C\x8E";
+    }
     int GetInt(const char*, const char*, int def, const char*) override { return def; }
     bool Unreadable(const char*) override { return false; }
     bool WriteString(const char*, const char*, const char*, const char*) override { return true; }
@@ -117,9 +132,10 @@ public:
     void PostClose(WindowRef) override {}
 };
 
-void BM_StatusTick(benchmark::State& state) {
+void RunTicks(benchmark::State& state, bool tenRules) {
     Desktop desktop;
     Profile profile;
+    profile.tenRules = tenRules;
     Clock clock;
     Ras ras;
     Power power;
@@ -149,6 +165,10 @@ void BM_StatusTick(benchmark::State& state) {
         state.SkipWithError("the window did not connect");
         return;
     }
+    if (wnd.tariffTable().count != (tenRules ? 10u : 0u)) {
+        state.SkipWithError("the rules were not read");
+        return;
+    }
 
     const std::uint64_t before = AllocationCount();
     for (auto _ : state) wnd.StatusTick();
@@ -156,10 +176,16 @@ void BM_StatusTick(benchmark::State& state) {
 
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["yen"] = wnd.yen();
+    state.counters["yen"] = static_cast<double>(wnd.yen());
+    state.counters["units"] = static_cast<double>(wnd.charge().units);
     g_hRasConn = 0;
 }
+
+void BM_StatusTick(benchmark::State& state) { RunTicks(state, false); }
 BENCHMARK(BM_StatusTick);
+
+void BM_StatusTickTenRules(benchmark::State& state) { RunTicks(state, true); }
+BENCHMARK(BM_StatusTickTenRules);
 
 }  // namespace
 

@@ -199,6 +199,7 @@ void CTrayWnd::ReloadSettings() {
             KeepWatchFlag(heldFlag);
             break;
     }
+    TellBadTariffRules();
 }
 
 void CTrayWnd::ToggleWatch() {

@@ -70,6 +70,7 @@ int CTrayWnd::OnCreate() {
     SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
+    TellBadTariffRules();
     return 0;
 }
 
@@ -164,6 +165,7 @@ void CTrayWnd::LoadSettings() {
     const int heldFlag = m_settings.TimerFlag;
     if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
+    TellBadTariffRules();
 }
 
 bool CTrayWnd::RereadSettings() {
@@ -179,6 +181,7 @@ bool CTrayWnd::RereadSettings() {
         ReadSettings();
         if (!unreadable()) return true;
         m_settings = std::move(held);
+        ReadTariff();
     }
     m_ports.desktop->Trace("settings file could not be read; kept the settings in memory");
     return false;
@@ -191,4 +194,5 @@ void CTrayWnd::ReadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(held, m_settings);
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
+    ReadTariff();
 }

@@ -10,6 +10,7 @@
 //   connection/FailureReport.cpp  the failure log and its message
 //   actions/LaunchList.cpp     the programs started after connecting
 //   actions/PopupCloser.cpp    the browser pop-up closer
+//   billing/TariffRules.cpp    the tariff rules as read, and their notice
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "app/Desktop.h"
 #include "app/Power.h"
 #include "app/TrayEvents.h"
+#include "billing/Tariff.h"
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
@@ -199,11 +201,15 @@ public:
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
     std::uint32_t dialTimer() const { return m_nDialTimer; }
     const std::string& status() const { return m_strStatus; }
-    int yen() const { return m_nYen; }
+    std::int64_t yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
     int nextSlot() const { return m_nNextSlot; }
     bool noticeShown() const { return m_bNoticeShown != 0; }
     MenuHandle heldMenu() const { return m_menu.get(); }
+    // The rules in force and the charge of the call under way (or of the
+    // last one), for what follows a call's cost.
+    const tariff::Table& tariffTable() const { return m_tariff; }
+    const tariff::Charge& charge() const { return m_charge; }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
@@ -288,6 +294,12 @@ private:
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
+    // The tariff rules from m_settings (billing/TariffRules.cpp); a rule
+    // that does not parse is left out and told, once until the set of such
+    // rules changes.
+    void ReadTariff();
+    void TellBadTariffRules();
+
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
     TrayPorts m_ports;
@@ -297,12 +309,15 @@ private:
     std::uint32_t m_nLaunchTimer = 0;
     std::uint32_t m_nDialTimer = 0;
     std::uint32_t m_dwStartTick = 0;
-    int m_nYen = 0;
+    std::int64_t m_nYen = 0;  // the call's total under the tariff rules
     int m_nUnits = 0;
     int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
     Watch m_watch = Watch::Off;
     int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
+    tariff::Table m_tariff;
+    tariff::Charge m_charge;
+    std::uint16_t m_badRulesTold = 0;  // the rules the last notice named
     std::string m_strStatus;
     Settings m_settings;
     // A settings file of the old format that could not be moved aside stays

@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-std::size_t Format(char* out, std::size_t size, std::uint32_t seconds, int yen) {
+std::size_t Format(char* out, std::size_t size, std::uint32_t seconds, std::int64_t yen) {
     const std::uint32_t h = seconds / 3600;
     const std::uint32_t rest = seconds - h * 3600;
     const std::uint32_t shownHours = h > static_cast<std::uint32_t>(kMaxShownHours) ? kMaxShownHours : h;

@@ -1,5 +1,5 @@
-// The call meter: elapsed time from the tick count, the estimated charge of
-// 10 yen for each started 3 minutes, and the text shown after the entry name.
+// The call meter: elapsed time from the tick count and the text shown after
+// the entry name; the charge in it is the tariff's (billing/Tariff.h).
 // Integer arithmetic only and no allocation: it runs every second for as
 // long as a connection lasts.
 #pragma once
@@ -11,7 +11,6 @@
 
 namespace meter {
 
-inline constexpr std::uint32_t kUnitSeconds = 180;
 inline constexpr int kMaxShownHours = 99;
 // The meter text is formatted into a buffer of this size.
 inline constexpr std::size_t kTextBuffer = 256;
@@ -19,13 +18,11 @@ inline constexpr std::size_t kTextBuffer = 256;
 // Whole seconds since startTick; unsigned 32-bit arithmetic, so a tick count
 // that wrapped once in between still gives the true time.
 constexpr std::uint32_t ElapsedSeconds(std::uint32_t startTick, std::uint32_t now) { return (now - startTick) / 1000u; }
-constexpr int Units(std::uint32_t seconds) { return static_cast<int>(seconds / kUnitSeconds); }
-constexpr int Yen(int units) { return units * 10 + 10; }
 
 // " %2d時間%2d分%2d秒経過  約%d円" for seconds (hours shown at most 99, the
 // minutes and seconds stay true) and yen, zero-terminated in out; returns
 // its length. out must hold kTextBuffer bytes.
-std::size_t Format(char* out, std::size_t size, std::uint32_t seconds, int yen);
+std::size_t Format(char* out, std::size_t size, std::uint32_t seconds, std::int64_t yen);
 
 }  // namespace meter
 

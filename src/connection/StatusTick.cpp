@@ -11,8 +11,11 @@
 
 void CTrayWnd::StartMeter() {
     m_dwStartTick = m_ports.clock->TickCount();
+    // A unit's local time is the connect's plus the seconds the tick count
+    // gives, so a clock set during the call moves no unit.
+    m_charge = tariff::Begin(m_tariff, tariff::WeekSecond(m_ports.clock->Now()));
     m_nUnits = 0;
-    m_nYen = meter::Yen(0);
+    m_nYen = m_charge.yen;
 }
 
 bool CTrayWnd::HangUp() { return HangUpLine(false); }
@@ -59,10 +62,10 @@ void CTrayWnd::StatusTick() {
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
     const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
-    const int units = meter::Units(seconds);
-    if (units != m_nUnits) {
-        m_nUnits = units;
-        m_nYen = meter::Yen(units);
+    // m_nUnits counts the whole units elapsed, the one under way not.
+    if (tariff::Advance(m_charge, m_tariff, seconds)) {
+        m_nUnits = static_cast<int>(m_charge.units) - 1;
+        m_nYen = m_charge.yen;
     }
     ShowMeter(seconds);
 

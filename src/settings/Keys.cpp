@@ -77,6 +77,17 @@ constexpr Key Slot(KeyId id, const char* name, std::size_t slot) {
                .slot = slot};
 }
 
+// A tariff rule: read through a buffer larger than any rule that parses.
+constexpr Key TariffRule(KeyId id, const char* name, std::size_t rule) {
+    return Key{.id = id,
+               .section = kTariffSection,
+               .name = name,
+               .kind = Kind::Text,
+               .buffer = kRuleBuffer,
+               .typed = kRuleBuffer - 1,
+               .rule = rule};
+}
+
 // The typed limit of the path boxes is one byte more than a read returns,
 // as it always was.
 constexpr std::size_t kPathTyped = 65535;
@@ -127,6 +138,16 @@ constexpr std::array<Key, kKeyCount> kKeys = {{
         .max = 180,
         .firstStart = 0,
         .number = &Settings::Time},
+    TariffRule(KeyId::Rule1, "Rule1", 1),
+    TariffRule(KeyId::Rule2, "Rule2", 2),
+    TariffRule(KeyId::Rule3, "Rule3", 3),
+    TariffRule(KeyId::Rule4, "Rule4", 4),
+    TariffRule(KeyId::Rule5, "Rule5", 5),
+    TariffRule(KeyId::Rule6, "Rule6", 6),
+    TariffRule(KeyId::Rule7, "Rule7", 7),
+    TariffRule(KeyId::Rule8, "Rule8", 8),
+    TariffRule(KeyId::Rule9, "Rule9", 9),
+    TariffRule(KeyId::Rule10, "Rule10", 10),
 }};
 
 constexpr bool InIdOrder() {

@@ -25,7 +25,8 @@ enum class Kind {
 };
 
 // Every key of the file but Version, which no field holds. Named after the
-// keys; Prog1 .. Prog10 are the launch slots "1" .. "10" of [ProgSet].
+// keys; Prog1 .. Prog10 are the launch slots "1" .. "10" of [ProgSet], and
+// Rule1 .. Rule10 the tariff rules of [Tariff].
 enum class KeyId : unsigned char {
     TimerFlag,
     CloseFlag,
@@ -54,8 +55,18 @@ enum class KeyId : unsigned char {
     Prog9,
     Prog10,
     Time,
+    Rule1,
+    Rule2,
+    Rule3,
+    Rule4,
+    Rule5,
+    Rule6,
+    Rule7,
+    Rule8,
+    Rule9,
+    Rule10,
 };
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyId::Time) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyId::Rule10) + 1;
 
 // A text box without a limit of the program's own.
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
@@ -81,10 +92,12 @@ struct Key {
     // The value a first start writes whatever the record holds: a fresh file
     // never starts the watch, the launch list or the pop-up closer.
     std::optional<int> firstStart = std::nullopt;
-    // The field: an integer, a text, or launch slot (1..10) of Prog.
+    // The field: an integer, a text, launch slot (1..10) of Prog, or rule
+    // (1..10) of Rule.
     int Settings::*number = nullptr;
     std::string Settings::*text = nullptr;
     std::size_t slot = 0;
+    std::size_t rule = 0;
     // Texts whose value must never be used cut: read a second time through
     // this larger buffer, and the flag set when the value is longer than the
     // field holds.
@@ -97,8 +110,12 @@ struct Key {
 
     int& Number(Settings& s) const { return s.*number; }
     int Number(const Settings& s) const { return s.*number; }
-    std::string& Text(Settings& s) const { return slot != 0 ? s.Prog[slot - 1] : s.*text; }
-    const std::string& Text(const Settings& s) const { return slot != 0 ? s.Prog[slot - 1] : s.*text; }
+    std::string& Text(Settings& s) const {
+        return slot != 0 ? s.Prog[slot - 1] : rule != 0 ? s.Rule[rule - 1] : s.*text;
+    }
+    const std::string& Text(const Settings& s) const {
+        return slot != 0 ? s.Prog[slot - 1] : rule != 0 ? s.Rule[rule - 1] : s.*text;
+    }
 };
 
 // The row of a key.

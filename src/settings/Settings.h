@@ -18,6 +18,8 @@ inline constexpr int kMaxBackupSuffix = 99;
 inline constexpr char kAppSection[] = "Pellowdraxim";
 inline constexpr char kTimeSection[] = "TimeSet";
 inline constexpr char kProgSection[] = "ProgSet";
+// The tariff rules; no first start writes it.
+inline constexpr char kTariffSection[] = "Tariff";
 inline constexpr char kVersionKey[] = "Version";
 
 // Version written by a first start, and the one written on every start.
@@ -25,6 +27,7 @@ inline constexpr char kMigratedVersion[] = "3.00";
 inline constexpr char kCurrentVersion[] = "3.07";
 
 inline constexpr std::size_t kProgSlots = 10;
+inline constexpr std::size_t kTariffRules = 10;
 
 // Buffer sizes of the reads; a value is cut to one byte less.
 inline constexpr std::size_t kVersionBuffer = 5;
@@ -35,6 +38,9 @@ inline constexpr std::size_t kPhoneCheckBuffer = 64;
 inline constexpr std::size_t kPathBuffer = 65535;
 // An entry name of the phonebook has at most 256 bytes.
 inline constexpr std::size_t kEntryNameBuffer = 257;
+// Far more than a rule that parses can hold, so a value the read cuts is
+// never taken for a shorter rule.
+inline constexpr std::size_t kRuleBuffer = 64;
 
 }  // namespace settings
 
@@ -66,6 +72,9 @@ struct Settings {
     std::string SelectHostName;
     std::array<std::string, settings::kProgSlots> Prog;  // slot 1 is Prog[0]
     int Time = 0;
+    // The tariff rules Rule1 .. Rule10 as the file holds them; Rule1 is
+    // Rule[0]. An empty one is no rule.
+    std::array<std::string, settings::kTariffRules> Rule;
 
     bool operator==(const Settings&) const = default;
 };

@@ -13,41 +13,35 @@ std::string Expected(const std::string& h, const std::string& m, const std::stri
            "\x89\x7E";
 }
 
-std::string Text(std::uint32_t seconds) {
+std::string Text(std::uint32_t seconds, std::int64_t yen) {
     char buffer[meter::kTextBuffer];
-    const std::size_t n = meter::Format(buffer, sizeof buffer, seconds, meter::Yen(meter::Units(seconds)));
+    const std::size_t n = meter::Format(buffer, sizeof buffer, seconds, yen);
     EXPECT_EQ(buffer[n], '\0');
     return std::string(buffer, n);
 }
 
 }  // namespace
 
-TEST(Meter, TenYenForEachStartedThreeMinutes) {
-    struct Case {
-        std::uint32_t seconds;
-        int yen;
-    };
-    for (const Case c : {Case{0, 10}, Case{1, 10}, Case{179, 10}, Case{180, 20}, Case{359, 20}, Case{360, 30},
-                         Case{3599, 200}, Case{3600, 210}, Case{3723, 210}, Case{360303, 20020}})
-        EXPECT_EQ(meter::Yen(meter::Units(c.seconds)), c.yen) << c.seconds;
-}
-
 TEST(Meter, Text) {
     struct Case {
         std::uint32_t seconds;
+        std::int64_t yen;
         std::string text;
     };
     const Case cases[] = {
-        {0, Expected(" 0", " 0", " 0", "10")},
-        {3599, Expected(" 0", "59", "59", "200")},
-        {3600, Expected(" 1", " 0", " 0", "210")},
-        {3723, Expected(" 1", " 2", " 3", "210")},
-        {99 * 3600 + 59 * 60 + 59, Expected("99", "59", "59", "20000")},
+        {0, 10, Expected(" 0", " 0", " 0", "10")},
+        {3599, 200, Expected(" 0", "59", "59", "200")},
+        {3600, 210, Expected(" 1", " 0", " 0", "210")},
+        {3723, 210, Expected(" 1", " 2", " 3", "210")},
+        {99 * 3600 + 59 * 60 + 59, 20000, Expected("99", "59", "59", "20000")},
         // The hours stop at 99; minutes and seconds stay true.
-        {100 * 3600 + 5 * 60 + 3, Expected("99", " 5", " 3", "20020")},
-        {0xFFFFFFFFu / 1000, Expected("99", " 2", "47", "238610")},
+        {100 * 3600 + 5 * 60 + 3, 20020, Expected("99", " 5", " 3", "20020")},
+        {0xFFFFFFFFu / 1000, 238610, Expected("99", " 2", "47", "238610")},
+        // A flat rate, and a total under rules far beyond what an int holds.
+        {3723, 0, Expected(" 1", " 2", " 3", "0")},
+        {0xFFFFFFFFu / 1000, 4294966999999, Expected("99", " 2", "47", "4294966999999")},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(c.seconds), c.text) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(Text(c.seconds, c.yen), c.text) << c.seconds;
 }
 
 TEST(Meter, ElapsedTimeCountsAcrossATickCountWrap) {

@@ -166,7 +166,10 @@ TEST_F(SettingsFile, ReadsEveryKeyIntoItsField) {
         "PhoneNumber=012345678901234567890123456789\r\nShutDown=1\r\nParusu=1\r\nSound=c:\\on.wav\r\n"
         "SoundEnd=c:\\off.wav\r\n[ProgSet]\r\n";
     for (int slot = 1; slot <= 10; ++slot) file += std::to_string(slot) + "=prog" + std::to_string(slot) + ".exe\r\n";
-    file += "Time=30\r\n";
+    file += "Time=30\r\n[Tariff]\r\n";
+    for (int rule = 1; rule <= 9; ++rule) file += "Rule" + std::to_string(rule) + "=0" + std::to_string(rule) + ":00\r\n";
+    // Far longer than any rule: read cut, as a text no rule can be.
+    file += "Rule10=" + std::string(100, '9') + "\r\n";
     dir.Write("Pellowdraxim.ini", file);
 
     Settings s;
@@ -189,6 +192,8 @@ TEST_F(SettingsFile, ReadsEveryKeyIntoItsField) {
     EXPECT_EQ(s.SoundEnd, "c:\\off.wav");
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(s.Prog[slot - 1], "prog" + std::to_string(slot) + ".exe");
     EXPECT_EQ(s.Time, 30);
+    for (int rule = 1; rule <= 9; ++rule) EXPECT_EQ(s.Rule[rule - 1], "0" + std::to_string(rule) + ":00");
+    EXPECT_EQ(s.Rule[9], std::string(settings::kRuleBuffer - 1, '9'));
 }
 
 TEST_F(SettingsFile, RedialCountIsHeldToTheDialogsRangeAsItIsRead) {
@@ -242,6 +247,7 @@ TEST_F(SettingsFile, WriteAllLeavesSoundsAndSelectedEntryAlone) {
     EXPECT_EQ(back.Prog[9], "c:\\\x89\xEF\x8E\xD0\\x.exe");
     EXPECT_EQ(back.Time, 180);
     EXPECT_NE(File().find("[ProgSet]\r\n1=\r\n"), std::string::npos) << "an empty slot keeps its key line";
+    EXPECT_EQ(File().find("[Tariff]"), std::string::npos) << "the tariff rules are the user's own to write";
 }
 
 TEST_F(SettingsFile, FolderOfTheFilesNameGivesDefaultsAndStaysAsItIs) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "connection/Meter.h"
@@ -412,4 +413,122 @@ TEST_F(StatusTickTest, CloseWithAHangUpThatFailsReportsIt) {
     EXPECT_NE(log.Contents("Pellowdraxim.log").find("668"), std::string::npos);
     EXPECT_FALSE(desktop.shown);
     EXPECT_FALSE(desktop.posted.empty());
+}
+
+namespace {
+
+// The meter exactly as the program has always formatted it: wsprintfA's
+// format, and 10 yen for each started 3 minutes.
+std::string TodaysMeter(unsigned s) {
+    const unsigned h = s / 3600;
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  " %2u\x8E\x9E\x8A\xD4%2u\x95\xAA%2u\x95\x62\x8C\x6F\x89\xDF  \x96\xF1%u\x89\x7E", h > 99 ? 99 : h,
+                  (s - h * 3600) / 60, (s - h * 3600) % 60, s / 180 * 10 + 10);
+    return buffer;
+}
+
+const std::string kFlatNight = "[Tariff]\r\nRule1=23:00-06:00,0,180\r\n";
+
+}  // namespace
+
+TEST_F(StatusTickTest, WithoutTariffRulesTheTipIsTodaysEverySecondFor48Hours) {
+    // A file with the section but nothing that is a rule counts as none.
+    for (const char* tariff : {"", "[Tariff]\r\nRule1=\r\n"}) {
+        SCOPED_TRACE(tariff);
+        Reset();
+        ras.entries[0].name = "isp";  // short, so the whole meter fits in the tip
+        Start(tariff);
+        Connect();
+        const std::string status = "isp" + std::string(text::kConnectedSuffix);
+        for (unsigned s = 0; s <= 48 * 3600; ++s) {
+            wnd.StatusTick();
+            const std::string want = status + TodaysMeter(s);
+            if (desktop.shown->tip != want || wnd.yen() != static_cast<std::int64_t>(s / 180 * 10 + 10) || wnd.units() != static_cast<int>(s / 180)) {
+                ADD_FAILURE() << "at " << s << " s: " << desktop.shown->tip << " / " << wnd.yen() << " / "
+                              << wnd.units();
+                break;
+            }
+            clock.Advance(1000);
+            if (s % 4096 == 0) {
+                journal.Clear();
+                desktop.iconCalls.clear();
+            }
+        }
+    }
+}
+
+TEST_F(StatusTickTest, AFlatRateRuleGivesZeroYenWhileInsideAndChargesAgainAfter) {
+    ras.entries[0].name = "isp";
+    clock.SetTime(23, 30);
+    Start(kFlatNight);
+    Connect();
+    const std::string status = "isp" + std::string(text::kConnectedSuffix);
+    wnd.StatusTick();
+    EXPECT_EQ(desktop.shown->tip, status + Meter(0, 0, 0, 0));
+    clock.Advance(3600 * 1000);
+    wnd.StatusTick();
+    EXPECT_EQ(desktop.shown->tip, status + Meter(1, 0, 0, 0));
+    EXPECT_EQ(wnd.yen(), 0);
+    EXPECT_EQ(wnd.units(), 20);
+    // 06:00 is outside the rule: the unit that begins then costs 10 yen.
+    clock.Advance((6 * 3600 + 1800 - 180 - 3600) * 1000);
+    wnd.StatusTick();
+    EXPECT_EQ(desktop.shown->tip, status + Meter(6, 27, 0, 0));
+    clock.Advance(180 * 1000);
+    wnd.StatusTick();
+    EXPECT_EQ(desktop.shown->tip, status + Meter(6, 30, 0, 10));
+    EXPECT_EQ(wnd.units(), 130);
+}
+
+TEST_F(StatusTickTest, RulesReloadedDuringACallApplyFromItsNextUnit) {
+    Start("");
+    Connect();
+    clock.Advance(100 * 1000);
+    wnd.StatusTick();
+    dialogs.whileOpen = [&](const std::string&) {
+        profile.WriteString("Tariff", "Rule1", "00:00-00:00,0,60", settings::kFile);
+    };
+    wnd.OnCommand(IDM_SETTINGS);
+    EXPECT_EQ(wnd.tariffTable().count, 1u);
+    clock.Advance(79 * 1000);
+    wnd.StatusTick();
+    EXPECT_EQ(wnd.yen(), 10);
+    clock.Advance(3601 * 1000);
+    wnd.StatusTick();
+    EXPECT_EQ(wnd.yen(), 10) << "every unit from 180 s on is free";
+    EXPECT_EQ(wnd.units(), 61);
+}
+
+TEST_F(StatusTickTest, RulesThatDoNotParseAreToldOnceAtStartByTheirKeys) {
+    const std::string bad = text::kBadRulesBefore + std::string("Rule2") + text::kBadRulesBetween + "Rule5" +
+                            text::kBadRulesAfter;
+    Start("[Tariff]\r\nRule1=23:00-06:00,0,180\r\nRule2=23:00-06:00,0\r\nRule5=25:00-01:00,1,60\r\n");
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{bad});
+    EXPECT_EQ(wnd.tariffTable().count, 1u) << "the rule that parses is in force";
+
+    // Let a dialog close with the rules as the file holds them.
+    auto reload = [&](const char* rule2, const char* rule5) {
+        dialogs.whileOpen = [&, rule2, rule5](const std::string&) {
+            profile.WriteString("Tariff", "Rule2", rule2, settings::kFile);
+            profile.WriteString("Tariff", "Rule5", rule5, settings::kFile);
+        };
+        desktop.notices.clear();
+        wnd.OnCommand(IDM_SETTINGS);
+        return desktop.notices;
+    };
+    EXPECT_TRUE(reload("23:00-06:00,0", "25:00-01:00,1,60").empty()) << "the same rules are not told again";
+    EXPECT_EQ(reload("23:00-06:00,0", "").size(), 1u) << "another set is";
+    EXPECT_NE(desktop.notices[0].find("Rule2"), std::string::npos);
+    EXPECT_EQ(desktop.notices[0].find("Rule5"), std::string::npos);
+    EXPECT_TRUE(reload("", "").empty());
+    EXPECT_EQ(reload("", "x").size(), 1u) << "a rule broken after all were mended is told";
+}
+
+TEST_F(StatusTickTest, RulesThatAllParseOrNoneAtAllTellNothing) {
+    for (const std::string& tariff : {std::string(""), kFlatNight}) {
+        Reset();
+        Start(tariff);
+        EXPECT_TRUE(desktop.notices.empty());
+    }
 }

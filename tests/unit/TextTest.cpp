@@ -20,6 +20,7 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kCrashException, 6},     {text::kCrashRuntimeError, 14}, {text::kCrashEnded, 23},
         {text::kCrashAddress, 9},       {text::kCrashComma, 2},         {text::kCrashLineHungUp, 26},
         {text::kCrashNoLine, 30},       {text::kCrashHangUpFailed, 50},
+        {text::kBadRulesBefore, 11},    {text::kBadRulesBetween, 2},    {text::kBadRulesAfter, 95},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Tariff rules: a flat rate in the hours around now gives 約0円 in the tip of
+# a line taken over at start, and a rule that does not parse is named in one
+# notice at start, with the program's name as caption; the rule that parses
+# still counts.
+. "$PELLOW_E2E_DIR/lib.sh"
+pellow_scenario_begin
+
+pellow_line <<'LINE'
+[Entry1]
+Name=会社
+Phone=0312345670
+[Connection1]
+Entry=会社
+LINE
+pellow_hours_around
+flat=$(printf '%02d:00-%02d:00,0,180' "$PELLOW_START_H" "$PELLOW_END_H")
+pellow_settings TimerFlag=0 SelectHost=0 '[Tariff]' "Rule1=$flat" 'Rule2=24:00-01:00,5,60'
+pellow_start_program
+
+pellow_driver msgbox-text 20000 | tr -d '\r' >box.txt || pellow_fail "no notice of the rule that does not parse"
+sed 's/^/    /' box.txt >&2
+[ "$(sed -n 1p box.txt)" = Pellowdraxim ] || pellow_fail "the caption is '$(sed -n 1p box.txt)'"
+want="料金の規則 Rule2 は書式が正しくないため、使わずに料金を計算します。設定ファイルの [Tariff] を確かめてください。"
+[ "$(sed -n 2p box.txt)" = "$want" ] || pellow_fail "the notice does not name Rule2 as it should"
+pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
+pellow_driver msgbox-gone 5000 || pellow_fail "the notice stays"
+
+pellow_wait_tip 15 "会社 に接続中  0時間 0分[ 0-9]{2}秒経過  約0円" ||
+    pellow_fail "the tip does not show 約0円 under the flat rule $flat"
+pellow_log "tip: $PELLOW_LAST_TIP"
+pellow_driver msgbox-gone 1000 || pellow_fail "a second notice"
+[ "$(pellow_calls RasDialA | wc -l)" = 0 ] || pellow_fail "the program dialled"
+pellow_log "flat rule $flat gives 約0円; Rule2 named in one notice"
