@@ -54,7 +54,10 @@ version=$(head -n 1 "$root/VERSION" | tr -d ' \r\t')
 name=Pellowdraxim-$version
 
 if [ $do_build = 1 ]; then
-  PELLOW_BUILD=$(dirname "$build") bash "$root/scripts/build.sh" program
+  # Only the program, as scripts/build.sh builds it, in the folder named.
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+  cmake --build "$build" --target Pellowdraxim -j"$(nproc 2>/dev/null || echo 2)"
 fi
 exe=$build/Pellowdraxim.exe
 [ -f "$exe" ] || die "no $exe (build the Windows tree first, or leave out --no-build)"

@@ -168,13 +168,13 @@ echo "== build: the Windows tree (the native trees build beside it, log $logs/na
 bash "$root/scripts/build.sh" win32
 # The package, by the command a user runs (its build finds the program
 # built); the end-to-end scenario unpacks this one.
-echo "== package: scripts/package.sh (log $logs/package.log)"
-if bash "$root/scripts/package.sh" --out "$out/dist" >"$logs/package.log" 2>&1; then
+echo "== package: scripts/package.sh (log $logs/package-make.log)"
+if bash "$root/scripts/package.sh" --out "$out/dist" >"$logs/package-make.log" 2>&1; then
   export PELLOW_PACKAGE=$package
   stage package package_tests
 else
-  tail -n 40 "$logs/package.log"
-  echo "== the package FAILED (log $logs/package.log)"
+  tail -n 40 "$logs/package-make.log"
+  echo "== the package FAILED (log $logs/package-make.log)"
   failed+=("the package")
 fi
 wine_ok=1
