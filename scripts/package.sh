@@ -43,7 +43,7 @@ if [ $do_build = 1 ]; then
   bash "$root/scripts/deps.sh"
 elif ! command -v python3 >/dev/null || ! command -v i686-w64-mingw32-strip >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3 binutils-mingw-w64-i686
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3 binutils-mingw-w64-i686
   else
     die "missing python3 or i686-w64-mingw32-strip; run as root: apt-get install -y python3 binutils-mingw-w64-i686"
   fi

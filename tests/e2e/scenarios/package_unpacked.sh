@@ -14,7 +14,7 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
     "$WINEPREFIX/drive_c" || pellow_fail "cannot unpack $PELLOW_PACKAGE"
 [ -f "$app/Pellowdraxim.exe" ] || pellow_fail "no $name/Pellowdraxim.exe in the package"
 (cd "$app" && sha256sum --quiet -c SHA256SUMS) || pellow_fail "the unpacked files do not match SHA256SUMS"
-ls -A "$app" >unpacked.txt
+ls -A "$app" | sort >unpacked.txt
 pellow_log "unpacked: $(tr '\n' ' ' <unpacked.txt)"
 
 # The line's scenario and journal stay in this folder; its DLL replaces the
@@ -55,7 +55,7 @@ pellow_log "the message names $document, and it is beside the program"
 pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
 pellow_wait_pid 20 "$pid" || pellow_fail "still running 20 s after the failure was shown"
 # Only what the program writes was added to its folder.
-ls -A "$app" | grep -vxF -f unpacked.txt | sort >added.txt
+ls -A "$app" | sort | comm -13 unpacked.txt - >added.txt
 printf '%s\n' Pellowdraxim.ini Pellowdraxim.log >expected-added.txt
 cmp -s added.txt expected-added.txt || pellow_fail "the program's folder gained: $(tr '\n' ' ' <added.txt)"
 pellow_log "ended; its folder holds the package and the settings file and log it wrote"
