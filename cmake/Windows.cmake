@@ -130,7 +130,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc PR
   OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTestIds.h)
 add_executable(win32_tests ${PELLOW_WIN_TESTS} ${PELLOW_RESOURCES} ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc)
 target_include_directories(win32_tests PRIVATE tests ${PELLOW_RES_DIR} ${PELLOW_RES_OUT})
-# VERSION reads the version resource back (VerQueryValueW).
+# The version test reads the version resource back (VerQueryValueW).
 target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main version)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
 target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
