@@ -56,11 +56,16 @@ add_custom_command(
 
 set(PELLOW_RC ${PELLOW_RES_DIR}/Pellowdraxim.rc)
 
-# windres finds the pictures, the manifest and resource.h through its
-# include path, and the script is compiled again whenever one of them changes.
+# The manifest names the program's version, from VERSION (cmake/Version.cmake).
+set(PELLOW_MANIFEST ${PELLOW_RES_OUT}/Pellowdraxim.manifest)
+configure_file(${PELLOW_RES_DIR}/Pellowdraxim.manifest.in ${PELLOW_MANIFEST} @ONLY)
+
+# windres finds the pictures, the manifest, resource.h and PellowVersion.h
+# through its include path, and the script is compiled again whenever one of
+# them changes.
 set_source_files_properties(${PELLOW_RC} PROPERTIES
-  INCLUDE_DIRECTORIES "${PELLOW_RES_OUT};${PELLOW_RES_DIR}"
-  OBJECT_DEPENDS "${PELLOW_ICONS};${PELLOW_BANNER};${PELLOW_RES_DIR}/resource.h;${PELLOW_RES_DIR}/Pellowdraxim.manifest")
+  INCLUDE_DIRECTORIES "${PELLOW_RES_OUT};${PELLOW_RES_DIR};${PELLOW_GENERATED_DIR}"
+  OBJECT_DEPENDS "${PELLOW_ICONS};${PELLOW_BANNER};${PELLOW_RES_DIR}/resource.h;${PELLOW_MANIFEST};${PELLOW_GENERATED_DIR}/PellowVersion.h")
 
 # The pictures are listed as sources too: they are not compiled, but a
 # target whose sources include a custom command's outputs runs that command

@@ -14,6 +14,16 @@ else()
   set(PELLOW_PROGRAM_BUILD OFF)
 endif()
 
+# Every failure message sends the user to ErrorList.html, so the list lies
+# beside the program in each build folder too, for a run from there.
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/ErrorList.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/ErrorList.html ${CMAKE_BINARY_DIR}/ErrorList.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/ErrorList.html
+  COMMENT "Copying ErrorList.html beside the program"
+  VERBATIM)
+add_custom_target(pellow_error_list ALL DEPENDS ${CMAKE_BINARY_DIR}/ErrorList.html)
+
 add_library(pellow_win32 STATIC
   src/platform/win32/Win32Text.cpp
   src/platform/win32/Win32Profile.cpp
@@ -61,6 +71,7 @@ if(PELLOW_PROGRAM_BUILD)
   target_link_libraries(Pellowdraxim PRIVATE pellow_win32)
   target_compile_options(Pellowdraxim PRIVATE ${PELLOW_WARNINGS} ${PELLOW_SECTIONS})
   target_link_options(Pellowdraxim PRIVATE ${PELLOW_STATIC_RUNTIME} -municode -Wl,--gc-sections)
+  add_dependencies(Pellowdraxim pellow_error_list)
 
   # A test-only build of the same program whose launch list can crash it on
   # purpose (tests/e2e/faults), for the end-to-end tests of what a crash
@@ -97,6 +108,7 @@ ExternalProject_Add(Pellowdraxim
     COMMAND ${CMAKE_COMMAND} -E copy_if_different <BINARY_DIR>/Pellowdraxim_faults.exe
             ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe
   BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe)
+add_dependencies(Pellowdraxim pellow_error_list)
 
 # The desktop port reads the icon ids from resource.h.
 target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)
@@ -118,7 +130,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc PR
   OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTestIds.h)
 add_executable(win32_tests ${PELLOW_WIN_TESTS} ${PELLOW_RESOURCES} ${CMAKE_SOURCE_DIR}/tests/win32/DialogHostTest.rc)
 target_include_directories(win32_tests PRIVATE tests ${PELLOW_RES_DIR} ${PELLOW_RES_OUT})
-target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main)
+# The version test reads the version resource back (VerQueryValueW).
+target_link_libraries(win32_tests PRIVATE pellow_win32 gtest gtest_main version)
 target_link_options(win32_tests PRIVATE ${PELLOW_STATIC_RUNTIME})
 target_compile_options(win32_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
 

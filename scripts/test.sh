@@ -6,7 +6,10 @@
 #   2. the Windows build's own tests under Wine, and the differential run of
 #      the settings file against the system's profile functions;
 #   3. the real program end to end under Wine, headless, the scenarios in
-#      parallel (tests/e2e/run.sh; PELLOW_E2E_JOBS sets how many at once).
+#      parallel (tests/e2e/run.sh; PELLOW_E2E_JOBS sets how many at once),
+#      one of them on the package, unpacked as a user would;
+# and the package itself (scripts/package.sh, into build/dist/), checked
+# by tests/package/run.sh.
 #
 # Stages that do not wait for each other overlap. The Wine prefix every Wine
 # run copies is made once, while the Windows tree builds; the native trees
@@ -154,10 +157,26 @@ end_to_end() {
   PELLOW_E2E_TEMPLATE=$prefix bash "$root/tests/e2e/run.sh" --build "$out/win32" "$out/e2e"
 }
 
+package=$out/dist/Pellowdraxim-$(head -n 1 "$root/VERSION" | tr -d ' \r\t').zip
+package_tests() {
+  bash "$root/tests/package/run.sh" --build "$out/win32" --package "$package" "$out/package-test"
+}
+
 stage prefix make_prefix
 stage --nice native-build bash "$root/scripts/build.sh" native native-asan fuzz
 echo "== build: the Windows tree (the native trees build beside it, log $logs/native-build.log)"
 bash "$root/scripts/build.sh" win32
+# The package, by the command a user runs (its build finds the program
+# built); the end-to-end scenario unpacks this one.
+echo "== package: scripts/package.sh (log $logs/package-make.log)"
+if bash "$root/scripts/package.sh" --out "$out/dist" >"$logs/package-make.log" 2>&1; then
+  export PELLOW_PACKAGE=$package
+  stage package package_tests
+else
+  tail -n 40 "$logs/package-make.log"
+  echo "== the package FAILED (log $logs/package-make.log)"
+  failed+=("the package")
+fi
 wine_ok=1
 report --quiet prefix "the Wine prefix for the Windows runs" || wine_ok=0
 
@@ -177,6 +196,7 @@ if [ $wine_ok = 1 ]; then
   report wine-tests "2. Windows tests under Wine" || true
   report e2e "3. end to end under Wine" || true
 fi
+[ -n "${stage_pid[package]:-}" ] && { report package "the package" || true; }
 
 trap - EXIT
 echo "== test command: $(( $(date +%s) - begin )) s"

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "PellowVersion.h"
 #include "settings/Profile.h"
 
 namespace settings {
@@ -22,15 +23,17 @@ inline constexpr char kProgSection[] = "ProgSet";
 inline constexpr char kTariffSection[] = "Tariff";
 inline constexpr char kVersionKey[] = "Version";
 
-// Version written by a first start, and the one written on every start.
+// Version written by a first start, and the one written on every start (the
+// program's own version, from the file VERSION).
 inline constexpr char kMigratedVersion[] = "3.00";
-inline constexpr char kCurrentVersion[] = "3.07";
+inline constexpr char kCurrentVersion[] = PELLOW_VERSION_TEXT;
 
 inline constexpr std::size_t kProgSlots = 10;
 inline constexpr std::size_t kTariffRules = 10;
 
 // Buffer sizes of the reads; a value is cut to one byte less.
 inline constexpr std::size_t kVersionBuffer = 5;
+static_assert(sizeof kCurrentVersion <= kVersionBuffer, "the version stamp must read back whole");
 inline constexpr std::size_t kPhoneBuffer = 24;
 // A second read of PhoneNumber, with room to spare, only to see whether the
 // file's value is longer than kPhoneBuffer leaves.

@@ -21,6 +21,8 @@
 #   PELLOW_SCENARIO_TIMEOUT  seconds each scenario may take (default 120); a
 #                            scenario that needs longer says so in a line
 #                            "# e2e-timeout: SECONDS" of its own
+#   PELLOW_PACKAGE           the package the package scenario unpacks (default:
+#                            one made from WIN32_BUILD_DIR by scripts/package.sh)
 #   PELLOW_E2E_TEMPLATE      a finished prefix (pellow_make_prefix) to copy for
 #                            each scenario in place of making one for this run
 #   PELLOW_KEEP=1            keep the prefixes (the template, and each scenario's
@@ -56,7 +58,8 @@ driver=$build/tests/e2e/driver.exe
 minitray=$build/tests/e2e/minitray.exe
 [ -f "$exe" ] || die "missing $exe (build the Windows tree first)"
 simras=$build/tests/e2e/simras/rasapi32.dll
-errorlist=$here/../../docs/ErrorList.html
+# The build puts the list beside the program; the scenarios take that copy.
+errorlist=$build/ErrorList.html
 [ -f "$driver" ] || die "missing $driver"
 [ -f "$simras" ] || die "missing $simras"
 [ -f "$errorlist" ] || die "missing $errorlist"
@@ -124,6 +127,15 @@ if [ $own_template = 1 ]; then
     pellow_kill_prefix "$template"
     unset WINEPREFIX
 fi
+
+# The package scenario unpacks a package: the one given, or one made now
+# from the program of this build (a few seconds: strip and zip).
+if [ -z "${PELLOW_PACKAGE:-}" ] && [[ " ${scenarios[*]} " == *" package_"* ]]; then
+    bash "$here/../../scripts/package.sh" --no-build --build "$build" --out "$run_dir/package" \
+        >"$run_dir/package.log" 2>&1 || die "cannot make the package (see $run_dir/package.log)"
+    PELLOW_PACKAGE=$(ls "$run_dir"/package/Pellowdraxim-*.zip)
+fi
+export PELLOW_PACKAGE=${PELLOW_PACKAGE:-}
 
 export PELLOW_TEMPLATE_PREFIX=$template PELLOW_DRIVER=$driver PELLOW_MINITRAY=$minitray PELLOW_E2E_DIR=$here
 export PELLOW_WIN32_BUILD=$build PELLOW_RUN_DIR=$run_dir

@@ -42,6 +42,13 @@ TEST_F(SettingsFile, FirstStartLeavesExactlyTheFirstStartFile) {
     EXPECT_EQ(s, Settings{});  // every integer 0, every string empty
 }
 
+// The stamp comes from the build's version (the file VERSION): the first-start
+// file and every start keep writing 3.07, whole within the 4-byte read.
+TEST(SettingsVersion, StampIsTheProgramsVersion307) {
+    EXPECT_STREQ(settings::kCurrentVersion, "3.07");
+    EXPECT_STREQ(settings::kCurrentVersion, PELLOW_VERSION_TEXT);
+}
+
 TEST_F(SettingsFile, FileWithoutVersionIsMovedAsideAndNotCarriedOver) {
     const std::string old = "[TimeSet]\r\nStartHour=9\r\nTimerFlag=1\r\nSound=c:\\a.wav\r\n";
     dir.Write("Pellowdraxim.ini", old);
