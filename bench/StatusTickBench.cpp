@@ -72,6 +72,11 @@ public:
         status->rasconnstate = ras::kStateConnected;
         return 0;
     }
+    std::uint32_t GetConnectionStatistics(ras::ConnHandle, ras::Statistics* stats) override {
+        stats->dwBytesRcved += 4000;
+        stats->dwBytesXmited += 400;
+        return 0;
+    }
     std::uint32_t GetErrorString(std::uint32_t, char* buffer, std::uint32_t) override {
         buffer[0] = '\0';
         return 0;
@@ -91,6 +96,23 @@ public:
 class Log final : public ILogFile {
 public:
     bool Append(const char*, const std::string&) override { return true; }
+};
+// Takes every write and keeps nothing, so what is counted is the core's own.
+class History final : public IHistoryFile {
+public:
+    bool Append(std::string_view, std::string_view line) override {
+        benchmark::DoNotOptimize(line.data());
+        return true;
+    }
+    bool Read(std::string&) override { return true; }
+    bool WriteCheckpoint(std::string_view bytes) override {
+        benchmark::DoNotOptimize(bytes.data());
+        ++checkpoints;
+        return true;
+    }
+    bool ReadCheckpoint(std::string&) override { return false; }
+    bool RemoveCheckpoint() override { return true; }
+    int checkpoints = 0;
 };
 class Shell final : public IShell {
 public:
@@ -128,6 +150,7 @@ void BM_StatusTick(benchmark::State& state) {
     Shell shell;
     Dialogs dialogs;
     Windows windows;
+    History history;
     settings::WriteFailures writes;
     CTrayWnd wnd{TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -139,6 +162,7 @@ void BM_StatusTick(benchmark::State& state) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows,
+                           .history = &history,
                            .writes = &writes}};
     const std::uint64_t atStart = AllocationCount();
     wnd.OnCreate();  // adopts the line
@@ -157,6 +181,8 @@ void BM_StatusTick(benchmark::State& state) {
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["yen"] = wnd.yen();
+    // Written on the minute, allocating nothing either.
+    state.counters["checkpoints"] = history.checkpoints;
     g_hRasConn = 0;
 }
 BENCHMARK(BM_StatusTick);
