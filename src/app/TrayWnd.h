@@ -307,6 +307,7 @@ private:
     // The call under way, kept in the checkpoint on the minute (allocating
     // nothing), and the history's writes.
     void CheckpointCall(std::uint32_t seconds);
+    void SaveCheckpoint(std::uint32_t seconds);
     // The call's fields as they stand now, with the line's byte counts read
     // from the service where it has them.
     history::CallFields CallSoFar(history::Reason reason, std::optional<std::uint32_t> code);
@@ -367,7 +368,11 @@ private:
         bool open = false;
         LocalTime start;
         std::string entry;
-        std::uint32_t nextCheckpoint = 0;  // the meter's seconds when the next one is due
+        std::uint32_t checkpointAt = 0;  // the meter's whole minute of the last checkpoint
+        // The line's counters when the call began, taken with its first checkpoint.
+        bool countersTaken = false;
+        std::uint32_t receivedAtStart = 0;
+        std::uint32_t sentAtStart = 0;
     };
     CallUnderWay m_call;
     history::LineBuffer m_callLine;

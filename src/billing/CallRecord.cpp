@@ -55,8 +55,8 @@ void CTrayWnd::BeginCall(std::string_view entry) {
     m_call.open = true;
     m_call.start = m_ports.clock->Now();
     m_call.entry.assign(entry);
-    m_call.nextCheckpoint = 0;
-    CheckpointCall(0);
+    m_call.countersTaken = false;
+    SaveCheckpoint(0);
 }
 
 history::CallFields CTrayWnd::CallSoFar(history::Reason reason, std::optional<std::uint32_t> code) {
@@ -71,17 +71,34 @@ history::CallFields CTrayWnd::CallSoFar(history::Reason reason, std::optional<st
     ras::Statistics stats;
     std::memset(&stats, 0, sizeof stats);
     stats.dwSize = ras::kStatisticsSize;
-    if (g_hRasConn != 0 && m_ports.ras->GetConnectionStatistics(g_hRasConn, &stats) == ras::kSuccess) {
-        call.received = stats.dwBytesRcved;
-        call.sent = stats.dwBytesXmited;
+    const bool read = g_hRasConn != 0 && m_ports.ras->GetConnectionStatistics(g_hRasConn, &stats) == ras::kSuccess;
+    // The system counts from the line's connect; a call counts from its own
+    // start, which for a line taken over is later. What the first read gave
+    // is the start (0 if it gave nothing); a counter that wrapped in between
+    // still gives the true difference.
+    if (!m_call.countersTaken) {
+        m_call.countersTaken = true;
+        m_call.receivedAtStart = read ? stats.dwBytesRcved : 0;
+        m_call.sentAtStart = read ? stats.dwBytesXmited : 0;
+    }
+    if (read) {
+        call.received = stats.dwBytesRcved - m_call.receivedAtStart;
+        call.sent = stats.dwBytesXmited - m_call.sentAtStart;
     }
     return call;
 }
 
 void CTrayWnd::CheckpointCall(std::uint32_t seconds) {
-    if (!m_call.open || seconds < m_call.nextCheckpoint) return;
-    // Due again a whole interval after this one, however late this tick came.
-    m_call.nextCheckpoint = seconds - seconds % kCheckpointSeconds + kCheckpointSeconds;
+    // A meter that went back (its tick count wrapped a second time, after
+    // some 50 days) makes one due at once rather than never.
+    if (!m_call.open || (seconds >= m_call.checkpointAt && seconds - m_call.checkpointAt < kCheckpointSeconds)) return;
+    SaveCheckpoint(seconds);
+}
+
+void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
+    // On the whole minute of the call, however late this tick came: the
+    // next is due a minute after that.
+    m_call.checkpointAt = seconds - seconds % kCheckpointSeconds;
     history::FormatLine(CallSoFar(history::Reason::Crashed, std::nullopt), m_callLine);
     // Lines the history has not taken yet go into the checkpoint too, so a
     // run that dies leaves them all to the next start. Only then does this

@@ -86,12 +86,17 @@ TEST_F(CallRecordTest, EveryEndOfACallWritesItsLineWithHowItEnded) {
         SCOPED_TRACE(c.name);
         Reset();
         history = FakeHistoryFile{};
-        ras.bytesReceived = 48000;
-        ras.bytesSent = 5200;
+        // What the line counted at the connect is not the call's.
+        ras.bytesReceived = 1000;
+        ras.bytesSent = 300;
         Start(c.settings);
         clock.SetTime(c.hour, 59, 0);
         Connect();
         Ticks(59);
+        if (!ras.connections.empty()) {
+            ras.connections[0].received = 49000;
+            ras.connections[0].sent = 5500;
+        }
         c.end();
         const std::vector<history::Call> calls = Calls();
         ASSERT_EQ(calls.size(), 1u);
@@ -112,9 +117,9 @@ TEST_F(CallRecordTest, EveryEndOfACallWritesItsLineWithHowItEnded) {
 }
 
 TEST_F(CallRecordTest, TheCountersAreReadBeforeTheHangUpAndLeftEmptyWithoutTheCall) {
-    ras.bytesReceived = 7;
     Start("");
     Connect();
+    ras.connections[0].received = 7;
     wnd.HangUp();
     EXPECT_LT(journal.IndexOf("GetConnectionStatistics 20480"), journal.IndexOf("HangUp 20480"));
     ras.noStatistics = true;
@@ -151,16 +156,23 @@ TEST_F(CallRecordTest, ALineDroppedAndDialledAgainInsideTheWindowIsTwoCalls) {
 
 TEST_F(CallRecordTest, AConnectionTakenOverAtStartIsACallFromThen) {
     ras.connections = {{0x77, kKaisha}};
+    // Counted before the program took the line over: not this call's.
+    ras.connections[0].received = 4294967000u;
+    ras.connections[0].sent = 900;
     clock.SetTime(8, 30, 15);
     Start("");
     ASSERT_TRUE(wnd.callUnderWay());
     Ticks(90);
+    ras.connections[0].received = 704;  // the counter wrapped meanwhile
+    ras.connections[0].sent = 1000;
     wnd.HangUp();
     const std::vector<history::Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_TRUE(SameTime(calls[0].start, {2026, 12, 20, 8, 30, 15}));
     EXPECT_EQ(calls[0].seconds, 90u);
     EXPECT_EQ(calls[0].entry, kKaisha);
+    EXPECT_EQ(calls[0].received, 1000u);
+    EXPECT_EQ(calls[0].sent, 100u);
 }
 
 TEST_F(CallRecordTest, TheCheckpointIsWrittenAtConnectAndOnEachMinuteOnly) {
@@ -193,6 +205,24 @@ TEST_F(CallRecordTest, TheCheckpointIsWrittenAtConnectAndOnEachMinuteOnly) {
     Ticks(1);
     EXPECT_EQ(history.checkpointWrites, 4);
     EXPECT_TRUE(history.file.empty()) << "the history has nothing of a call under way";
+}
+
+TEST_F(CallRecordTest, TheCheckpointGoesOnWhenTheMeterWrapsAfterFiftyDays) {
+    Start("");
+    Connect();
+    clock.Advance(0xFFFFFFFFu - 30000);
+    wnd.StatusTick();
+    const int before = history.checkpointWrites;
+    EXPECT_EQ(CheckpointCalls().at(0).seconds, (0xFFFFFFFFu - 30000) / 1000);
+    // The tick count has come round again: the meter reads some 29 s.
+    clock.Advance(60000);
+    wnd.StatusTick();
+    EXPECT_EQ(history.checkpointWrites, before + 1);
+    EXPECT_EQ(CheckpointCalls().at(0).seconds, 29u);
+    Ticks(30);
+    EXPECT_EQ(history.checkpointWrites, before + 1);
+    Ticks(1);
+    EXPECT_EQ(history.checkpointWrites, before + 2) << "and on each minute from there";
 }
 
 TEST_F(CallRecordTest, AStartAfterACrashWritesTheCheckpointsLineOnce) {

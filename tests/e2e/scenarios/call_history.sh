@@ -109,5 +109,8 @@ check_line 4 終了 1
 # Not counted twice: the call taken over begins after the recovered one ended.
 [[ "$(field 4 1)" > "$(field 3 2)" || "$(field 4 1)" = "$(field 3 2)" ]] ||
     pellow_fail "the call taken over begins at $(field 4 1), before the recovered one ended at $(field 3 2)"
+# Its bytes count from the takeover, not from the line's connect.
+[ "$(field 4 8)" -lt "$(field 3 8)" ] ||
+    pellow_fail "the call taken over counts $(field 4 8) bytes, the minute before it only $(field 3 8)"
 csv | sed 's/^/    /' >&2
 pellow_log "four calls, each once, with its reason and counters"
