@@ -192,7 +192,11 @@ void FormatLine(const CallFields& call, LineBuffer& out) {
     out.Put(',');
     out.Number(call.seconds);
     out.Put(',');
-    out.Field(call.entry.substr(0, sjis::FitLength(call.entry, ras::kMaxEntryName)));
+    // Byte for byte as the service named it; only a name beyond its limit is
+    // cut, on a character boundary.
+    out.Field(call.entry.size() <= ras::kMaxEntryName
+                  ? call.entry
+                  : call.entry.substr(0, sjis::FitLength(call.entry, ras::kMaxEntryName)));
     out.Put(',');
     const std::int64_t yen = call.yen;
     if (yen < 0) out.Put('-');

@@ -110,6 +110,12 @@ TEST(CallHistory, AnEntryNameIsCutAtTheServicesLimitOnACharacterBoundary) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].entry, std::string(255, 'a'));
 
+    // Within the limit a name stays byte for byte, even one that ends in
+    // the first half of a character.
+    const std::string odd = "\xD0" + kKaisha.substr(0, 3);
+    c.entry = odd;
+    EXPECT_EQ(history::ParseCalls(Line(c)).at(0).entry, odd);
+
     // The longest line there is: 256 quotes, each doubled, fits whole.
     const std::string quotes(256, '"');
     c.entry = quotes;
