@@ -11,6 +11,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakeHistoryFile.h"
 #include "fakes/FakeLogFile.h"
 #include "fakes/FakePower.h"
 #include "fakes/FakeRas.h"
@@ -72,6 +73,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
     FakeShell shell{journal};
     FakeDialogs dialogs{journal, profile};
     FakeWindowTree windows{journal};
+    FakeHistoryFile history;
     settings::WriteFailures writes;
     CTrayWnd wnd{TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -83,6 +85,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows,
+                           .history = &history,
                            .writes = &writes}};
     const std::uint64_t atFill = AllocationCount();
     FillDesktop(windows);

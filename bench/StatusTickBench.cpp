@@ -87,6 +87,11 @@ public:
         status->rasconnstate = ras::kStateConnected;
         return 0;
     }
+    std::uint32_t GetConnectionStatistics(ras::ConnHandle, ras::Statistics* stats) override {
+        stats->dwBytesRcved += 4000;
+        stats->dwBytesXmited += 400;
+        return 0;
+    }
     std::uint32_t GetErrorString(std::uint32_t, char* buffer, std::uint32_t) override {
         buffer[0] = '\0';
         return 0;
@@ -106,6 +111,23 @@ public:
 class Log final : public ILogFile {
 public:
     bool Append(const char*, const std::string&) override { return true; }
+};
+// Takes every write and keeps nothing, so what is counted is the core's own.
+class History final : public IHistoryFile {
+public:
+    bool Append(std::string_view, std::string_view line) override {
+        benchmark::DoNotOptimize(line.data());
+        return true;
+    }
+    bool Read(std::string&) override { return true; }
+    bool WriteCheckpoint(std::string_view bytes) override {
+        benchmark::DoNotOptimize(bytes.data());
+        ++checkpoints;
+        return true;
+    }
+    bool ReadCheckpoint(std::string&) override { return false; }
+    bool RemoveCheckpoint() override { return true; }
+    int checkpoints = 0;
 };
 class Shell final : public IShell {
 public:
@@ -144,6 +166,7 @@ void RunTicks(benchmark::State& state, bool tenRules) {
     Shell shell;
     Dialogs dialogs;
     Windows windows;
+    History history;
     settings::WriteFailures writes;
     CTrayWnd wnd{TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -155,6 +178,7 @@ void RunTicks(benchmark::State& state, bool tenRules) {
                            .shell = &shell,
                            .dialogs = &dialogs,
                            .windows = &windows,
+                           .history = &history,
                            .writes = &writes}};
     const std::uint64_t atStart = AllocationCount();
     wnd.OnCreate();  // adopts the line
@@ -178,6 +202,8 @@ void RunTicks(benchmark::State& state, bool tenRules) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["yen"] = static_cast<double>(wnd.yen());
     state.counters["units"] = static_cast<double>(wnd.charge().units);
+    // Written on the minute, allocating nothing either.
+    state.counters["checkpoints"] = history.checkpoints;
     g_hRasConn = 0;
 }
 

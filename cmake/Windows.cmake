@@ -40,6 +40,7 @@ add_library(pellow_win32 STATIC
   src/platform/win32/Win32Sound.cpp
   src/platform/win32/PostedEvents.cpp
   src/platform/win32/Win32LogFile.cpp
+  src/platform/win32/Win32HistoryFile.cpp
   src/platform/win32/Win32FileChooser.cpp
   src/platform/win32/Win32CurrentDirectory.cpp
   src/platform/win32/Owned.cpp

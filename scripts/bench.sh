@@ -6,3 +6,4 @@ out=${PELLOW_BUILD:-$root/build}
 "$out/native/settings_bench" "$@"
 "$out/native/status_tick_bench" "$@"
 "$out/native/popup_closer_bench" "$@"
+"$out/native/history_bench" "$@"

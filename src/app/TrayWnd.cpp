@@ -67,6 +67,9 @@ int CTrayWnd::OnCreate() {
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
+    // Before anything can begin a call of this run, and before the schedule
+    // runs: a notice that the history cannot be written must dial nothing.
+    RecoverCall();
     SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();

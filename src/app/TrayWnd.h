@@ -8,12 +8,14 @@
 //                              the dial's notices and timers
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
+//   billing/CallRecord.cpp     each call's line in the history, its checkpoint
 //   actions/LaunchList.cpp     the programs started after connecting
 //   actions/PopupCloser.cpp    the browser pop-up closer
 //   billing/TariffRules.cpp    the tariff rules as read, and their notice
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@
 #include "app/Power.h"
 #include "app/TrayEvents.h"
 #include "billing/Tariff.h"
+#include "billing/CallHistory.h"
+#include "billing/HistoryFile.h"
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
@@ -61,12 +65,14 @@ struct TrayPorts {
     IShell* shell = nullptr;
     IDialogs* dialogs = nullptr;
     IWindowTree* windows = nullptr;
+    IHistoryFile* history = nullptr;
     // Shared with the dialogs: a failed write the user asked for is told
     // once in a run.
     settings::WriteFailures* writes = nullptr;
 
     bool Complete() const {
-        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && writes;
+        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
+               writes;
     }
 };
 
@@ -183,10 +189,19 @@ public:
     void Dial();
     // Where the dial stands now.
     dialrules::Phase Phase() const;
-    bool HangUp();
+    // The line hung up, and the call's line written with reason.
+    bool HangUp(history::Reason reason = history::Reason::HungUp);
     void StatusTick();
     void Reconnect();
     void AdoptConnection();
+
+    // The call history (billing/CallRecord.cpp). A call begins when a line
+    // comes up (dialled or taken over) and ends with its line in the file.
+    // RecoverCall writes the line of a call that a killed run left in the
+    // checkpoint, before anything else can begin one.
+    void RecoverCall();
+    void BeginCall(std::string_view entry);
+    void EndCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
     // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
@@ -210,6 +225,7 @@ public:
     // last one), for what follows a call's cost.
     const tariff::Table& tariffTable() const { return m_tariff; }
     const tariff::Charge& charge() const { return m_charge; }
+    bool callUnderWay() const { return m_call.open; }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
@@ -248,7 +264,7 @@ private:
     std::uint32_t StartSound(const std::string& path);
     // HangUp with the end sound either started (the program goes on) or
     // played to its end before returning (the window is about to go).
-    bool HangUpLine(bool waitForSound);
+    bool HangUpLine(bool waitForSound, history::Reason reason);
 
     // The close-time hang-up: only a connection that is up is hung up.
     void HangUpAtClose();
@@ -299,6 +315,17 @@ private:
     // rules changes.
     void ReadTariff();
     void TellBadTariffRules();
+    // The call under way, kept in the checkpoint on the minute (allocating
+    // nothing), and the history's writes.
+    void CheckpointCall(std::uint32_t seconds);
+    void SaveCheckpoint(std::uint32_t seconds);
+    // The call's fields as they stand now, with the line's byte counts read
+    // from the service where it has them.
+    history::CallFields CallSoFar(history::Reason reason, std::optional<std::uint32_t> code);
+    // false when the history did not take the lines; they are kept and
+    // written with the next one, and the user is told once in a run.
+    bool AppendHistory(std::string_view lines);
+    void TellHistoryNotSaved();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -349,4 +376,20 @@ private:
     std::uint32_t m_launchAfterSound = 0;    // the connect sound the launch list waits for
     ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
     std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
+
+    // The call under way, from its line's coming up to its line in the file.
+    struct CallUnderWay {
+        bool open = false;
+        LocalTime start;
+        std::string entry;
+        std::uint32_t checkpointAt = 0;  // the meter's whole minute of the last checkpoint
+        // The line's counters when the call began, taken with its first checkpoint.
+        bool countersTaken = false;
+        std::uint32_t receivedAtStart = 0;
+        std::uint32_t sentAtStart = 0;
+    };
+    CallUnderWay m_call;
+    history::LineBuffer m_callLine;
+    std::string m_unwrittenLines;  // lines the history did not take yet
+    bool m_historyTold = false;
 };

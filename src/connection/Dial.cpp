@@ -327,6 +327,7 @@ void CTrayWnd::DialConnected() {
     StartMeter();
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
+    BeginCall(m_dial.entryName);
     // The launch list follows the connect sound's end, as it always has.
     if (!m_dial.settings.Sound.empty()) {
         const std::uint32_t id = StartSound(m_dial.settings.Sound);

@@ -1,4 +1,4 @@
-// The eight calls of the dial-up service that the program makes, always on
+// The nine calls of the dial-up service that the program makes, always on
 // the default phonebook. On Windows they go to rasapi32; tests script them.
 #pragma once
 
@@ -27,6 +27,10 @@ public:
     virtual std::uint32_t Dial(ras::DialParams* params, ras::ConnHandle* conn) = 0;
     virtual std::uint32_t HangUp(ras::ConnHandle conn) = 0;
     virtual std::uint32_t GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) = 0;
+    // The counters of a line that is up (stats->dwSize set by the caller).
+    // Not every system has the call: it is looked up when first needed, and
+    // kErrorProcNotFound comes back where it is missing.
+    virtual std::uint32_t GetConnectionStatistics(ras::ConnHandle conn, ras::Statistics* stats) = 0;
     // Zero-terminated text of code in buffer (size bytes).
     virtual std::uint32_t GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) = 0;
 };

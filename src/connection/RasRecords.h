@@ -28,6 +28,8 @@ inline constexpr std::size_t kMaxUserData = 200;
 // Results and states the program acts on.
 inline constexpr std::uint32_t kSuccess = 0;
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+// The service has no such call (a system without connection statistics).
+inline constexpr std::uint32_t kErrorProcNotFound = 127;
 inline constexpr std::uint32_t kErrorBufferTooSmall = 603;
 inline constexpr std::uint32_t kErrorLineBusy = 676;
 inline constexpr std::uint32_t kErrorNoAnswer = 678;
@@ -111,6 +113,25 @@ struct ConnStatus {
     char szDeviceName[kMaxDeviceName + 1];
 };
 
+// A connection's counters since it came up (RAS_STATS).
+struct Statistics {
+    std::uint32_t dwSize;
+    std::uint32_t dwBytesXmited;
+    std::uint32_t dwBytesRcved;
+    std::uint32_t dwFramesXmited;
+    std::uint32_t dwFramesRcved;
+    std::uint32_t dwCrcErr;
+    std::uint32_t dwTimeoutErr;
+    std::uint32_t dwAlignmentErr;
+    std::uint32_t dwHardwareOverrunErr;
+    std::uint32_t dwFramingErr;
+    std::uint32_t dwBufferOverrunErr;
+    std::uint32_t dwCompressionRatioIn;
+    std::uint32_t dwCompressionRatioOut;
+    std::uint32_t dwBps;
+    std::uint32_t dwConnectDuration;
+};
+
 #pragma pack(pop)
 
 // The sizes passed in dwSize. They equal sizeof in the 32-bit program; a
@@ -120,11 +141,13 @@ inline constexpr std::uint32_t kConnSize = 412;
 inline constexpr std::uint32_t kDialParamsSize = 1052;
 inline constexpr std::uint32_t kEntrySize = 1768;
 inline constexpr std::uint32_t kConnStatusSize = 160;
+inline constexpr std::uint32_t kStatisticsSize = 60;
 
 static_assert(sizeof(EntryName) == kEntryNameSize);
 static_assert(sizeof(DialParams) == kDialParamsSize);
 static_assert(sizeof(Entry) == kEntrySize);
 static_assert(sizeof(ConnStatus) == kConnStatusSize);
+static_assert(sizeof(Statistics) == kStatisticsSize);
 static_assert(sizeof(void*) != 4 || sizeof(Conn) == kConnSize);
 
 static_assert(offsetof(EntryName, szEntryName) == 4);

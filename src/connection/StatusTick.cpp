@@ -18,10 +18,13 @@ void CTrayWnd::StartMeter() {
     m_nYen = m_charge.yen;
 }
 
-bool CTrayWnd::HangUp() { return HangUpLine(false); }
+bool CTrayWnd::HangUp(history::Reason reason) { return HangUpLine(false, reason); }
 
-bool CTrayWnd::HangUpLine(bool waitForSound) {
+bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     m_endSoundId = 0;
+    // The call ends as the hang-up is asked for: its byte counts can only be
+    // read while the line is there.
+    EndCall(reason);
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
         ReportRasFailure(h, FailureKind::HangUpFailed);
@@ -76,20 +79,29 @@ void CTrayWnd::StatusTick() {
     if (g_hRasConn == 0) return;
 
     const LocalTime now = m_ports.clock->Now();
+    // A line that dropped with a cause gives that code to its history line.
+    const std::optional<std::uint32_t> dropCode =
+        r != ras::kSuccess ? std::optional<std::uint32_t>(r)
+                           : (status.dwError != 0 ? std::optional<std::uint32_t>(status.dwError) : std::nullopt);
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
+            CheckpointCall(seconds);
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
+            // A line dialled again is a call of its own.
+            EndCall(history::Reason::Dropped, dropCode);
             Reconnect();
             return;
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.
             StopStatusTimer();
+            EndCall(history::Reason::StatusError, r);
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
+            EndCall(history::Reason::StatusError, r);
             m_ports.ras->HangUp(g_hRasConn);
             g_hRasConn = 0;
             ReportRasFailure(r, FailureKind::StatusFailed);
@@ -99,6 +111,7 @@ void CTrayWnd::StatusTick() {
             // No scheduled dial may start while the notice is open.
             if (m_watch == Watch::On) SetWatch(Watch::Held);
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+            EndCall(history::Reason::Dropped, dropCode);
             m_ports.ras->HangUp(g_hRasConn);
             g_hRasConn = 0;
             ShowNotice(text::kLineDropped, notice::kOk);
@@ -135,6 +148,7 @@ void CTrayWnd::AdoptConnection() {
     m_strStatus =
         std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
+    BeginCall(std::string_view(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)));
 }
 
 void CTrayWnd::HangUpAtClose() {
@@ -143,5 +157,8 @@ void CTrayWnd::HangUpAtClose() {
     status.dwSize = ras::kConnStatusSize;
     // Without a connection the query fails and the state stays 0.
     m_ports.ras->GetConnectStatus(g_hRasConn, &status);
-    if (status.rasconnstate == ras::kStateConnected) HangUpLine(true);
+    if (status.rasconnstate == ras::kStateConnected) HangUpLine(true, history::Reason::Exit);
+    // A call whose line was not up any more, or whose hang-up failed, ends
+    // with the program all the same.
+    EndCall(history::Reason::Exit);
 }

@@ -16,7 +16,7 @@ void CTrayWnd::MonitorTick() {
         return;
     // A hang-up that failed has been reported and the program is closing:
     // no shutdown then.
-    if (!HangUp() || m_settings.ShutDown != 1) return;
+    if (!HangUp(history::Reason::EndMinute) || m_settings.ShutDown != 1) return;
     // The end sound is heard to its end before the computer goes down.
     if (m_endSoundId != 0) m_shutDownAfterSound = m_endSoundId;
     else m_ports.power->ShutDown();

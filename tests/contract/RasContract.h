@@ -56,6 +56,9 @@ struct Line {
     std::uint32_t dropResult = 0;
     std::vector<Failure> failures;
     std::map<std::uint32_t, std::string> errorTexts;  // all other codes: "error <code>"
+    // What the statistics of every line that comes up count.
+    std::uint32_t received = 0;
+    std::uint32_t sent = 0;
     // How long each dial that reaches the line takes, where a side spends
     // real time on it (the simulated line); long enough for a case to act
     // while the dial is under way.
@@ -109,7 +112,8 @@ struct Step {
         EnumConnections,
         DialParams,
         Properties,
-        ErrorText
+        ErrorText,
+        Statistics
     };
     Kind kind = Kind::Dial;
     std::uint32_t expect = 0;  // the call's result
@@ -135,6 +139,7 @@ struct Step {
     std::string text;                    // Properties: the local number; ErrorText: the text
     std::uint32_t code = 0;              // ErrorText
     std::uint32_t size = 0;              // ErrorText: the buffer
+    std::uint32_t received = 0, sent = 0;  // Statistics: the byte counts
 };
 
 inline Step Dial(int slot, std::string entry, std::string number, std::uint32_t expect, bool handle = true) {
@@ -194,6 +199,15 @@ inline Step Status(int slot, std::uint32_t expect, std::uint32_t state = 0, std:
     s.expect = expect;
     s.state = state;
     s.error = error;
+    return s;
+}
+inline Step Stats(int slot, std::uint32_t expect, std::uint32_t received = 0, std::uint32_t sent = 0) {
+    Step s;
+    s.kind = Step::Kind::Statistics;
+    s.slot = slot;
+    s.expect = expect;
+    s.received = received;
+    s.sent = sent;
     return s;
 }
 inline Step Up(int slot) { return Status(slot, ras::kSuccess, ras::kStateConnected); }
@@ -383,6 +397,17 @@ inline std::vector<Case> Cases() {
           Status(0, kSuccess, kStateDisconnected, kErrorLineBusy), Connections(1, kSuccess, 0, 0), HangUp(0, kSuccess),
           Begin(1, kKaisha, "P03123456701"), Dialling(1), Connections(1, kSuccess, 0, 0), Await(1, kSuccess), Up(1),
           Connections(1, kSuccess, C, 1, {1}, {kKaisha}), HangUp(1, kSuccess)}},
+        {"StatisticsCountAConnectedLineOnlyUntilItIsHungUp",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.received = 123456;
+                  l.sent = 7890;
+                  l.dialResults = {kErrorLineBusy, 0};
+              }),
+         {Dial(0, kKaisha, number, kErrorLineBusy), Stats(0, kErrorInvalidHandle), HangUp(0, kSuccess),
+          Dial(1, kKaisha, "P03123456701", kSuccess), Stats(1, kSuccess, 123456, 7890),
+          Sized(56, Stats(1, kInvalidSize)), Stats(1, kSuccess, 123456, 7890), HangUp(1, kSuccess),
+          Stats(1, kErrorInvalidHandle)}},
         {"ConnectionUpBeforeTheStartIsListedPolledAndHungUp",
          With(Phonebook(), [](Line& l) { l.up = {kKaisha}; }),
          {Connections(1, kSuccess, C, 1, {0}, {kKaisha}), Up(0), HangUp(0, kSuccess), Status(0, kErrorInvalidHandle),
@@ -549,6 +574,17 @@ inline void RunCase(const Case& c, const Factory& make, Form form = Form::Async)
             }
             if (s.expect == ras::kSuccess) {
                 EXPECT_STREQ(entry.szLocalPhoneNumber, s.text.c_str());
+            }
+            break;
+        }
+        case Step::Kind::Statistics: {
+            ras::Statistics stats;
+            std::memset(&stats, 0xAB, sizeof stats);
+            stats.dwSize = s.dwSize ? s.dwSize : ras::kStatisticsSize;
+            EXPECT_EQ(api->GetConnectionStatistics(handles[s.slot], &stats), s.expect);
+            if (s.expect == ras::kSuccess) {
+                EXPECT_EQ(stats.dwBytesRcved, s.received);
+                EXPECT_EQ(stats.dwBytesXmited, s.sent);
             }
             break;
         }

@@ -52,6 +52,9 @@ public:
         // reached so far, and outcome is what its last notice will say.
         bool dialling = false;
         std::uint32_t outcome = 0;
+        // What the connection statistics of the line read.
+        std::uint32_t received = 0;
+        std::uint32_t sent = 0;
     };
 
     explicit FakeRas(Journal& journal) : m_journal(journal) {}
@@ -80,6 +83,11 @@ public:
     // When not 0, what the counting calls claim, whatever the lists hold (a
     // service gone wrong); the byte count claimed grows with it.
     std::uint32_t claimedCount = 0;
+    // The byte counts every line that comes up reads in its statistics.
+    std::uint32_t bytesReceived = 0;
+    std::uint32_t bytesSent = 0;
+    // A service without the statistics call: it gives kErrorProcNotFound.
+    bool noStatistics = false;
     // Sees the dial record of every dial as the service gets it.
     std::function<void(const ras::DialParams&)> onDial;
     // Sees the dial record once the stored credentials are read into it.
@@ -190,6 +198,8 @@ public:
         } else if (r == ras::kSuccess) {
             c.dropAfterPolls = dropAfterPolls;
             c.dropResult = dropResult;
+            c.received = bytesReceived;
+            c.sent = bytesSent;
         } else {
             c.state = ras::kStateDisconnected;
             c.dialError = r;
@@ -223,6 +233,8 @@ public:
                 c.state = ras::kStateConnected;
                 c.dropAfterPolls = dropAfterPolls;
                 c.dropResult = dropResult;
+                c.received = bytesReceived;
+                c.sent = bytesSent;
             } else {
                 c.state = e.state;
             }
@@ -269,6 +281,25 @@ public:
         std::memset(reinterpret_cast<char*>(status) + sizeof status->dwSize, 0, sizeof *status - sizeof status->dwSize);
         status->rasconnstate = state;
         status->dwError = error;
+        return ras::kSuccess;
+    }
+
+    // Counters of a line that came up, dropped or not; a handle being
+    // dialled or of a failed dial has none.
+    std::uint32_t GetConnectionStatistics(ras::ConnHandle conn, ras::Statistics* stats) override {
+        m_journal.Add("GetConnectionStatistics " + std::to_string(conn));
+        if (noStatistics) return ras::kErrorProcNotFound;
+        const std::optional<std::uint32_t> scripted = Take("GetConnectionStatistics");
+        if (!stats) return kInvalidParameter;
+        if (stats->dwSize != ras::kStatisticsSize) return kInvalidSize;
+        if (scripted) return Fail("GetConnectionStatistics", *scripted);
+        auto it = std::find_if(connections.begin(), connections.end(), [&](const Connection& c) {
+            return c.handle == conn && conn != 0 && !c.dialling && c.dialError == 0;
+        });
+        if (it == connections.end()) return ras::kErrorInvalidHandle;
+        std::memset(reinterpret_cast<char*>(stats) + sizeof stats->dwSize, 0, sizeof *stats - sizeof stats->dwSize);
+        stats->dwBytesRcved = it->received;
+        stats->dwBytesXmited = it->sent;
         return ras::kSuccess;
     }
 

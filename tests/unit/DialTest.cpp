@@ -50,6 +50,7 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "Dial " + kKaisha + " 03123456702",
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
+        "GetConnectionStatistics 20482",  // the call's first checkpoint
         "PlaySound c:\\ring.wav",
         // An empty launch list ends in the call that starts it.
         "SetTimer 4658 0",

@@ -37,11 +37,15 @@ ras_contract::Service MakeFake(const ras_contract::Line& line) {
         FakeRas::Connection c{ras.nextHandle++, entry};
         c.dropAfterPolls = line.dropAfterPolls;
         c.dropResult = line.dropResult;
+        c.received = line.received;
+        c.sent = line.sent;
         ras.connections.push_back(c);
     }
     ras.dialResults.assign(line.dialResults.begin(), line.dialResults.end());
     ras.dropAfterPolls = line.dropAfterPolls;
     ras.dropResult = line.dropResult;
+    ras.bytesReceived = line.received;
+    ras.bytesSent = line.sent;
     for (const ras_contract::Failure& f : line.failures) {
         std::deque<std::uint32_t>& script = ras.failNext[f.call];
         if (script.size() < static_cast<std::size_t>(f.nth)) script.resize(static_cast<std::size_t>(f.nth), 0);

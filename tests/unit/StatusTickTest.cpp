@@ -60,8 +60,9 @@ TEST_F(StatusTickTest, PausesTheTimerShowsTheMeterThenPolls) {
         Connect();
         clock.Advance(3723 * 1000);
         wnd.StatusTick();
+        // Past the minute, the call's checkpoint reads the line's counters.
         std::vector<std::string> expected{"KillTimer 4657", "SetTimer 4657 1000", "NotifyIcon Modify",
-                                          "GetConnectStatus 20480"};
+                                          "GetConnectStatus 20480", "GetConnectionStatistics 20480"};
         // The pop-up closer's pass over an empty desktop, while the timer is paused.
         if (close[10] == '1') expected.insert(expected.begin() + 1, "FirstTopLevel");
         EXPECT_EQ(journal.lines(), expected);
@@ -104,7 +105,9 @@ TEST_F(StatusTickTest, MeterUnitsAndYenAcrossTicksAndATickCountWrap) {
 
 TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
     const std::string report = "KillTimer 4656";
+    // The call's counters are read before its line is hung up.
     const std::vector<std::string> redial = {"KillTimer 4657",
+                                             "GetConnectionStatistics 20480",
                                              "HangUp 20480",
                                              "EnumEntries 264",
                                              "EnumEntries 528",
@@ -113,7 +116,8 @@ TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
                                              "NotifyIcon Modify",
                                              "Dial " + kKaisha + " " + kNumber,
                                              "SetTimer 4657 1000",
-                                             "NotifyIcon Modify"};
+                                             "NotifyIcon Modify",
+                                             "GetConnectionStatistics 20481"};
     struct Case {
         const char* name;
         std::uint32_t result;  // scripted poll result; 0 lets the line answer
@@ -125,14 +129,15 @@ TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
     };
     const Case cases[] = {
         {"gone inside", 6, ras::kStateConnected, true, redial, 20481, false},
-        {"gone outside", 6, ras::kStateConnected, false, {"KillTimer 4657", report, "GetErrorString 6"}, 20480, true},
+        {"gone outside", 6, ras::kStateConnected, false, {"KillTimer 4657", "GetConnectionStatistics 20480", report, "GetErrorString 6"}, 20480, true},
         {"error inside", 5, ras::kStateConnected, true,
-         {"KillTimer 4657", "HangUp 20480", report, "GetErrorString 5"}, 0, true},
+         {"KillTimer 4657", "GetConnectionStatistics 20480", "HangUp 20480", report, "GetErrorString 5"}, 0, true},
         {"error outside", 5, ras::kStateConnected, false,
-         {"KillTimer 4657", "HangUp 20480", report, "GetErrorString 5"}, 0, true},
+         {"KillTimer 4657", "GetConnectionStatistics 20480", "HangUp 20480", report, "GetErrorString 5"}, 0, true},
         {"dropped inside", 0, ras::kStateDisconnected, true, redial, 20481, false},
         {"dropped outside", 0, ras::kStateDisconnected, false,
-         {"KillTimer 4657", "KillTimer 4656", "NotifyIcon Modify", "HangUp 20480", "Activate",
+         {"KillTimer 4657", "KillTimer 4656", "NotifyIcon Modify", "GetConnectionStatistics 20480", "HangUp 20480",
+          "Activate",
           std::string("ShowMessageBox 0 ") + text::kLineDropped, "SetTimer 4656 1000"},
          0, false},
         {"up inside", 0, ras::kStateConnected, true, {}, 20480, false},
@@ -261,7 +266,8 @@ TEST_F(StatusTickTest, HangUpSwitchesTheTipThenPlaysTheEndSound) {
     };
     EXPECT_TRUE(wnd.HangUp());
     EXPECT_TRUE(checked);
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"HangUp 20480", "KillTimer 4657", "NotifyIcon Modify",
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"GetConnectionStatistics 20480", "HangUp 20480",
+                                                         "KillTimer 4657", "NotifyIcon Modify",
                                                          "PlaySound c:\\bye.wav"}));
     EXPECT_EQ(wnd.statusTimer(), 0u);
     EXPECT_EQ(wnd.status(), Connected(kKaisha)) << "the status text stays";

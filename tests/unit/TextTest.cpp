@@ -21,6 +21,9 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kCrashAddress, 9},       {text::kCrashComma, 2},         {text::kCrashLineHungUp, 26},
         {text::kCrashNoLine, 30},       {text::kCrashHangUpFailed, 50},
         {text::kBadRulesBefore, 11},    {text::kBadRulesBetween, 2},    {text::kBadRulesAfter, 95},
+        {text::kHistoryHeader, 60},     {text::kReasonHungUp, 4},       {text::kReasonEndMinute, 8},
+        {text::kReasonDropped, 8},      {text::kReasonStatusError, 10}, {text::kReasonBudget, 4},
+        {text::kReasonExit, 4},         {text::kReasonCrashed, 8},      {text::kHistoryNotSaved, 88},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

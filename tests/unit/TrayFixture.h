@@ -7,6 +7,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakeHistoryFile.h"
 #include "fakes/FakeLogFile.h"
 #include "fakes/FakePower.h"
 #include "fakes/FakeRas.h"
@@ -34,6 +35,7 @@ protected:
     FakeShell shell{journal};
     FakeDialogs dialogs{journal, profile};
     FakeWindowTree windows{journal};
+    FakeHistoryFile history;
     settings::WriteFailures writes;
     CTrayWnd wnd{Ports()};
 
@@ -50,6 +52,7 @@ protected:
                          .shell = &shell,
                          .dialogs = &dialogs,
                          .windows = &windows,
+                         .history = &history,
                          .writes = &writes};
     }
 

@@ -38,6 +38,7 @@ const char* SimulatedCall(const std::string& call) {
         {"HangUp", "RasHangUpA"},
         {"GetConnectStatus", "RasGetConnectStatusA"},
         {"GetErrorString", "RasGetErrorStringA"},
+        {"GetConnectionStatistics", "RasGetConnectionStatistics"},
     };
     const auto it = names.find(call);
     return it == names.end() ? nullptr : it->second;
@@ -58,6 +59,7 @@ std::string Scenario(const ras_contract::Line& line) {
     for (const std::uint32_t r : line.dialResults) out << r << ",";
     out << "0\r\n";
     out << "[Line]\r\nDropAfterPolls=" << line.dropAfterPolls << "\r\nDropResult=" << line.dropResult << "\r\n";
+    out << "[Statistics]\r\nReceived=" << line.received << "\r\nSent=" << line.sent << "\r\n";
     std::map<std::string, std::string> fails;
     for (const ras_contract::Failure& f : line.failures) {
         const char* call = SimulatedCall(f.call);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/win32/PostedEvents.h"
 #include "platform/win32/Win32CurrentDirectory.h"
 #include "platform/win32/Win32FileChooser.h"
+#include "platform/win32/Win32HistoryFile.h"
 #include "platform/win32/Win32LogFile.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Sound.h"
@@ -319,6 +321,62 @@ TEST_F(Win32LogFileTest, AFileInAMissingFolderFailsAndCreatesNothing) {
     EXPECT_FALSE(log.Append("no-such-folder\\Pellowdraxim.log", "x\r\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
     EXPECT_FALSE(log.Append(nullptr, "x\r\n"));
+}
+
+// ---- History file -----------------------------------------------------
+
+class Win32HistoryFileTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    std::filesystem::path csv = dir.path() / "Pellowdraxim.csv";
+    std::filesystem::path call = dir.path() / "Pellowdraxim.call";
+    Win32HistoryFile file{csv.wstring(), call.wstring()};
+};
+
+TEST_F(Win32HistoryFileTest, TheHeaderGoesFirstIntoANewOrEmptyFileAndATornLineIsEnded) {
+    EXPECT_TRUE(file.Append("head\r\n", "one\r\n"));
+    EXPECT_TRUE(file.Append("head\r\n", "two\r\n"));
+    EXPECT_EQ(ReadAll(csv), "head\r\none\r\ntwo\r\n");
+    std::string read;
+    EXPECT_TRUE(file.Read(read));
+    EXPECT_EQ(read, "head\r\none\r\ntwo\r\n");
+
+    // A crash in the middle of a line: the next one starts on a line of its own.
+    { std::ofstream(csv, std::ios::binary | std::ios::app) << "tor"; }
+    EXPECT_TRUE(file.Append("head\r\n", "three\r\n"));
+    EXPECT_EQ(ReadAll(csv), "head\r\none\r\ntwo\r\ntor\r\nthree\r\n");
+
+    { std::ofstream(csv, std::ios::binary | std::ios::trunc); }
+    EXPECT_TRUE(file.Append("head\r\n", "four\r\n"));
+    EXPECT_EQ(ReadAll(csv), "head\r\nfour\r\n");
+}
+
+TEST_F(Win32HistoryFileTest, AMissingHistoryReadsEmptyAndAFolderInItsPlaceFails) {
+    std::string read = "x";
+    EXPECT_TRUE(file.Read(read));
+    EXPECT_EQ(read, "");
+    std::filesystem::create_directories(csv);
+    EXPECT_FALSE(file.Append("head\r\n", "one\r\n"));
+    EXPECT_FALSE(file.Read(read));
+    Win32HistoryFile missing{(dir.path() / "no-such-folder" / "Pellowdraxim.csv").wstring(),
+                             (dir.path() / "no-such-folder" / "Pellowdraxim.call").wstring()};
+    EXPECT_FALSE(missing.Append("head\r\n", "one\r\n"));
+    EXPECT_FALSE(missing.WriteCheckpoint("x"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
+}
+
+TEST_F(Win32HistoryFileTest, TheCheckpointIsReplacedWholeReadAndRemoved) {
+    std::string read;
+    EXPECT_FALSE(file.ReadCheckpoint(read));
+    EXPECT_TRUE(file.RemoveCheckpoint()) << "none is there: nothing to do";
+    EXPECT_TRUE(file.WriteCheckpoint("first line\r\n"));
+    EXPECT_TRUE(file.WriteCheckpoint("second\r\n"));
+    EXPECT_TRUE(file.ReadCheckpoint(read));
+    EXPECT_EQ(read, "second\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Pellowdraxim.call.tmp")) << "no temporary is left";
+    EXPECT_TRUE(file.RemoveCheckpoint());
+    EXPECT_FALSE(std::filesystem::exists(call));
+    EXPECT_FALSE(file.ReadCheckpoint(read));
 }
 
 // ---- Current directory ------------------------------------------------

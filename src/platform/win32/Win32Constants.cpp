@@ -51,6 +51,9 @@ static_assert(kRButtonDblClk == WM_RBUTTONDBLCLK);
 // The dial-up service's results and connection states the program acts on.
 static_assert(ras::kSuccess == ERROR_SUCCESS);
 static_assert(ras::kErrorInvalidHandle == ERROR_INVALID_HANDLE);
+static_assert(ras::kErrorProcNotFound == ERROR_PROC_NOT_FOUND);
+static_assert(sizeof(ras::Statistics) == sizeof(RAS_STATS));
+static_assert(offsetof(ras::Statistics, dwBytesRcved) == offsetof(RAS_STATS, dwBytesRcved));
 static_assert(ras::kErrorBufferTooSmall == ERROR_BUFFER_TOO_SMALL);
 static_assert(ras::kErrorLineBusy == ERROR_LINE_BUSY);
 static_assert(ras::kErrorNoAnswer == ERROR_NO_ANSWER);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/PostedEvents.h"
+#include "platform/win32/Trace.h"
 
 // The toolchain's ras.h only has the newer, larger records, so the calls are
 // declared here over the program's own ones. The stack sizes, and so the
@@ -25,6 +26,7 @@ static_assert(sizeof(ras::Conn) == 412);
 static_assert(sizeof(ras::DialParams) == 1052);
 static_assert(sizeof(ras::Entry) == 1768);
 static_assert(sizeof(ras::ConnStatus) == 160);
+static_assert(sizeof(ras::Statistics) == 60);
 static_assert(sizeof(ras::ConnHandle) == sizeof(HANDLE));
 static_assert(sizeof(DWORD) == sizeof(std::uint32_t));
 
@@ -85,4 +87,29 @@ std::uint32_t Win32Ras::GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* 
 
 std::uint32_t Win32Ras::GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) {
     return RasGetErrorStringA(code, buffer, size);
+}
+
+namespace {
+using GetStatisticsFn = DWORD WINAPI(ras::ConnHandle, ras::Statistics*);
+
+// The export of the rasapi32 the program runs with (the system's, or the one
+// the loader chose instead), found once.
+GetStatisticsFn* StatisticsCall() {
+    static GetStatisticsFn* const call = [] {
+        GetStatisticsFn* found = nullptr;
+        if (HMODULE module = GetModuleHandleW(L"rasapi32.dll")) {
+            found = reinterpret_cast<GetStatisticsFn*>(
+                reinterpret_cast<void (*)()>(GetProcAddress(module, "RasGetConnectionStatistics")));
+        }
+        if (!found) win32::TraceLastError(L"GetProcAddress(RasGetConnectionStatistics)");
+        return found;
+    }();
+    return call;
+}
+}  // namespace
+
+std::uint32_t Win32Ras::GetConnectionStatistics(ras::ConnHandle conn, ras::Statistics* stats) {
+    GetStatisticsFn* const call = StatisticsCall();
+    if (!call) return ERROR_PROC_NOT_FOUND;
+    return call(conn, stats);
 }

@@ -24,5 +24,8 @@ public:
     std::uint32_t Dial(ras::DialParams* params, ras::ConnHandle* conn) override;
     std::uint32_t HangUp(ras::ConnHandle conn) override;
     std::uint32_t GetConnectStatus(ras::ConnHandle conn, ras::ConnStatus* status) override;
+    // Looked up in the loaded rasapi32 when first asked for: the call came
+    // with Windows 2000, and a service without it leaves the counters out.
+    std::uint32_t GetConnectionStatistics(ras::ConnHandle conn, ras::Statistics* stats) override;
     std::uint32_t GetErrorString(std::uint32_t code, char* buffer, std::uint32_t size) override;
 };

@@ -14,6 +14,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32FileChooser.h"
+#include "platform/win32/Win32HistoryFile.h"
 #include "platform/win32/Win32LogFile.h"
 #include "platform/win32/Win32Power.h"
 #include "platform/win32/Win32Ras.h"
@@ -92,6 +93,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                      .shell = &shellOpen,
                                      .writes = &writes});
     Win32WindowTree windows;
+    // Beside the settings file and the log, named once from the start folder.
+    Win32HistoryFile historyFile(log.FullName(history::kFile), log.FullName(history::kCheckpointFile));
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,
                            .clock = &clock,
@@ -102,6 +105,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            .shell = &shellOpen,
                            .dialogs = &dialogs,
                            .windows = &windows,
+                           .history = &historyFile,
                            .writes = &writes});
     // Made after the window object and gone before it: the shell destroys a
     // window still up, gives back COM and closes the marker, in that order.

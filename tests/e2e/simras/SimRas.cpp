@@ -175,6 +175,11 @@ struct Scenario {
     std::vector<std::int64_t> dropAfterPolls;
     std::vector<std::int64_t> dropAfterMs;
     std::vector<std::int64_t> dropResult;
+    // Connection statistics, lists by line number like [Line].
+    std::vector<std::int64_t> received;
+    std::vector<std::int64_t> sent;
+    std::vector<std::int64_t> receivedPerSecond;
+    std::vector<std::int64_t> sentPerSecond;
     std::map<std::string, std::vector<FailRule>> fails;  // by lower-case call name
     std::map<std::uint32_t, std::string> errorTexts;
     std::string defaultErrorText = "RAS error %d";
@@ -236,6 +241,10 @@ Scenario LoadScenario(const std::string& path) {
     NumberList(ini, "Line", "DropAfterPolls", sc.dropAfterPolls, sc);
     NumberList(ini, "Line", "DropAfterMs", sc.dropAfterMs, sc);
     NumberList(ini, "Line", "DropResult", sc.dropResult, sc);
+    NumberList(ini, "Statistics", "Received", sc.received, sc);
+    NumberList(ini, "Statistics", "Sent", sc.sent, sc);
+    NumberList(ini, "Statistics", "ReceivedPerSecond", sc.receivedPerSecond, sc);
+    NumberList(ini, "Statistics", "SentPerSecond", sc.sentPerSecond, sc);
 
     for (const auto& [key, value] : ini.Items("Fail")) {
         std::vector<FailRule>& rules = sc.fails[simras::Lower(key)];
@@ -996,6 +1005,36 @@ SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnS
                device);
     call.Out("state", Hex(state));
     if (error != 0) call.OutNum("error", error);
+    return call.Finish(kOk);
+}
+
+// The counters of a line that came up (dropped or not): the scenario's base
+// and rate for its line number, the rate per whole second since the connect.
+SIMRAS_EXPORT DWORD WINAPI RasGetConnectionStatistics(ras::ConnHandle conn, ras::Statistics* stats) {
+    Call call("RasGetConnectionStatistics");
+    call.In("hconn", Hex(conn));
+    if (!stats) return call.Finish(kErrInvalidParameter);
+    if (stats->dwSize != ras::kStatisticsSize) {
+        call.In("dwSize", std::to_string(stats->dwSize));
+        return call.Finish(kErrInvalidSize);
+    }
+    if (const auto forced = call.Forced()) return call.Finish(*forced);
+    const Conn* c = call.FindConn(conn);
+    if (!c || c->status != ConnStatus::Up) return call.Finish(kErrInvalidHandle);
+    const std::uint64_t index = c->number > 0 ? c->number - 1 : 0;
+    const std::uint64_t ms = NowMs() - c->connectMs;
+    const auto count = [&](const std::vector<std::int64_t>& base, const std::vector<std::int64_t>& rate) {
+        const std::int64_t b = ListAt(base, index, 0);
+        const std::int64_t r = ListAt(rate, index, 0);
+        return static_cast<DWORD>(static_cast<std::uint64_t>(b < 0 ? 0 : b) +
+                                  static_cast<std::uint64_t>(r < 0 ? 0 : r) * (ms / 1000));
+    };
+    std::memset(reinterpret_cast<char*>(stats) + sizeof stats->dwSize, 0, sizeof *stats - sizeof stats->dwSize);
+    stats->dwBytesRcved = count(call.scenario.received, call.scenario.receivedPerSecond);
+    stats->dwBytesXmited = count(call.scenario.sent, call.scenario.sentPerSecond);
+    stats->dwConnectDuration = static_cast<DWORD>(ms);
+    call.OutNum("received", stats->dwBytesRcved);
+    call.OutNum("sent", stats->dwBytesXmited);
     return call.Finish(kOk);
 }
 

@@ -28,6 +28,7 @@ using DialFn = DWORD(WINAPI*)(void*, LPCSTR, ras::DialParams*, DWORD, void*, ras
 using HangUpFn = DWORD(WINAPI*)(ras::ConnHandle);
 using GetConnectStatusFn = DWORD(WINAPI*)(ras::ConnHandle, ras::ConnStatus*);
 using GetErrorStringFn = DWORD(WINAPI*)(UINT, LPSTR, DWORD);
+using GetStatisticsFn = DWORD(WINAPI*)(ras::ConnHandle, ras::Statistics*);
 
 struct Api {
     HMODULE module = nullptr;
@@ -39,6 +40,7 @@ struct Api {
     HangUpFn HangUp = nullptr;
     GetConnectStatusFn GetConnectStatus = nullptr;
     GetErrorStringFn GetErrorString = nullptr;
+    GetStatisticsFn GetStatistics = nullptr;
 };
 
 std::string g_dllPath;       // the copy under a name of its own
@@ -75,6 +77,7 @@ std::string LoadSimRas(const std::string& path) {
     ras_.HangUp = Bind<HangUpFn>(ras_.module, "RasHangUpA");
     ras_.GetConnectStatus = Bind<GetConnectStatusFn>(ras_.module, "RasGetConnectStatusA");
     ras_.GetErrorString = Bind<GetErrorStringFn>(ras_.module, "RasGetErrorStringA");
+    ras_.GetStatistics = Bind<GetStatisticsFn>(ras_.module, "RasGetConnectionStatistics");
     if (!ras_.EnumEntries || !ras_.EnumConnections || !ras_.GetEntryDialParams || !ras_.GetEntryProperties ||
         !ras_.Dial || !ras_.HangUp || !ras_.GetConnectStatus || !ras_.GetErrorString) {
         return "an export is missing from " + path;
@@ -446,6 +449,48 @@ TEST_F(SimRas, ConnectionsUpAtStartAreListedWithTheirState) {
     EXPECT_EQ(Poll(r.handles[1]).state, ras::kStateDisconnected);
     EXPECT_EQ(ras_.HangUp(r.handles[0]), 0u);
     EXPECT_EQ(EnumConnections().firstCount, 1u);
+}
+
+// ------------------------------------------------------------ statistics
+
+TEST_F(SimRas, StatisticsGrowWithTheTimeSinceTheConnectByLineNumber) {
+    ASSERT_NE(ras_.GetStatistics, nullptr) << "exported undecorated";
+    Scenario(Phonebook() + "[Connection1]\nEntry=" + kKaisha + "\n[Connection2]\nEntry=" + kSoft +
+             "\n[Statistics]\nReceived=1000,5\nSent=100\nReceivedPerSecond=2000,0\nSentPerSecond=300\n");
+    const EnumResult r = EnumConnections();
+    ASSERT_EQ(r.handles.size(), 2u);
+    ras::Statistics stats{};
+    stats.dwSize = ras::kStatisticsSize;
+    ASSERT_EQ(ras_.GetStatistics(r.handles[0], &stats), 0u);
+    EXPECT_EQ(stats.dwBytesRcved, 1000u) << "no whole second yet";
+    EXPECT_EQ(stats.dwBytesXmited, 100u);
+    Sleep(1100);
+    ASSERT_EQ(ras_.GetStatistics(r.handles[0], &stats), 0u);
+    EXPECT_EQ(stats.dwBytesRcved, 3000u);
+    EXPECT_EQ(stats.dwBytesXmited, 400u);
+    EXPECT_GE(stats.dwConnectDuration, 1100u);
+    // The second line takes the second items, and the last item of a list
+    // stands for all later lines.
+    ASSERT_EQ(ras_.GetStatistics(r.handles[1], &stats), 0u);
+    EXPECT_EQ(stats.dwBytesRcved, 5u);
+    EXPECT_EQ(stats.dwBytesXmited, 400u);
+    ASSERT_EQ(JournalOf("RasGetConnectionStatistics").size(), 3u);
+    EXPECT_TRUE(Contains(JournalOf("RasGetConnectionStatistics")[1], "-> 0 received=3000 sent=400"));
+}
+
+TEST_F(SimRas, StatisticsNeedTheirSizeAndALineThatCameUp) {
+    Scenario(Phonebook() + "[Connection1]\nEntry=" + kKaisha + "\n");
+    const ras::ConnHandle up = EnumConnections().handles.at(0);
+    ras::Statistics stats{};
+    stats.dwSize = 56;
+    EXPECT_EQ(ras_.GetStatistics(up, &stats), 632u);
+    stats.dwSize = ras::kStatisticsSize;
+    EXPECT_EQ(ras_.GetStatistics(up, nullptr), 87u);
+    EXPECT_EQ(ras_.GetStatistics(0, &stats), 6u);
+    EXPECT_EQ(ras_.GetStatistics(up, &stats), 0u);
+    EXPECT_EQ(stats.dwBytesRcved, 0u) << "no [Statistics]: nothing counted";
+    EXPECT_EQ(ras_.HangUp(up), 0u);
+    EXPECT_EQ(ras_.GetStatistics(up, &stats), 6u) << "hung up";
 }
 
 // ------------------------------------------------------------ record sizes

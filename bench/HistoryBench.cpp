@@ -1,0 +1,135 @@
+// The call history: one call's line appended to a real file and flushed to
+// the disk, as the program does at the end of each call, and reading ten
+// years of daily calls back for one month, as the history dialog will.
+//
+// The append goes through the history port over POSIX calls here (open with
+// O_APPEND, the last byte looked at, one write, fdatasync, close), the same
+// steps the Windows adapter takes with its own calls. The file lives in the
+// folder named by PELLOW_BENCH_DIR, or the system's temporary folder.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "billing/CallHistory.h"
+
+namespace {
+
+class PosixHistoryFile final : public IHistoryFile {
+public:
+    explicit PosixHistoryFile(std::string path) : m_path(std::move(path)) {}
+    bool Append(std::string_view header, std::string_view line) override {
+        const int fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT, 0644);
+        if (fd < 0) return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0;
+        std::string bytes;
+        if (ok && st.st_size == 0) {
+            bytes.assign(header);
+        } else if (ok) {
+            char last = '\n';
+            ok = ::pread(fd, &last, 1, st.st_size - 1) == 1;
+            if (last != '\n') bytes = "\r\n";
+        }
+        bytes.append(line);
+        ok = ok && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ok = ok && ::fdatasync(fd) == 0;
+        return ::close(fd) == 0 && ok;
+    }
+    bool Read(std::string&) override { return false; }
+    bool WriteCheckpoint(std::string_view) override { return false; }
+    bool ReadCheckpoint(std::string&) override { return false; }
+    bool RemoveCheckpoint() override { return false; }
+
+private:
+    std::string m_path;
+};
+
+history::CallFields DailyCall(int year, int month, int day) {
+    history::CallFields c;
+    c.start = {year, month, day, 23, 0, 0};
+    c.end = {year, month, day, 23, 42, 17};
+    c.seconds = 2537;
+    c.entry = "\x89\xEF\x8E\xD0";  // 会社
+    c.yen = 150;
+    c.reason = history::Reason::HungUp;
+    c.received = 1843200;
+    c.sent = 204800;
+    return c;
+}
+
+std::filesystem::path BenchFolder() {
+    const char* dir = std::getenv("PELLOW_BENCH_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+}
+
+void BM_HistoryAppend(benchmark::State& state) {
+    const std::filesystem::path path = BenchFolder() / ("pellow-history-bench-" + std::to_string(::getpid()) + ".csv");
+    std::filesystem::remove(path);
+    PosixHistoryFile file(path.string());
+    history::LineBuffer line;
+    const history::CallFields call = DailyCall(2026, 12, 20);
+    for (auto _ : state) {
+        history::FormatLine(call, line);
+        if (!file.Append(history::Header(), line.view())) {
+            state.SkipWithError("the history file could not be written");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_HistoryAppend)->Unit(benchmark::kMicrosecond);
+
+void BM_HistoryLineFormat(benchmark::State& state) {
+    history::LineBuffer line;
+    const history::CallFields call = DailyCall(2026, 12, 20);
+    for (auto _ : state) {
+        history::FormatLine(call, line);
+        benchmark::DoNotOptimize(line.view().data());
+    }
+}
+BENCHMARK(BM_HistoryLineFormat);
+
+// 3 650 calls, one each day from 2017/01/01, the last in 2026/12.
+std::string TenYears() {
+    std::string file(history::Header());
+    history::LineBuffer line;
+    int y = 2017, m = 1, d = 1;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int i = 0; i < 3650; ++i) {
+        history::FormatLine(DailyCall(y, m, d), line);
+        file.append(line.view());
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (++d > (m == 2 && leap ? 29 : kDays[m - 1])) {
+            d = 1;
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+    return file;
+}
+
+void BM_ReadMonthOfTenYears(benchmark::State& state) {
+    const std::string file = TenYears();
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        const std::vector<history::Call> month = history::CallsOfMonth(file, 2026, 12);
+        calls = month.size();
+        benchmark::DoNotOptimize(month.data());
+    }
+    state.counters["lines"] = 3650;
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    state.counters["calls_in_month"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_ReadMonthOfTenYears)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

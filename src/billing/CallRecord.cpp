@@ -1,0 +1,124 @@
+// Every call that connected becomes one line of the history. While it lasts,
+// the checkpoint holds the line it would have if the program died now (reason
+// 異常終了, ending at the time it was written), after any lines the history
+// could not take yet; a start that finds one appends it and removes it.
+//
+// A restarted program that takes over the same line begins a new call from
+// that moment: the recovered line ends at the checkpoint, the new one starts
+// at the takeover, so no second of the call is counted twice (what lay
+// between the two, a minute at most plus the restart, is in neither).
+#include <cstring>
+
+#include "app/TrayWnd.h"
+#include "connection/Meter.h"
+#include "text/Literals.h"
+
+namespace {
+// The checkpoint is rewritten once this many seconds of the call have passed.
+constexpr std::uint32_t kCheckpointSeconds = 60;
+}  // namespace
+
+void CTrayWnd::TellHistoryNotSaved() {
+    if (m_historyTold) return;
+    // Set first: the notice's message loop may end another call meanwhile.
+    m_historyTold = true;
+    ShowNotice(text::kHistoryNotSaved, notice::kOk);
+}
+
+bool CTrayWnd::AppendHistory(std::string_view lines) {
+    m_unwrittenLines.append(lines);
+    if (m_ports.history->Append(history::Header(), m_unwrittenLines)) {
+        m_unwrittenLines.clear();
+        return true;
+    }
+    m_ports.desktop->Trace("the call history could not be written; its lines are kept for the next write");
+    TellHistoryNotSaved();
+    return false;
+}
+
+void CTrayWnd::RecoverCall() {
+    std::string checkpoint;
+    if (!m_ports.history->ReadCheckpoint(checkpoint)) return;
+    // Only what reads as call lines is written; anything else (a file put
+    // there by hand) would only spoil the history.
+    if (history::ParseCalls(checkpoint).empty() || !checkpoint.ends_with("\r\n")) {
+        m_ports.desktop->Trace("the call checkpoint holds no call line; removed");
+        m_ports.history->RemoveCheckpoint();
+        return;
+    }
+    // Kept until the line is in the history, so a history that cannot be
+    // written now loses nothing if this run dies too.
+    if (AppendHistory(checkpoint)) m_ports.history->RemoveCheckpoint();
+}
+
+void CTrayWnd::BeginCall(std::string_view entry) {
+    m_call.open = true;
+    m_call.start = m_ports.clock->Now();
+    m_call.entry.assign(entry);
+    m_call.countersTaken = false;
+    SaveCheckpoint(0);
+}
+
+history::CallFields CTrayWnd::CallSoFar(history::Reason reason, std::optional<std::uint32_t> code) {
+    history::CallFields call;
+    call.start = m_call.start;
+    call.end = m_ports.clock->Now();
+    call.seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    call.entry = m_call.entry;
+    call.yen = m_nYen;
+    call.reason = reason;
+    call.code = code;
+    ras::Statistics stats;
+    std::memset(&stats, 0, sizeof stats);
+    stats.dwSize = ras::kStatisticsSize;
+    const bool read = g_hRasConn != 0 && m_ports.ras->GetConnectionStatistics(g_hRasConn, &stats) == ras::kSuccess;
+    // The system counts from the line's connect; a call counts from its own
+    // start, which for a line taken over is later. What the first read gave
+    // is the start (0 if it gave nothing); a counter that wrapped in between
+    // still gives the true difference.
+    if (!m_call.countersTaken) {
+        m_call.countersTaken = true;
+        m_call.receivedAtStart = read ? stats.dwBytesRcved : 0;
+        m_call.sentAtStart = read ? stats.dwBytesXmited : 0;
+    }
+    if (read) {
+        call.received = stats.dwBytesRcved - m_call.receivedAtStart;
+        call.sent = stats.dwBytesXmited - m_call.sentAtStart;
+    }
+    return call;
+}
+
+void CTrayWnd::CheckpointCall(std::uint32_t seconds) {
+    // A meter that went back (its tick count wrapped a second time, after
+    // some 50 days) makes one due at once rather than never.
+    if (!m_call.open || (seconds >= m_call.checkpointAt && seconds - m_call.checkpointAt < kCheckpointSeconds)) return;
+    SaveCheckpoint(seconds);
+}
+
+void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
+    // On the whole minute of the call, however late this tick came: the
+    // next is due a minute after that.
+    m_call.checkpointAt = seconds - seconds % kCheckpointSeconds;
+    history::FormatLine(CallSoFar(history::Reason::Crashed, std::nullopt), m_callLine);
+    // Lines the history has not taken yet go into the checkpoint too, so a
+    // run that dies leaves them all to the next start. Only then does this
+    // allocate.
+    const bool written = m_unwrittenLines.empty()
+                             ? m_ports.history->WriteCheckpoint(m_callLine.view())
+                             : m_ports.history->WriteCheckpoint(m_unwrittenLines + std::string(m_callLine.view()));
+    if (!written) {
+        m_ports.desktop->Trace("the call checkpoint could not be written");
+        TellHistoryNotSaved();
+    }
+}
+
+void CTrayWnd::EndCall(history::Reason reason, std::optional<std::uint32_t> code) {
+    if (!m_call.open) return;
+    m_call.open = false;
+    history::FormatLine(CallSoFar(reason, code), m_callLine);
+    // The checkpoint goes only once the line is in the history. Until then
+    // it holds every line not yet written, the finished one as it is, so a
+    // run that ends or dies before then leaves them to the next start.
+    if (AppendHistory(m_callLine.view())) m_ports.history->RemoveCheckpoint();
+    else m_ports.history->WriteCheckpoint(m_unwrittenLines);
+}
