@@ -148,6 +148,15 @@ constexpr std::array<Key, kKeyCount> kKeys = {{
     TariffRule(KeyId::Rule8, "Rule8", 8),
     TariffRule(KeyId::Rule9, "Rule9", 9),
     TariffRule(KeyId::Rule10, "Rule10", 10),
+    Number(KeyId::BudgetMonth, kBudgetSection, "Month", 0, 0, kMaxBudgetYen, &Settings::BudgetMonth),
+    Number(KeyId::BudgetAction, kBudgetSection, "Action", 0, 0, 1, &Settings::BudgetAction),
+    Key{.id = KeyId::BudgetTold,
+        .section = kBudgetSection,
+        .name = "Told",
+        .kind = Kind::Text,
+        .buffer = kBudgetToldBuffer,
+        .typed = kBudgetToldBuffer - 1,
+        .text = &Settings::BudgetTold},
 }};
 
 constexpr bool InIdOrder() {

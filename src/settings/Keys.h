@@ -26,7 +26,8 @@ enum class Kind {
 
 // Every key of the file but Version, which no field holds. Named after the
 // keys; Prog1 .. Prog10 are the launch slots "1" .. "10" of [ProgSet], and
-// Rule1 .. Rule10 the tariff rules of [Tariff].
+// Rule1 .. Rule10 the tariff rules of [Tariff]; BudgetMonth, BudgetAction and
+// BudgetTold are Month, Action and Told of [Budget].
 enum class KeyId : unsigned char {
     TimerFlag,
     CloseFlag,
@@ -65,8 +66,11 @@ enum class KeyId : unsigned char {
     Rule8,
     Rule9,
     Rule10,
+    BudgetMonth,
+    BudgetAction,
+    BudgetTold,
 };
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyId::Rule10) + 1;
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyId::BudgetTold) + 1;
 
 // A text box without a limit of the program's own.
 inline constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();

@@ -21,6 +21,7 @@ inline constexpr char kTimeSection[] = "TimeSet";
 inline constexpr char kProgSection[] = "ProgSet";
 // The tariff rules; no first start writes it.
 inline constexpr char kTariffSection[] = "Tariff";
+inline constexpr char kBudgetSection[] = "Budget";
 inline constexpr char kVersionKey[] = "Version";
 
 // Version written by a first start, and the one written on every start (the
@@ -44,6 +45,9 @@ inline constexpr std::size_t kEntryNameBuffer = 257;
 // Far more than a rule that parses can hold, so a value the read cuts is
 // never taken for a shorter rule.
 inline constexpr std::size_t kRuleBuffer = 64;
+inline constexpr std::size_t kBudgetToldBuffer = 32;
+// A budget of up to a hundred million yen a month.
+inline constexpr int kMaxBudgetYen = 99999999;
 
 }  // namespace settings
 
@@ -78,6 +82,13 @@ struct Settings {
     // The tariff rules Rule1 .. Rule10 as the file holds them; Rule1 is
     // Rule[0]. An empty one is no rule.
     std::array<std::string, settings::kTariffRules> Rule;
+    // The monthly budget in yen (0: none), and what reaching it does: 0
+    // tells, 1 tells and hangs up.
+    int BudgetMonth = 0;
+    int BudgetAction = 0;
+    // Which of the budget's notices this month has had, written by the
+    // program so a restart does not tell them again.
+    std::string BudgetTold;
 
     bool operator==(const Settings&) const = default;
 };
