@@ -140,6 +140,8 @@ public:
     int RunLaunchList() override { return 2; }
     int RunEntryPicker() override { return 2; }
     int RunAbout() override { return 1; }
+    int RunHistory() override { return 1; }
+    int RunTariff() override { return 1; }
 };
 class Windows final : public IWindowTree {
 public:

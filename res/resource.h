@@ -15,6 +15,9 @@
 #define IDD_SCHEDULE 130
 #define IDD_LAUNCHLIST 132
 #define IDD_PICKENTRY 135
+// Call history, and the tariff rules and budget it opens.
+#define IDD_HISTORY 140
+#define IDD_TARIFF 141
 
 // The About box's banner picture.
 #define IDB_BANNER 200
@@ -79,5 +82,30 @@
 
 // Entry picker (IDD_PICKENTRY) uses IDC_ENTRYLIST. About box: the banner.
 #define IDC_BANNER 1033
+
+// History dialog (IDD_HISTORY). Its close button is IDCANCEL.
+#define IDC_HIST_PREV 1100
+#define IDC_HIST_NEXT 1101
+#define IDC_HIST_MONTH 1102
+#define IDC_HIST_LIST 1103
+#define IDC_HIST_TOTALS 1104
+#define IDC_HIST_PROJECTION 1105
+#define IDC_HIST_BUDGET 1106
+#define IDC_HIST_TARIFF 1107
+#define IDC_HIST_OPENCSV 1108
+
+// Tariff and budget dialog (IDD_TARIFF): rule k's box is IDC_RULE1 + k - 1.
+#define IDC_RULE1 1110
+#define IDC_RULE2 1111
+#define IDC_RULE3 1112
+#define IDC_RULE4 1113
+#define IDC_RULE5 1114
+#define IDC_RULE6 1115
+#define IDC_RULE7 1116
+#define IDC_RULE8 1117
+#define IDC_RULE9 1118
+#define IDC_RULE10 1119
+#define IDC_BUDGET_MONTH 1120
+#define IDC_BUDGET_ACTION 1121
 
 #endif

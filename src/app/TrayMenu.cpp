@@ -19,6 +19,7 @@ const TrayMenuItem kTrayMenu[kTrayMenuItems] = {
     {0, nullptr, TrayMenuItem::Check::None},
     {IDM_CONNECT, text::kMenuConnect, TrayMenuItem::Check::None},
     {IDM_DISCONNECT, text::kMenuDisconnect, TrayMenuItem::Check::None},
+    {IDM_HISTORY, text::kMenuHistory, TrayMenuItem::Check::None},
     {0, nullptr, TrayMenuItem::Check::None},
     {IDM_LAUNCHSETTINGS, text::kMenuLaunchSettings, TrayMenuItem::Check::None},
     {IDM_LAUNCHTOGGLE, text::kMenuLaunchToggle, TrayMenuItem::Check::ProgFlag},
@@ -160,6 +161,11 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             break;
         case IDM_LAUNCHTOGGLE:
             ToggleFlag(settings::KeyId::ProgFlag);
+            break;
+        case IDM_HISTORY:
+            // The tariff and budget dialog it opens writes the settings file.
+            m_ports.dialogs->RunHistory();
+            ReloadSettings();
             break;
         case IDM_LAUNCHSETTINGS:
             m_ports.dialogs->RunLaunchList();

@@ -13,7 +13,7 @@ struct TrayMenuItem {
     Check check;
 };
 
-inline constexpr std::size_t kTrayMenuItems = 15;
+inline constexpr std::size_t kTrayMenuItems = 16;
 extern const TrayMenuItem kTrayMenu[kTrayMenuItems];
 
 // MF_STRING (0), MF_CHECKED when the item's flag is exactly 1, or MF_SEPARATOR.

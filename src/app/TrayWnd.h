@@ -89,6 +89,7 @@ enum : std::uint32_t {
     IDM_LAUNCHSETTINGS = 108,
     IDM_AUTOCLOSE = 109,
     IDM_SUPPORT = 110,
+    IDM_HISTORY = 111,
 };
 
 // Mouse messages of the icon's callback that the window reacts to.

@@ -6,8 +6,12 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+class IClock;
+class IDialogs;
 class IFileChooser;
+class IHistoryFile;
 class ICurrentDirectory;
 class IProfile;
 class IRasApi;
@@ -40,6 +44,9 @@ public:
     virtual void ListAdd(int id, const std::string& text) = 0;
     virtual void ListSelect(int id, int index) = 0;
     virtual int ListSelection(int id) = 0;
+    // A list box's tab stops, in dialog units from its left edge, so its
+    // rows of tab-separated fields stand in columns.
+    virtual void ListTabStops(int id, const std::vector<int>& stops) = 0;
 
     // Keyboard focus to a control with all its text selected: where the
     // user mends a field that failed its check.
@@ -81,6 +88,12 @@ struct DialogPorts {
     ICurrentDirectory* directory = nullptr;
     ISound* sound = nullptr;
     IShell* shell = nullptr;
+    IHistoryFile* history = nullptr;
+    IClock* clock = nullptr;
+    // A dialog that opens another, as the history dialog opens the tariff one.
+    IDialogs* dialogs = nullptr;
+    // The history file's full name, code page 932, for the shell to open.
+    std::string csvPath = {};
     // Shared with the tray window: a failed save is told once in a run.
     settings::WriteFailures* writes = nullptr;
 };

@@ -13,4 +13,9 @@ public:
     // SelectHost of the settings file.
     virtual int RunEntryPicker() = 0;
     virtual int RunAbout() = 0;
+    // The month's calls, their totals and the budget's use; it opens the
+    // tariff and budget dialog, which writes the settings file.
+    virtual int RunHistory() = 0;
+    // The tariff rules and the budget, written on OK.
+    virtual int RunTariff() = 0;
 };

@@ -45,7 +45,8 @@ public:
     std::map<int, std::size_t> limits;
     std::map<int, std::vector<std::string>> lists;
     std::map<int, int> selections;  // -1 or missing: nothing selected
-    int focus = 0;                  // the control with the focus; 0 for none
+    std::map<int, std::vector<int>> tabStops;
+    int focus = 0;  // the control with the focus; 0 for none
     std::vector<std::string> messages;
     std::optional<int> ended;         // the result End was given
     std::set<int> wholeTextSelected;  // boxes whose whole text is selected, as FocusAndSelect leaves them
@@ -128,6 +129,7 @@ public:
         const auto it = selections.find(id);
         return it == selections.end() ? -1 : it->second;
     }
+    void ListTabStops(int id, const std::vector<int>& stops) override { tabStops[id] = stops; }
 
     void FocusAndSelect(int id) override {
         m_journal.Add("FocusAndSelect " + std::to_string(id));

@@ -36,6 +36,8 @@ public:
         return r;
     }
     int RunAbout() override { return Run("About"); }
+    int RunHistory() override { return Run("History"); }
+    int RunTariff() override { return Run("Tariff"); }
 
 private:
     int Run(const std::string& name) {

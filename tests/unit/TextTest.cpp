@@ -24,6 +24,11 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kHistoryHeader, 60},     {text::kReasonHungUp, 4},       {text::kReasonEndMinute, 8},
         {text::kReasonDropped, 8},      {text::kReasonStatusError, 10}, {text::kReasonBudget, 4},
         {text::kReasonExit, 4},         {text::kReasonCrashed, 8},      {text::kHistoryNotSaved, 88},
+        {text::kMenuHistory, 8},        {text::kHistoryYear, 2},        {text::kHistoryMonth, 2},
+        {text::kHistoryCalls, 2},       {text::kHistoryProjection, 15}, {text::kHistoryMonthTotal, 13},
+        {text::kBudgetOf, 5},           {text::kBudgetUsedBefore, 9},   {text::kBudgetUsedAfter, 8},
+        {text::kBudgetNone, 24},        {text::kHistoryNotRead, 58},    {text::kCsvNotOpened, 95},
+        {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

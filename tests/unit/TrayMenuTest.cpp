@@ -21,7 +21,7 @@ TEST(TrayMenuFlags, CheckMarksFollowTheirFlagOnlyWhenExactlyOne) {
         const std::uint32_t expected = v == 1 ? 8u : 0u;
         EXPECT_EQ(TrayMenuFlags(kTrayMenu[1], s), expected) << v;
         EXPECT_EQ(TrayMenuFlags(kTrayMenu[2], s), expected) << v;
-        EXPECT_EQ(TrayMenuFlags(kTrayMenu[8], s), expected) << v;
+        EXPECT_EQ(TrayMenuFlags(kTrayMenu[9], s), expected) << v;
         EXPECT_EQ(TrayMenuFlags(kTrayMenu[0], s), 0u);
         EXPECT_EQ(TrayMenuFlags(kTrayMenu[3], s), 0x800u);
     }
@@ -30,7 +30,7 @@ TEST(TrayMenuFlags, CheckMarksFollowTheirFlagOnlyWhenExactlyOne) {
     s.CloseFlag = 1;
     EXPECT_EQ(TrayMenuFlags(kTrayMenu[1], s), 0u);
     EXPECT_EQ(TrayMenuFlags(kTrayMenu[2], s), 8u);
-    EXPECT_EQ(TrayMenuFlags(kTrayMenu[8], s), 0u);
+    EXPECT_EQ(TrayMenuFlags(kTrayMenu[9], s), 0u);
 }
 
 TEST_F(TrayMenuTest, RightButtonBuildsTheMenuAndTheCommandShowsIt) {
@@ -48,6 +48,7 @@ TEST_F(TrayMenuTest, RightButtonBuildsTheMenuAndTheCommandShowsIt) {
         {0x800, 0, ""},
         {0, 105, "\x90\xDA\x91\xB1"},
         {0, 106, "\x90\xD8\x92\x66"},
+        {0, 111, "\x90\xDA\x91\xB1\x97\x9A\x97\xF0"},
         {0x800, 0, ""},
         {0, 108, "\x93\xAF\x8E\x9E\x8B\x4E\x93\xAE\x82\xCC\x90\xDD\x92\xE8"},
         {8, 107, "\x93\xAF\x8E\x9E\x8B\x4E\x93\xAE\x82\xB7\x82\xE9"},

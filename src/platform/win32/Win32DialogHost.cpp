@@ -201,26 +201,42 @@ void Win32DialogHost::KeepByteLimit(int id) {
     m_cutting = false;
 }
 
-void Win32DialogHost::ListReset(int id) { Item(id, CB_RESETCONTENT, 0, 0); }
+bool Win32DialogHost::IsListBox(int id) const {
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    wchar_t name[16] = {};
+    return item && GetClassNameW(item, name, 16) > 0 && lstrcmpiW(name, L"ListBox") == 0;
+}
+
+// The list operations serve a drop-down list and a list box alike; the two
+// take the same requests under different message numbers.
+void Win32DialogHost::ListReset(int id) { Item(id, IsListBox(id) ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0); }
 
 void Win32DialogHost::ListAdd(int id, const std::string& text) {
     const std::wstring wide = win32::Widen(text);
-    const LRESULT at = Item(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    if (at < 0) win32::TraceFailure(L"CB_ADDSTRING", static_cast<unsigned long>(at));
+    const bool box = IsListBox(id);
+    const LRESULT at = Item(id, box ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (at < 0) win32::TraceFailure(box ? L"LB_ADDSTRING" : L"CB_ADDSTRING", static_cast<unsigned long>(at));
 }
 
 void Win32DialogHost::ListSelect(int id, int index) {
     // Windows clears the selection for a position outside the list, Wine
     // keeps the old one: asking for none makes both select nothing.
-    const LRESULT count = Item(id, CB_GETCOUNT, 0, 0);
+    const bool box = IsListBox(id);
+    const LRESULT count = Item(id, box ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
     const bool inside = index >= 0 && index < count;
-    Item(id, CB_SETCURSEL, inside ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
+    Item(id, box ? LB_SETCURSEL : CB_SETCURSEL, inside ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1), 0);
 }
 
 int Win32DialogHost::ListSelection(int id) {
     if (!m_hwnd) return -1;
-    const LRESULT at = Item(id, CB_GETCURSEL, 0, 0);
+    const LRESULT at = Item(id, IsListBox(id) ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
     return at < 0 ? -1 : static_cast<int>(at);
+}
+
+void Win32DialogHost::ListTabStops(int id, const std::vector<int>& stops) {
+    if (!IsListBox(id) || stops.empty()) return;
+    std::vector<INT> units(stops.begin(), stops.end());
+    Item(id, LB_SETTABSTOPS, static_cast<WPARAM>(units.size()), reinterpret_cast<LPARAM>(units.data()));
 }
 
 void Win32DialogHost::FocusAndSelect(int id) {

@@ -40,6 +40,7 @@ public:
     void ListAdd(int id, const std::string& text) override;
     void ListSelect(int id, int index) override;
     int ListSelection(int id) override;
+    void ListTabStops(int id, const std::vector<int>& stops) override;
     void FocusAndSelect(int id) override;
     void ShowMessage(const std::string& text) override;
     void BringToFront() override;
@@ -49,6 +50,7 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Item(int id, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool IsListBox(int id) const;
     // After an edit box with a byte limit changed: cut it back on a whole
     // character, the caret staying after what was kept of the typing.
     void KeepByteLimit(int id);

@@ -2,8 +2,10 @@
 
 #include "dialogs/AboutDlg.h"
 #include "dialogs/EntryPickDlg.h"
+#include "dialogs/HistoryDlg.h"
 #include "dialogs/LaunchListDlg.h"
 #include "dialogs/ScheduleDlg.h"
+#include "dialogs/TariffDlg.h"
 #include "platform/win32/Win32DialogHost.h"
 #include "resource.h"
 
@@ -12,7 +14,10 @@ int Win32Dialogs::Run(int templateId) {
     // Both live for this one run: the logic is made over the host before the
     // window exists, and both go once the window has had its last message.
     Win32DialogHost host(m_caption);
-    Dialog dialog(host, m_ports);
+    // A dialog that opens another opens it through this object.
+    DialogPorts ports = m_ports;
+    ports.dialogs = this;
+    Dialog dialog(host, ports);
     return host.Run(m_instance, templateId, dialog);
 }
 
@@ -23,3 +28,7 @@ int Win32Dialogs::RunLaunchList() { return Run<CLaunchListDlg>(IDD_LAUNCHLIST); 
 int Win32Dialogs::RunEntryPicker() { return Run<CEntryPickDlg>(IDD_PICKENTRY); }
 
 int Win32Dialogs::RunAbout() { return Run<CAboutDlg>(IDD_ABOUTBOX); }
+
+int Win32Dialogs::RunHistory() { return Run<CHistoryDlg>(IDD_HISTORY); }
+
+int Win32Dialogs::RunTariff() { return Run<CTariffDlg>(IDD_TARIFF); }

@@ -1,4 +1,4 @@
-// The four modal dialogs over their templates in the program's resources:
+// The modal dialogs over their templates in the program's resources:
 // each run makes the dialog's logic over a fresh host and runs it to its end.
 #pragma once
 
@@ -20,6 +20,8 @@ public:
     int RunLaunchList() override;
     int RunEntryPicker() override;
     int RunAbout() override;
+    int RunHistory() override;
+    int RunTariff() override;
 
 private:
     template <typename Dialog>

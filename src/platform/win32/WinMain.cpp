@@ -20,6 +20,7 @@
 #include "platform/win32/Win32Ras.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32Sound.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
 #include "settings/ProfileStore.h"
@@ -84,6 +85,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The dialogs write the file directly; what it refuses is traced as the
     // window's own writes are, also once the run's one notice has been told.
     TracedProfile dialogProfile(profile, desktop);
+    // Beside the settings file and the log, named once from the start folder.
+    const std::wstring historyName = log.FullName(history::kFile);
+    Win32HistoryFile historyFile(historyName, log.FullName(history::kCheckpointFile));
     Win32Dialogs dialogs(instance, desktop.appName(),
                          DialogPorts{.profile = &dialogProfile,
                                      .ras = &ras,
@@ -91,10 +95,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                      .directory = &directory,
                                      .sound = &sound,
                                      .shell = &shellOpen,
+                                     .history = &historyFile,
+                                     .clock = &clock,
+                                     .csvPath = win32::Narrow(historyName),
                                      .writes = &writes});
     Win32WindowTree windows;
-    // Beside the settings file and the log, named once from the start folder.
-    Win32HistoryFile historyFile(log.FullName(history::kFile), log.FullName(history::kCheckpointFile));
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,
                            .clock = &clock,
