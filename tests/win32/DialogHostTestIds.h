@@ -7,5 +7,6 @@
 #define IDC_HT_NUMBER 1002
 #define IDC_HT_FLAG 1003
 #define IDC_HT_LIST 1004
+#define IDC_HT_ROWS 1005
 
 #endif

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Kind { Edit, Button, DefButton, Check, DropList };
+enum class Kind { Edit, Button, DefButton, Check, DropList, ListBox };
 
 struct Focusable {
     int id;
@@ -71,6 +71,17 @@ const std::vector<Template>& Templates() {
             {IDC_ENTRYLIST, Kind::DropList}, {IDOK, Kind::DefButton}, {IDCANCEL, Kind::Button},
         }, true},
         {"About", IDD_ABOUTBOX, {{IDOK, Kind::DefButton}}, false},
+        {"History", IDD_HISTORY, {
+            {IDC_HIST_PREV, Kind::Button}, {IDC_HIST_NEXT, Kind::Button}, {IDC_HIST_LIST, Kind::ListBox},
+            {IDC_HIST_TARIFF, Kind::Button}, {IDC_HIST_OPENCSV, Kind::Button}, {IDCANCEL, Kind::DefButton},
+        }, true},
+        {"Tariff", IDD_TARIFF, {
+            {IDC_RULE1, Kind::Edit}, {IDC_RULE2, Kind::Edit}, {IDC_RULE3, Kind::Edit}, {IDC_RULE4, Kind::Edit},
+            {IDC_RULE5, Kind::Edit}, {IDC_RULE6, Kind::Edit}, {IDC_RULE7, Kind::Edit}, {IDC_RULE8, Kind::Edit},
+            {IDC_RULE9, Kind::Edit}, {IDC_RULE10, Kind::Edit},
+            {IDC_BUDGET_MONTH, Kind::Edit}, {IDC_BUDGET_ACTION, Kind::Check},
+            {IDOK, Kind::DefButton}, {IDCANCEL, Kind::Button},
+        }, true},
     };
     return all;
 }
@@ -207,6 +218,13 @@ TEST_P(DialogTemplate, EachControlHasTheClassAndStyleItsLogicNeeds) {
                 ASSERT_TRUE(GetComboBoxInfo(h, &info));
                 EXPECT_TRUE(StyleOf(info.hwndList) & WS_VSCROLL);
             }
+            break;
+        case Kind::ListBox:
+            // Rows of tab-separated fields in the order they were added.
+            EXPECT_TRUE(IsClass(h, L"ListBox"));
+            EXPECT_TRUE(style & LBS_USETABSTOPS);
+            EXPECT_FALSE(style & LBS_SORT) << "the rows must stay in the order of the calls";
+            EXPECT_TRUE(style & WS_VSCROLL);
             break;
         }
     }

@@ -228,35 +228,49 @@ TEST_F(Win32DialogHostTest, AByteLimitHoldsWholeCharactersTypedOrPasted) {
     EXPECT_EQ(Run(), IDCANCEL);
 }
 
+// The drop-down list and the list box answer the same requests.
 TEST_F(Win32DialogHostTest, TheListKeepsTheOrderOfAddingAndSelectsNothingOutsideIt) {
+    struct Kind {
+        int id;
+        UINT count, text, selection;
+    };
+    const Kind kinds[] = {
+        {IDC_HT_LIST, CB_GETCOUNT, CB_GETLBTEXT, CB_GETCURSEL},
+        {IDC_HT_ROWS, LB_GETCOUNT, LB_GETTEXT, LB_GETCURSEL},
+    };
     events.onInit = [&] {
-        EXPECT_EQ(host.ListSelection(IDC_HT_LIST), -1) << "an empty list has no selection";
-        host.ListAdd(IDC_HT_LIST, kJapanese);
-        host.ListAdd(IDC_HT_LIST, kSecond);
-        host.ListAdd(IDC_HT_LIST, "ABC");
-        const HWND list = Item(IDC_HT_LIST);
-        EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 3);
-        wchar_t name[64] = {};
-        SendMessageW(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(name));
-        EXPECT_EQ(std::wstring(name), kSecondWide) << "unsorted, converted from code page 932";
-        EXPECT_EQ(host.ListSelection(IDC_HT_LIST), -1) << "adding selects nothing";
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(k.id);
+            EXPECT_EQ(host.ListSelection(k.id), -1) << "an empty list has no selection";
+            host.ListAdd(k.id, kJapanese);
+            host.ListAdd(k.id, kSecond);
+            host.ListAdd(k.id, "ABC");
+            // Tab stops are the list box's alone; the drop-down list ignores them.
+            host.ListTabStops(k.id, {40, 80});
+            const HWND list = Item(k.id);
+            EXPECT_EQ(SendMessageW(list, k.count, 0, 0), 3);
+            wchar_t name[64] = {};
+            SendMessageW(list, k.text, 1, reinterpret_cast<LPARAM>(name));
+            EXPECT_EQ(std::wstring(name), kSecondWide) << "unsorted, converted from code page 932";
+            EXPECT_EQ(host.ListSelection(k.id), -1) << "adding selects nothing";
 
-        // From a selection to each kind of position.
-        const std::vector<std::pair<int, int>> cases = {
-            {0, 0}, {2, 2}, {3, -1}, {1, 1}, {-1, -1}, {2, 2}, {99, -1}, {1, 1}, {-5, -1},
-        };
-        for (const auto& [select, expected] : cases) {
-            host.ListSelect(IDC_HT_LIST, select);
-            EXPECT_EQ(host.ListSelection(IDC_HT_LIST), expected) << "after selecting " << select;
-            EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), expected) << "the control agrees, after " << select;
+            // From a selection to each kind of position.
+            const std::vector<std::pair<int, int>> cases = {
+                {0, 0}, {2, 2}, {3, -1}, {1, 1}, {-1, -1}, {2, 2}, {99, -1}, {1, 1}, {-5, -1},
+            };
+            for (const auto& [select, expected] : cases) {
+                host.ListSelect(k.id, select);
+                EXPECT_EQ(host.ListSelection(k.id), expected) << "after selecting " << select;
+                EXPECT_EQ(SendMessageW(list, k.selection, 0, 0), expected) << "the control agrees, after " << select;
+            }
+
+            host.ListSelect(k.id, 1);
+            host.ListReset(k.id);
+            EXPECT_EQ(SendMessageW(list, k.count, 0, 0), 0);
+            EXPECT_EQ(host.ListSelection(k.id), -1) << "emptying the list drops the selection";
+            host.ListSelect(k.id, 0);
+            EXPECT_EQ(host.ListSelection(k.id), -1);
         }
-
-        host.ListSelect(IDC_HT_LIST, 1);
-        host.ListReset(IDC_HT_LIST);
-        EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 0);
-        EXPECT_EQ(host.ListSelection(IDC_HT_LIST), -1) << "emptying the list drops the selection";
-        host.ListSelect(IDC_HT_LIST, 0);
-        EXPECT_EQ(host.ListSelection(IDC_HT_LIST), -1);
         End(IDOK);
         return true;
     };
