@@ -3,9 +3,9 @@
 # menu is shot for the README (menu.png). Wine does not let another process
 # read a menu's items, so they are checked by choosing them with the
 # keyboard, as a user would (the arrow keys pass over the separators): the
-# 2nd, 3rd and 7th items that can be chosen toggle the watch, the pop-up
-# closer and the launch list, the 4th connects, the 5th disconnects and the
-# last one ends the program; the check marks follow the three flags (the
+# 2nd, 3rd and 8th items that can be chosen toggle the watch, the pop-up
+# closer and the launch list, the 4th connects, the 5th disconnects, the 6th
+# opens the call history and the last one ends the program; the check marks follow the three flags (the
 # menu looks the same again once they are back).
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
@@ -64,7 +64,7 @@ choose() { # SETTING EXPECTED KEY...
 }
 choose TimerFlag 0 down down
 choose CloseFlag 1 down down down
-choose ProgFlag 0 down down down down down down down
+choose ProgFlag 0 down down down down down down down down
 shoot_menu flags-changed.png
 pellow_pngs_differ flags-on.png flags-changed.png || pellow_fail "the check marks did not change with the flags"
 for id in 104 109 107; do pellow_command "$id" || pellow_fail "cannot post WM_COMMAND $id"; done
@@ -81,6 +81,12 @@ open_menu >/dev/null
 pellow_driver menu-key down down down down down enter || pellow_fail "cannot choose the 5th item"
 pellow_wait_calls 1 RasHangUpA 15 || pellow_fail "the 5th item did not hang up"
 pellow_log "the 4th item connected, the 5th disconnected"
+
+open_menu >/dev/null
+pellow_driver menu-key down down down down down down enter || pellow_fail "cannot choose the 6th item"
+pellow_driver dlg-wait '接続履歴' 15000 || pellow_fail "the 6th item did not open the call history"
+pellow_driver dlg-press '接続履歴' 2 && pellow_driver dlg-gone '接続履歴' 10000 || pellow_fail "the history stays open"
+pellow_log "the 6th item opened the call history"
 
 open_menu >/dev/null
 pellow_driver menu-key up enter || pellow_fail "cannot choose the last item"
