@@ -279,7 +279,8 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
 }
 
 TEST_F(TrayMenuTest, SettingsDialogsReloadEvenOnCancel) {
-    for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS}) {
+    // The history dialog's tariff and budget dialog writes the file too.
+    for (const std::uint32_t command : {IDM_SETTINGS, IDM_LAUNCHSETTINGS, IDM_HISTORY}) {
         SCOPED_TRACE(command);
         Reset();
         Start("StartHour=9\r\n");
@@ -288,7 +289,9 @@ TEST_F(TrayMenuTest, SettingsDialogsReloadEvenOnCancel) {
             profile.WriteString("TimeSet", "StartHour", "7", ".\\Pellowdraxim.ini");
         };
         EXPECT_FALSE(wnd.OnCommand(command));
-        EXPECT_EQ(journal.lines().front(), command == IDM_SETTINGS ? "Dialog Schedule" : "Dialog LaunchList");
+        EXPECT_EQ(journal.lines().front(), command == IDM_SETTINGS         ? "Dialog Schedule"
+                                           : command == IDM_LAUNCHSETTINGS ? "Dialog LaunchList"
+                                                                           : "Dialog History");
         EXPECT_EQ(wnd.settings().StartHour, 7);
         dialogs.whileOpen = nullptr;
     }
