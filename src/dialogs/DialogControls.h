@@ -1,5 +1,5 @@
 // What the dialogs' logic needs of a dialog window, and what the platform
-// routes to that logic. The four dialogs are plain classes over these two
+// routes to that logic. The dialogs are plain classes over these two
 // interfaces, so every rule of theirs runs in native tests; the platform's
 // dialog procedure only routes messages and reaches the controls.
 #pragma once

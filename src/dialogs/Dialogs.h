@@ -1,5 +1,5 @@
-// The four modal dialogs as the tray sees them: each runs to its end and
-// says how it was closed. The settings, launch-list and entry-picker dialogs
+// The modal dialogs as the tray sees them: each runs to its end and
+// says how it was closed. The settings, launch-list, entry-picker and tariff dialogs
 // write the settings file themselves; the caller reloads it afterwards.
 #pragma once
 

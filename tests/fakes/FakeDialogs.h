@@ -1,4 +1,4 @@
-// The four dialogs as a user would close them: each answers from a queue
+// The dialogs as a user would close them: each answers from a queue
 // (OK when it is empty), and the entry picker writes the chosen index to the
 // settings file on OK, as the real one does.
 #pragma once
