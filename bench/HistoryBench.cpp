@@ -1,6 +1,7 @@
 // The call history: one call's line appended to a real file and flushed to
 // the disk, as the program does at the end of each call, and reading ten
-// years of daily calls back for one month, as the history dialog will.
+// years of daily calls back for one month, as the history dialog does, and
+// that dialog's whole show of it.
 //
 // The append goes through the history port over POSIX calls here (open with
 // O_APPEND, the last byte looked at, one write, fdatasync, close), the same
@@ -16,6 +17,10 @@
 #include <string>
 
 #include "billing/CallHistory.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/HistoryDlg.h"
+#include "schedule/Clock.h"
+#include "settings/Profile.h"
 
 namespace {
 
@@ -129,6 +134,82 @@ void BM_ReadMonthOfTenYears(benchmark::State& state) {
     state.counters["calls_in_month"] = static_cast<double>(calls);
 }
 BENCHMARK(BM_ReadMonthOfTenYears)->Unit(benchmark::kMicrosecond);
+
+// The history dialog's whole show of that month: the read, the list's rows,
+// the totals, the projection and the budget's use, over controls that keep
+// nothing.
+class MemoryHistory final : public IHistoryFile {
+public:
+    explicit MemoryHistory(std::string file) : m_file(std::move(file)) {}
+    bool Append(std::string_view, std::string_view) override { return false; }
+    bool Read(std::string& out) override {
+        out = m_file;
+        return true;
+    }
+    bool WriteCheckpoint(std::string_view) override { return false; }
+    bool ReadCheckpoint(std::string&) override { return false; }
+    bool RemoveCheckpoint() override { return true; }
+
+private:
+    std::string m_file;
+};
+
+class BudgetProfile final : public IProfile {
+public:
+    std::string GetString(const char*, const char*, const char* def, std::size_t, const char*) override { return def; }
+    int GetInt(const char*, const char* key, int def, const char*) override {
+        return std::string_view(key) == "Month" ? 5000 : def;
+    }
+    bool Unreadable(const char*) override { return false; }
+    bool WriteString(const char*, const char*, const char*, const char*) override { return false; }
+    MoveResult RenameFile(const char*, const char*) override { return MoveResult::Failed; }
+};
+
+class DecemberClock final : public IClock {
+public:
+    LocalTime Now() override { return {2026, 12, 20, 12, 0, 0}; }
+    std::uint32_t TickCount() override { return 0; }
+    void Sleep(std::uint32_t) override {}
+};
+
+class NoControls final : public IDialogControls {
+public:
+    std::size_t rows = 0;
+    std::string Text(int) override { return {}; }
+    void SetText(int, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    bool Checked(int) override { return false; }
+    void SetChecked(int, bool) override {}
+    void LimitText(int, std::size_t) override {}
+    void ListReset(int) override { rows = 0; }
+    void ListAdd(int, const std::string& text) override {
+        benchmark::DoNotOptimize(text.data());
+        ++rows;
+    }
+    void ListSelect(int, int) override {}
+    int ListSelection(int) override { return -1; }
+    void ListTabStops(int, const std::vector<int>&) override {}
+    void FocusAndSelect(int) override {}
+    void ShowMessage(const std::string&) override {}
+    void BringToFront() override {}
+    void End(int) override {}
+};
+
+void BM_HistoryDialogShowOfTenYears(benchmark::State& state) {
+    MemoryHistory history(TenYears());
+    BudgetProfile profile;
+    DecemberClock clock;
+    NoControls controls;
+    DialogPorts ports;
+    ports.profile = &profile;
+    ports.history = &history;
+    ports.clock = &clock;
+    CHistoryDlg dlg(controls, ports);
+    dlg.OnInitDialog();
+    for (auto _ : state) dlg.Show();
+    state.counters["lines"] = 3650;
+    state.counters["rows"] = static_cast<double>(controls.rows);
+}
+BENCHMARK(BM_HistoryDialogShowOfTenYears)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
