@@ -10,6 +10,10 @@ void KernelHandleTraits::Close(HANDLE h) {
     if (!CloseHandle(h)) TraceLastError(L"CloseHandle");
 }
 
+void IconTraits::Close(HICON h) {
+    if (!DestroyIcon(h)) TraceLastError(L"DestroyIcon");
+}
+
 ComApartment::ComApartment(DWORD coinit)
     : m_result(CoInitializeEx(nullptr, coinit)), m_initialised(m_result == S_OK || m_result == S_FALSE) {
     if (!m_initialised) TraceFailure(L"CoInitializeEx", static_cast<unsigned long>(m_result));
