@@ -64,6 +64,15 @@ struct IconTraits {
 };
 using OwnedIcon = Owned<IconTraits>;
 
+// Bitmaps the program loaded itself.
+struct BitmapTraits {
+    using Handle = HBITMAP;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h);
+};
+using OwnedBitmap = Owned<BitmapTraits>;
+
 // COM on the calling thread, for as long as the object lives. It is given
 // back only when this object's own initialisation counted (S_OK, or S_FALSE
 // when the thread had it already): a thread already in the other model

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "resource.h"
@@ -13,26 +14,37 @@ static_assert(static_cast<int>(IconId::Offline) == IDI_OFFLINE);
 
 namespace win32 {
 
+namespace {
+
+// Windows 10's DPI functions, which the headers give only to programs that
+// require it.
+typedef UINT(WINAPI DpiForWindowFn)(HWND);
+typedef UINT(WINAPI DpiForSystemFn)();
+typedef int(WINAPI MetricsForDpiFn)(int, UINT);
+constexpr UINT kDefaultDpi = 96;  // USER_DEFAULT_SCREEN_DPI: 100 %
+
+}  // namespace
+
 UINT DisplayDpi(HWND hwnd) {
     // Windows 10 gives each window the DPI of its display (the process is
     // per-monitor aware there); before it, a process has the system's one
     // DPI, in the screen's logical pixels. Looked up, so the program still
     // starts on a system without them.
-    static const auto forWindow = SystemFunction<UINT WINAPI(HWND)>(L"user32.dll", "GetDpiForWindow");
+    static const auto forWindow = SystemFunction<DpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     if (forWindow && hwnd)
         if (const UINT dpi = forWindow(hwnd)) return dpi;
-    static const auto forSystem = SystemFunction<UINT WINAPI()>(L"user32.dll", "GetDpiForSystem");
+    static const auto forSystem = SystemFunction<DpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
     if (forSystem) return forSystem();
     // GDI32 is not imported (see Win32DialogHost.cpp); USER32 has it loaded.
     static const auto caps = SystemFunction<decltype(GetDeviceCaps)>(L"gdi32.dll", "GetDeviceCaps");
     const HDC screen = GetDC(nullptr);
     const int dpi = caps && screen ? caps(screen, LOGPIXELSY) : 0;
     if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
 }
 
 int SmallIconSize(UINT dpi) {
-    static const auto forDpi = SystemFunction<int WINAPI(int, UINT)>(L"user32.dll", "GetSystemMetricsForDpi");
+    static const auto forDpi = SystemFunction<MetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
     if (forDpi)
         if (const int size = forDpi(SM_CXSMICON, dpi); size > 0) return size;
     // A system without it has one DPI, which its metrics already follow.
