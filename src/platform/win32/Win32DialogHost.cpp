@@ -36,8 +36,8 @@ BOOL CALLBACK FitPicture(HWND child, LPARAM) {
     return TRUE;
 }
 
-// The pictures drawn at twice their size too: the picture control and both
-// bitmaps, with the size at 100 %.
+// The pictures the program also carries drawn at twice their size: the
+// picture control, that bitmap, and the picture's size at 100 %.
 struct SharpPicture {
     int control;
     int bitmap2x;
