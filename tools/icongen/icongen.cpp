@@ -119,8 +119,8 @@ constexpr Layout kLarge{
     .breakShaftTop = 12,
 };
 
-// 16x16: the same picture with one-pixel details; only the online icon has
-// an image of this size.
+// 16x16: the same picture with one-pixel details. Both icons' 32-bit images
+// of this size use it; of the 16-colour ones only the online icon has one.
 constexpr Layout kSmall{
     .size = 16,
     .tower = {0, 0, 5, 15},
