@@ -15,10 +15,8 @@ pellow_kill_prefix "$WINEPREFIX"
 pellow_settings TimerFlag=0
 pellow_start_program
 
-read -r tx ty tw th < <(pellow_driver window-rect __winex11_standalone_tray '*' | tr -d '\r') ||
-    pellow_fail "no Wine System Tray window"
 read -r ix iy iw ih < <(pellow_driver icon-rect 0 | tr -d '\r') || pellow_fail "no icon in the tray"
-pellow_log "tray at $tx,$ty ${tw}x$th, icon at $ix,$iy ${iw}x$ih"
+pellow_log "icon at $ix,$iy ${iw}x$ih"
 [ "$iw" -ge 32 ] && [ "$ih" -ge 32 ] || pellow_fail "the tray's icon is ${iw}x$ih at 200 %"
 xdotool mousemove 600 500
 icon_colours() {
@@ -29,8 +27,11 @@ icon_colours() {
 # 16-colour one could bring.
 icon_drawn() { [ "$(icon_colours)" -ge 16 ] 2>/dev/null; }
 pellow_wait 10 icon_drawn || pellow_fail "the icon area shows $(icon_colours) colours: no 32-bit icon drawn"
-convert root.png -crop "${tw}x${th}+${tx}+${ty}" +repage "$shots/tray-200.png" || pellow_fail "cannot crop"
-pellow_log "wrote $shots/tray-200.png ($(icon_colours) colours in the icon)"
+pellow_log "the icon is drawn ($(icon_colours) colours)"
+tip=$(pellow_driver tray-tip 0 15000 | tr -d '\r') || pellow_fail "no tip shown on the icon"
+[ "$tip" = "未接続" ] || pellow_fail "tip is '$tip', expected 未接続"
+pellow_tip_shot "$shots/tray-200.png" || pellow_fail "no shot of the icon and its tip"
+pellow_log "wrote $shots/tray-200.png"
 
 dlg='Pellowdraximのﾊﾞｰｼﾞｮﾝ情報'
 pellow_command 101 || pellow_fail "cannot post menu command 101"
