@@ -17,7 +17,7 @@ set(PELLOW_RES_OUT ${CMAKE_BINARY_DIR}/res)
 set(PELLOW_ICONGEN ${CMAKE_BINARY_DIR}/tools/icongen)
 set(PELLOW_ICONS ${PELLOW_RES_OUT}/online.ico ${PELLOW_RES_OUT}/offline.ico)
 set(PELLOW_BANNERGEN ${CMAKE_BINARY_DIR}/tools/bannergen)
-set(PELLOW_BANNER ${PELLOW_RES_OUT}/banner.bmp ${PELLOW_RES_OUT}/banner.h)
+set(PELLOW_BANNER ${PELLOW_RES_OUT}/banner.bmp ${PELLOW_RES_OUT}/banner2x.bmp ${PELLOW_RES_OUT}/banner.h)
 set(PELLOW_BITMAP16_H ${CMAKE_SOURCE_DIR}/tools/common/Bitmap16.h)
 
 file(MAKE_DIRECTORY ${PELLOW_RES_OUT} ${CMAKE_BINARY_DIR}/tools)

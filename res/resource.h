@@ -19,8 +19,10 @@
 #define IDD_HISTORY 140
 #define IDD_TARIFF 141
 
-// The About box's banner picture.
+// The About box's banner picture, and the same drawn at twice its size for
+// displays above 100 %.
 #define IDB_BANNER 200
+#define IDB_BANNER_2X 201
 
 // Controls without an id of their own (labels, group boxes, the icon).
 #define IDC_STATIC (-1)

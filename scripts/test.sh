@@ -134,7 +134,17 @@ windows_tests() {
   pellow_start_display "$tier2" || return 1 # the window tests need one
   pellow_copy_prefix "$prefix" "$tier2/prefix" || return 1
   trap '{ pellow_kill_prefix "$tier2/prefix"; pellow_stop_display; } || true' EXIT
-  (cd "$tier2/bin" && timeout 600 wine ./win32_tests.exe)
+  (cd "$tier2/bin" && PELLOW_TEST_DPI=96 timeout 600 wine ./win32_tests.exe)
+  # The dialogs, the icons and the banner again at 125, 150 and 200 %: Wine
+  # has one DPI a process, read as it starts, so one run each.
+  local dpi
+  for dpi in 120 144 192; do
+    echo "== the dialogs, icons and banner at $dpi dpi"
+    (cd "$tier2" && pellow_set_dpi "$dpi")
+    (cd "$tier2/bin" && PELLOW_TEST_DPI=$dpi timeout 600 wine ./win32_tests.exe \
+      --gtest_filter='Templates/*:Banner.*:Icons/*:Display.*:Win32TrayIcons.*')
+  done
+  (cd "$tier2" && pellow_set_dpi 96)
   (cd "$tier2" && timeout 600 wine "$out/win32/tests/e2e/simras/simras_test.exe")
   # A few hundred differential sequences: the store the program keeps its
   # file with against the system's profile functions, each starting from

@@ -1,4 +1,4 @@
-// The eight messages the platform routes to the hidden main window. The window
+// The nine messages the platform routes to the hidden main window. The window
 // procedure sees the window only through this interface, so nothing else of
 // the core leaks into the platform layer.
 #pragma once
@@ -21,6 +21,9 @@ public:
     virtual bool OnCommand(std::uint32_t command) = 0;
     // The notification area was (re)started: put the icon back as it was.
     virtual void OnTaskbarCreated() = 0;
+    // The system's small-icon size changed with the display's DPI, and the
+    // platform has the icons at the new size: show the icon again as it is.
+    virtual void OnIconSizeChanged() = 0;
     // How far a dial started with IRasApi::Dial has got, handed over from the
     // dial-up service to the window's thread: the attempt's handle, its state
     // and its error (not 0: the attempt has failed with that code).

@@ -124,6 +124,13 @@ void CTrayWnd::OnTaskbarCreated() {
     m_ports.desktop->NotifyIcon(TrayOp::Add, m_nid);
 }
 
+void CTrayWnd::OnIconSizeChanged() {
+    // The record names the icon, not a picture of it: sent again unchanged,
+    // it shows the same icon and tip at the size the platform now has.
+    if (m_nid.cbSize == 0) return;
+    m_ports.desktop->NotifyIcon(TrayOp::Modify, m_nid);
+}
+
 int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
     m_ports.desktop->Activate();
     return m_ports.desktop->ShowMessageBox(text, type);

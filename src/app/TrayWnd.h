@@ -163,6 +163,7 @@ public:
     // with a notification code in its high half does nothing.
     bool OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
+    void OnIconSizeChanged() override;
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;
     void OnSoundEnded(std::uint32_t id) override;
 

@@ -524,6 +524,14 @@ pellow_demo_files() {
         'SelectHost=0' '[ProgSet]' '1=' '2=' '3=' '4=' '5=' '6=' '7=' '8=' '9=' '10=' 'Time=0' >"$dir/Pellowdraxim.ini"
 }
 
+# The display's scale in the current prefix, as its DPI (96 is 100 %). Wine
+# reads it when a process starts, so it holds for the processes started
+# after, each with one DPI for its whole run.
+pellow_set_dpi() {
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null \
+        >>reg.log 2>&1
+}
+
 pellow_decorated() {
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null \
         >>reg.log 2>&1

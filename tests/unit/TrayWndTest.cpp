@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -184,6 +185,38 @@ TEST_F(Tray, NotificationAreaStartingBeforeTheIconExistsAddsNothing) {
     wnd.OnTaskbarCreated();
     EXPECT_FALSE(desktop.shown);
     EXPECT_TRUE(desktop.iconCalls.empty());
+}
+
+// A change of the display's DPI while running: the platform has loaded the
+// icons at the new size, and the same record goes out again, so the same
+// icon and tip come back sharp; before the icon exists and after it was
+// removed, nothing is sent.
+TEST_F(Tray, IconSizeChangeSendsTheSameRecordAgainWhileTheIconIsShown) {
+    wnd.OnIconSizeChanged();
+    EXPECT_TRUE(desktop.iconCalls.empty());
+
+    wnd.OnCreate();
+    wnd.UpdateTrayIcon(kKaisha + text::kConnectedSuffix, IconId::Online);
+    const TrayIconData before = desktop.iconCalls.back();
+    journal.Clear();
+    wnd.OnIconSizeChanged();
+    EXPECT_EQ(journal.lines(), std::vector<std::string>{"NotifyIcon Modify"});
+    const TrayIconData& again = desktop.iconCalls.back();
+    EXPECT_EQ(again.cbSize, TrayIconData::kSize);
+    EXPECT_EQ(again.hWnd, before.hWnd);
+    EXPECT_EQ(again.uID, before.uID);
+    EXPECT_EQ(again.uFlags, before.uFlags);
+    EXPECT_EQ(again.uCallbackMessage, before.uCallbackMessage);
+    EXPECT_EQ(again.hIcon, IconId::Online);
+    EXPECT_EQ(std::memcmp(again.szTip, before.szTip, sizeof again.szTip), 0);
+    ASSERT_TRUE(desktop.shown);
+    EXPECT_EQ(desktop.shown->tip, kKaisha + text::kConnectedSuffix);
+
+    wnd.OnClose();
+    const std::size_t calls = desktop.iconCalls.size();
+    wnd.OnIconSizeChanged();
+    EXPECT_EQ(desktop.iconCalls.size(), calls);
+    EXPECT_FALSE(desktop.shown);
 }
 
 TEST_F(Tray, CloseRemovesTheIcon) {

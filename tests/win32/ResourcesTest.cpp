@@ -3,17 +3,24 @@
 // with the class and behaviour it counts on, Tab visits them in the order of
 // the layout, nothing covers anything else or falls outside the dialog, no
 // text is cut off, every text survives the trip to Shift-JIS and back, and
-// the banner decodes to the picture the build drew.
+// the banner decodes to the picture the build drew. The whole file runs once
+// for each display scale (Wine has one DPI a process: the test command runs
+// it with each LogPixels), and a dialog added later joins every check by its
+// line in the table of templates.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "banner.h"
+#include "platform/win32/Owned.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32DialogHost.h"
 #include "resource.h"
 
 namespace {
@@ -101,11 +108,18 @@ INT_PTR CALLBACK RecordingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+// Made from its template, with its pictures chosen for the display's DPI
+// (or the one given) and fitted as the program's dialogs have them.
 class Dialog {
 public:
-    explicit Dialog(int id)
+    explicit Dialog(int id, UINT dpi = 0)
         : m_hwnd(CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), nullptr, RecordingProc,
-                                    reinterpret_cast<LPARAM>(&commands))) {}
+                                    reinterpret_cast<LPARAM>(&commands))) {
+        if (!m_hwnd) return;
+        win32::ShowPicturesForDpi(m_hwnd, GetModuleHandleW(nullptr), dpi ? dpi : win32::DisplayDpi(m_hwnd),
+                                  m_pictures);
+        win32::FitPictures(m_hwnd);
+    }
     ~Dialog() {
         if (m_hwnd) DestroyWindow(m_hwnd);
     }
@@ -119,6 +133,7 @@ public:
 
 private:
     HWND m_hwnd;
+    std::vector<win32::OwnedBitmap> m_pictures;
 };
 
 std::wstring ClassOf(HWND h) {
@@ -281,6 +296,10 @@ TEST_P(DialogTemplate, ControlsLieInsideTheDialogAndOverlapOnlyTheirGroupBox) {
             const RECT b = RectIn(dlg.hwnd(), children[j]);
             RECT common;
             if (!IntersectRect(&common, &a, &b)) continue;
+            // Controls that meet in the template's units: the dialog manager
+            // rounds each position and size to pixels on its own, so at some
+            // scales one reaches a pixel into the next.
+            if (common.right - common.left <= 1 || common.bottom - common.top <= 1) continue;
             const bool aGroup = IsGroupBox(children[i]), bGroup = IsGroupBox(children[j]);
             const bool framed = (aGroup && !bGroup && Contains(a, b)) || (bGroup && !aGroup && Contains(b, a));
             EXPECT_TRUE(framed) << Describe(children[i]) << " and " << Describe(children[j]) << " overlap";
@@ -372,43 +391,66 @@ std::uint32_t Fnv1a(std::uint32_t h, std::uint8_t byte) { return (h ^ byte) * 16
 
 }  // namespace
 
+// The banner and its copy drawn at twice the size, with what the build
+// wrote of each.
+struct StoredBanner {
+    const char* name;
+    int id;
+    int width, height;
+    std::uint32_t checksum;
+};
+const StoredBanner kBanners[] = {
+    {"100 %", IDB_BANNER, PELLOW_BANNER_WIDTH, PELLOW_BANNER_HEIGHT, PELLOW_BANNER_CHECKSUM},
+    {"200 %", IDB_BANNER_2X, PELLOW_BANNER2X_WIDTH, PELLOW_BANNER2X_HEIGHT, PELLOW_BANNER2X_CHECKSUM},
+};
+
 TEST(Banner, IsStoredAsA16ColourRunLengthBitmapOfItsSize) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDB_BANNER), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
-    ASSERT_NE(found, nullptr);
-    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(instance, found)));
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->biWidth, 200);
-    EXPECT_EQ(info->biHeight, 40);
-    EXPECT_EQ(info->biBitCount, 4);
-    EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RLE4));
-    EXPECT_EQ(info->biSizeImage + info->biSize + 16 * sizeof(RGBQUAD), SizeofResource(instance, found));
+    EXPECT_EQ(PELLOW_BANNER_WIDTH, 200);
+    EXPECT_EQ(PELLOW_BANNER_HEIGHT, 40);
+    EXPECT_EQ(PELLOW_BANNER2X_WIDTH, 400);
+    EXPECT_EQ(PELLOW_BANNER2X_HEIGHT, 80);
+    for (const StoredBanner& b : kBanners) {
+        SCOPED_TRACE(b.name);
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(b.id), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
+        ASSERT_NE(found, nullptr);
+        const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(instance, found)));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->biWidth, b.width);
+        EXPECT_EQ(info->biHeight, b.height);
+        EXPECT_EQ(info->biBitCount, 4);
+        EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RLE4));
+        EXPECT_EQ(info->biSizeImage + info->biSize + 16 * sizeof(RGBQUAD), SizeofResource(instance, found));
+    }
 }
 
 // The system's own decoder of the stored runs gives back, pixel for pixel,
 // the picture the generator drew before it encoded it.
 TEST(Banner, DecodesToThePictureTheBuildDrew) {
-    const HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_BANNER), IMAGE_BITMAP, 0, 0,
-                                    LR_CREATEDIBSECTION);
-    ASSERT_NE(image, nullptr);
-    DIBSECTION dib = {};
-    ASSERT_EQ(GetObjectW(image, sizeof dib, &dib), static_cast<int>(sizeof dib));
-    EXPECT_EQ(dib.dsBm.bmWidth, PELLOW_BANNER_WIDTH);
-    EXPECT_EQ(dib.dsBm.bmHeight, PELLOW_BANNER_HEIGHT);
-    ASSERT_EQ(dib.dsBm.bmBitsPixel, 4);
-    ASSERT_NE(dib.dsBm.bmBits, nullptr);
+    for (const StoredBanner& b : kBanners) {
+        SCOPED_TRACE(b.name);
+        const HANDLE image = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(b.id), IMAGE_BITMAP, 0, 0,
+                                        LR_CREATEDIBSECTION);
+        ASSERT_NE(image, nullptr);
+        DIBSECTION dib = {};
+        ASSERT_EQ(GetObjectW(image, sizeof dib, &dib), static_cast<int>(sizeof dib));
+        EXPECT_EQ(dib.dsBm.bmWidth, b.width);
+        EXPECT_EQ(dib.dsBm.bmHeight, b.height);
+        ASSERT_EQ(dib.dsBm.bmBitsPixel, 4);
+        ASSERT_NE(dib.dsBm.bmBits, nullptr);
 
-    const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
-    const bool bottomUp = dib.dsBmih.biHeight > 0;
-    std::uint32_t sum = 2166136261U;
-    for (int y = 0; y < dib.dsBm.bmHeight; ++y) {
-        const int stored = bottomUp ? dib.dsBm.bmHeight - 1 - y : y;
-        const std::uint8_t* row = bits + stored * dib.dsBm.bmWidthBytes;
-        for (int x = 0; x < dib.dsBm.bmWidth; ++x)
-            sum = Fnv1a(sum, static_cast<std::uint8_t>(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F));
+        const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
+        const bool bottomUp = dib.dsBmih.biHeight > 0;
+        std::uint32_t sum = 2166136261U;
+        for (int y = 0; y < dib.dsBm.bmHeight; ++y) {
+            const int stored = bottomUp ? dib.dsBm.bmHeight - 1 - y : y;
+            const std::uint8_t* row = bits + stored * dib.dsBm.bmWidthBytes;
+            for (int x = 0; x < dib.dsBm.bmWidth; ++x)
+                sum = Fnv1a(sum, static_cast<std::uint8_t>(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F));
+        }
+        EXPECT_EQ(sum, b.checksum);
+        DeleteObject(image);
     }
-    EXPECT_EQ(sum, PELLOW_BANNER_CHECKSUM);
-    DeleteObject(image);
 }
 
 // The About box shows the banner at its own size, and a click on it reaches
@@ -421,19 +463,20 @@ TEST(Banner, AboutBoxShowsItAndReportsAClick) {
     EXPECT_TRUE(IsClass(banner, L"Static"));
     EXPECT_EQ(StyleOf(banner) & SS_TYPEMASK, SS_BITMAP);
 
+    const UINT dpi = win32::DisplayDpi(dlg.hwnd());
+    const int width = MulDiv(200, static_cast<int>(dpi), 96), height = MulDiv(40, static_cast<int>(dpi), 96);
     const auto shown = reinterpret_cast<HBITMAP>(SendMessageW(banner, STM_GETIMAGE, IMAGE_BITMAP, 0));
     ASSERT_NE(shown, nullptr);
     BITMAP bm = {};
     GetObjectW(shown, sizeof bm, &bm);
-    EXPECT_EQ(bm.bmWidth, 200);
-    EXPECT_EQ(bm.bmHeight, 40);
+    EXPECT_EQ(bm.bmWidth, width) << "the banner scales with the dialog, at " << dpi << " dpi";
+    EXPECT_EQ(bm.bmHeight, height);
     // The template's 13 x 14 units are a placeholder: the control grows to
-    // the picture (Wine counts the sunken edge into that size, so the edge
-    // covers the picture's outermost pixels; the banner has nothing there).
+    // the picture and its edge, so the picture shows one to one.
     RECT r;
     GetWindowRect(banner, &r);
-    EXPECT_GE(r.right - r.left, 200);
-    EXPECT_GE(r.bottom - r.top, 40);
+    EXPECT_GE(r.right - r.left, width);
+    EXPECT_GE(r.bottom - r.top, height);
     EXPECT_TRUE(GetWindowLongW(banner, GWL_EXSTYLE) & WS_EX_STATICEDGE) << "a sunken edge";
 
     // Without its notify style a static lets clicks through to the dialog.
@@ -445,7 +488,48 @@ TEST(Banner, AboutBoxShowsItAndReportsAClick) {
         if (LOWORD(w) == IDC_BANNER && HIWORD(w) == STN_CLICKED) ++clicks;
     EXPECT_EQ(clicks, 1);
 
+    // The icon at the system's large-icon size, from the 32-bit image drawn
+    // for that size (64 pixels at 200 %).
     const HWND icon = GetWindow(dlg.hwnd(), GW_CHILD);
     EXPECT_EQ(StyleOf(icon) & SS_TYPEMASK, SS_ICON);
-    EXPECT_NE(SendMessageW(icon, STM_GETICON, 0, 0), 0);
+    const auto shownIcon = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
+    ASSERT_NE(shownIcon, nullptr);
+    ICONINFO ii = {};
+    ASSERT_TRUE(GetIconInfo(shownIcon, &ii));
+    BITMAP ib = {};
+    GetObjectW(ii.hbmColor, sizeof ib, &ib);
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+    EXPECT_EQ(ib.bmWidth, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(ib.bmWidth, MulDiv(32, static_cast<int>(dpi), 96));
+    EXPECT_EQ(ib.bmBitsPixel, 32);
+}
+
+// Whatever the display of this run, the box shows the banner at each scale
+// at the size that scale gives it, from the picture drawn at twice the size
+// above 100 %: exactly that one at 200 %.
+TEST(Banner, IsChosenAndSizedByTheDpi) {
+    struct Case {
+        UINT dpi;
+        int width, height;
+    };
+    for (const Case c : {Case{96, 200, 40}, Case{120, 250, 50}, Case{144, 300, 60}, Case{192, 400, 80}}) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+        Dialog dlg(IDD_ABOUTBOX, c.dpi);
+        ASSERT_NE(dlg.hwnd(), nullptr);
+        const auto shown =
+            reinterpret_cast<HBITMAP>(SendMessageW(dlg.item(IDC_BANNER), STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(shown, nullptr);
+        BITMAP bm = {};
+        GetObjectW(shown, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, c.width);
+        EXPECT_EQ(bm.bmHeight, c.height);
+    }
+}
+
+// The run is at the scale the test command set for it.
+TEST(Display, HasTheDpiOfThisRun) {
+    const char* wanted = std::getenv("PELLOW_TEST_DPI");
+    if (!wanted) GTEST_SKIP() << "no DPI asked for";
+    EXPECT_EQ(win32::DisplayDpi(nullptr), static_cast<UINT>(std::atoi(wanted)));
 }

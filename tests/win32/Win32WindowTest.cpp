@@ -43,6 +43,7 @@ public:
         return true;
     }
     void OnTaskbarCreated() override { calls.push_back("taskbar"); }
+    void OnIconSizeChanged() override { calls.push_back("icon size"); }
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override {
         calls.push_back("dial " + std::to_string(conn) + " " + std::to_string(state) + " " + std::to_string(error));
     }
@@ -217,4 +218,82 @@ TEST_F(Win32WindowTest, AHungUpDialsQueuedNewsIsDroppedAndTheRestKeepsItsOrder) 
     win32::DropQueuedDialEvents(0x51);
     DispatchWaiting();
     EXPECT_EQ(events.calls, (std::vector<std::string>{"create", "sound 3", "dial 82 0 0", "dial 82 0 678"}));
+}
+
+namespace {
+
+// The display's DPI as the test sets it: Wine has one DPI a process, so a
+// change of it while running is played through the desktop port's source.
+UINT g_dpi = 96;
+UINT TestDpi(HWND) { return g_dpi; }
+
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+};
+
+IconPicture PictureOf(HICON icon) {
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info)) return {};
+    BITMAP bm = {};
+    GetObjectW(info.hbmColor, sizeof bm, &bm);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {bm.bmWidth, bm.bmHeight, bm.bmBitsPixel};
+}
+
+}  // namespace
+
+// The tray's icons are loaded at the small-icon size of the window's DPI and
+// again whenever one of the messages that come with a change of scale finds
+// that size changed; only then is the core told to show its icon again.
+TEST(Win32TrayIcons, FollowTheSmallIconSizeOfTheDisplayDpi) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    g_dpi = 96;
+    Win32Desktop desktop(instance, L"PellowIconTest", TestDpi);
+    RecordingEvents events(desktop);
+    Win32TrayWindow window(instance, desktop);
+    ASSERT_TRUE(window.Create(events));
+    const HWND hwnd = window.hwnd();
+
+    for (const IconId id : {IconId::Online, IconId::Offline}) {
+        const IconPicture p = PictureOf(desktop.LoadIconGroup(id));
+        EXPECT_EQ(p.width, win32::SmallIconSize(96));
+        EXPECT_EQ(p.height, p.width);
+        EXPECT_EQ(p.bits, 32) << "the 32-bit image, not the 16-colour one";
+    }
+
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    struct Step {
+        UINT message;
+        UINT dpi;
+        const char* told;  // what the core hears, or nothing
+    };
+    const Step steps[] = {
+        {WM_SETTINGCHANGE, 96, nullptr},  // another setting: the size stays
+        {WM_SETTINGCHANGE, 192, "icon size"},
+        {WM_DISPLAYCHANGE, 144, "icon size"},
+        {0x02E0 /* WM_DPICHANGED */, 120, "icon size"},
+        {0x02E0, 120, nullptr},
+        {taskbarCreated, 96, "taskbar"},  // put back at the size of now
+        {WM_DISPLAYCHANGE, 96, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("message " + std::to_string(s.message) + " at " + std::to_string(s.dpi) + " dpi");
+        g_dpi = s.dpi;
+        events.calls.clear();
+        SendMessageW(hwnd, s.message, 0, 0);
+        EXPECT_EQ(events.calls, s.told ? std::vector<std::string>{s.told} : std::vector<std::string>{});
+        const int size = win32::SmallIconSize(s.dpi);
+        EXPECT_EQ(desktop.IconSize(), size);
+        for (const IconId id : {IconId::Online, IconId::Offline}) {
+            const IconPicture p = PictureOf(desktop.LoadIconGroup(id));
+            EXPECT_EQ(p.width, size);
+            EXPECT_EQ(p.bits, 32);
+        }
+    }
+    EXPECT_EQ(win32::SmallIconSize(192), 2 * win32::SmallIconSize(96)) << "the system scales its metrics";
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    TakeThreadMessage(WM_QUIT);
 }

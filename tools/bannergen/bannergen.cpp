@@ -1,13 +1,19 @@
 // bannergen: draws the About box's banner and writes it as a run-length
 // encoded 16-colour bitmap.
 //
-//   bannergen <output-dir>   writes <output-dir>/banner.bmp and banner.h
+//   bannergen <output-dir>   writes <output-dir>/banner.bmp, banner2x.bmp
+//                            and banner.h
 //
 // The banner is 200 x 40 pixels: a field that darkens from blue at the
 // right to dark blue at the left through dithered steps, the program's name
 // in a pixel font of our own at twice its size with a shadow, a rule, and a
 // line beneath it in the same font at its own size. It is stored as BI_RLE4,
 // the compact form a 16-colour resource bitmap may take.
+//
+// For displays at 200 % the same banner is drawn again at 400 x 80: the
+// letters at twice their size, the field dithered pixel by pixel (so its
+// steps are finer than a doubled copy's), the shadow and the rule at the
+// same weight as the small banner's.
 //
 // Before writing, the encoder is checked on rows made to reach every case
 // of the format (runs longer than a count byte holds, odd and short literal
@@ -171,30 +177,32 @@ std::uint8_t dither(int x, int y, int step, Colour from, Colour to) {
 constexpr std::string_view kName = "Pellowdraxim";
 constexpr std::string_view kLine = "dial-up connection manager";
 
-std::optional<Image> drawBanner() {
-    Image img(kWidth, kHeight, DarkBlue);
+// scale 1 draws the banner at its own size, 2 at twice it.
+std::optional<Image> drawBanner(int scale) {
+    const int width = kWidth * scale, height = kHeight * scale;
+    Image img(width, height, DarkBlue);
 
     // Dark blue for the first fifth, blue for the last, and the three
     // dithered steps between them in equal bands.
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) img.plot(x, y, dither(x, y, x * 5 / kWidth, DarkBlue, Blue));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) img.plot(x, y, dither(x, y, x * 5 / width, DarkBlue, Blue));
 
     // No frame of its own: the control's sunken edge frames it, and where
     // the system counts that edge into the picture's size it covers the
     // outermost pixels, so nothing that matters is drawn near the border.
     // A thin line under the name and above the caption divides the two.
-    img.fill({20, 22, kWidth - 21, 22}, DarkCyan);
+    img.fill({20 * scale, 22 * scale, width - 20 * scale - 1, 23 * scale - 1}, DarkCyan);
 
     const auto nameWidth = textWidth(kName);
     const auto lineWidth = textWidth(kLine);
     if (!nameWidth || !lineWidth) return std::nullopt;
 
-    const int nameX = (kWidth - *nameWidth * 2) / 2;
-    drawText(img, nameX + 1, 6, 2, kName, Black);
-    drawText(img, nameX, 5, 2, kName, White);
+    const int nameX = (width - *nameWidth * 2 * scale) / 2;
+    drawText(img, nameX + scale, 6 * scale, 2 * scale, kName, Black);
+    drawText(img, nameX, 5 * scale, 2 * scale, kName, White);
 
-    const int lineX = (kWidth - *lineWidth) / 2;
-    drawText(img, lineX, 26, 1, kLine, Yellow);
+    const int lineX = (width - *lineWidth * scale) / 2;
+    drawText(img, lineX, 26 * scale, scale, kLine, Yellow);
     return img;
 }
 
@@ -391,16 +399,20 @@ std::uint32_t pixelChecksum(const Image& img) {
     return h;
 }
 
-std::vector<std::uint8_t> checksumHeader(const Image& img) {
-    char text[512];
+std::vector<std::uint8_t> checksumHeader(const Image& img, const Image& twice) {
+    char text[768];
     const int n = std::snprintf(text, sizeof text,
-                                "// Written by bannergen: the banner's size and the FNV-1a checksum of its\n"
+                                "// Written by bannergen: the banners' sizes and the FNV-1a checksums of their\n"
                                 "// palette indices, one byte a pixel, rows top first.\n"
                                 "#pragma once\n"
                                 "#define PELLOW_BANNER_WIDTH %d\n"
                                 "#define PELLOW_BANNER_HEIGHT %d\n"
-                                "#define PELLOW_BANNER_CHECKSUM 0x%08XU\n",
-                                img.width(), img.height(), static_cast<unsigned>(pixelChecksum(img)));
+                                "#define PELLOW_BANNER_CHECKSUM 0x%08XU\n"
+                                "#define PELLOW_BANNER2X_WIDTH %d\n"
+                                "#define PELLOW_BANNER2X_HEIGHT %d\n"
+                                "#define PELLOW_BANNER2X_CHECKSUM 0x%08XU\n",
+                                img.width(), img.height(), static_cast<unsigned>(pixelChecksum(img)), twice.width(),
+                                twice.height(), static_cast<unsigned>(pixelChecksum(twice)));
     return {text, text + n};
 }
 
@@ -417,16 +429,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bannergen: the RLE4 encoder does not reproduce its test rows\n");
         return 1;
     }
-    const auto banner = drawBanner();
-    if (!banner) {
+    const auto banner = drawBanner(1);
+    const auto twice = drawBanner(2);
+    if (!banner || !twice) {
         std::fprintf(stderr, "bannergen: the pixel font lacks a letter of the banner\n");
         return 1;
     }
-    if (!roundTrips(*banner)) {
+    if (!roundTrips(*banner) || !roundTrips(*twice)) {
         std::fprintf(stderr, "bannergen: the RLE4 encoder does not reproduce the banner\n");
         return 1;
     }
     const bool ok = writeFile("bannergen", dir + "/banner.bmp", bitmapFile(*banner, encodeRle4(*banner))) &&
-                    writeFile("bannergen", dir + "/banner.h", checksumHeader(*banner));
+                    writeFile("bannergen", dir + "/banner2x.bmp", bitmapFile(*twice, encodeRle4(*twice))) &&
+                    writeFile("bannergen", dir + "/banner.h", checksumHeader(*banner, *twice));
     return ok ? 0 : 1;
 }

@@ -5,14 +5,22 @@
 // Both pictures show a tower computer at the left and a modem at the bottom
 // right, joined by a cable that runs right from the tower and bends down into
 // an arrow at the modem. While online the cable is whole; offline it is broken
-// at the bend. The online icon carries a 32x32 and a 16x16 image, the offline
-// icon 32x32 only. Every image uses the standard 16-colour palette (4 bits per
-// pixel) and an AND mask, so everything that is not drawn stays transparent.
+// at the bend.
+//
+// Each icon carries the picture in 32-bit colour with an alpha channel at 16,
+// 20, 24, 32, 40, 48 and 64 pixels, one for every display scale from 100 to
+// 200 % at the small and the large icon size. Each of them is laid out on its
+// own pixel grid (edges snapped to whole pixels, lines at least one pixel
+// wide), never scaled from another size, so none of them is blurred. Beside
+// them stay the 16-colour images (4 bits per pixel, an AND mask) for systems
+// that pick those: the online icon's 32x32 and 16x16, the offline icon's
+// 32x32; they are drawn exactly as before, byte for byte.
 //
 // The generator runs on the build host and needs nothing but the standard
 // library, so the cross build can make the icons before the resource compiler
 // runs.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -111,8 +119,8 @@ constexpr Layout kLarge{
     .breakShaftTop = 12,
 };
 
-// 16x16: the same picture with one-pixel details; only the online icon has
-// an image of this size.
+// 16x16: the same picture with one-pixel details. Both icons' 32-bit images
+// of this size use it; of the 16-colour ones only the online icon has one.
 constexpr Layout kSmall{
     .size = 16,
     .tower = {0, 0, 5, 15},
@@ -179,6 +187,192 @@ Canvas drawPicture(const Layout& l, bool broken) {
     return c;
 }
 
+// --- the 32-bit images -----------------------------------------------------
+
+// The 32x32 layout carried over to another size, each edge rounded to the
+// pixel grid of that size, so every part keeps whole pixels and at least one.
+int Snap(int v, int size) { return (v * size * 2 + 32) / 64; }
+
+Rect SnapRect(const Rect& r, int size) {
+    Rect out{Snap(r.left, size), Snap(r.top, size), Snap(r.right + 1, size) - 1, Snap(r.bottom + 1, size) - 1};
+    if (out.right < out.left) out.right = out.left;
+    if (out.bottom < out.top) out.bottom = out.top;
+    return out;
+}
+
+Layout LayoutFor(int size) {
+    // The two sizes the 16-colour images have were laid out by hand.
+    if (size == kLarge.size) return kLarge;
+    if (size == kSmall.size) return kSmall;
+    const Layout& b = kLarge;
+    Layout l{};
+    l.size = size;
+    l.tower = SnapRect(b.tower, size);
+    for (std::size_t i = 0; i < l.drives.size(); ++i) l.drives[i] = SnapRect(b.drives[i], size);
+    l.towerGreen = SnapRect(b.towerGreen, size);
+    l.towerRed = SnapRect(b.towerRed, size);
+    l.modem = SnapRect(b.modem, size);
+    for (std::size_t i = 0; i < l.slots.size(); ++i) l.slots[i] = SnapRect(b.slots[i], size);
+    l.modemGreen = SnapRect(b.modemGreen, size);
+    l.modemRed = SnapRect(b.modemRed, size);
+    l.width = std::max(1, Snap(b.width, size));
+    l.cableTop = Snap(b.cableTop, size);
+    l.shaftLeft = Snap(b.shaftLeft, size);
+    l.arrowTop = Snap(b.arrowTop, size);
+    l.arrowHalf = std::max(2, Snap(b.arrowHalf, size));
+    l.breakRunEnd = Snap(b.breakRunEnd + 1, size) - 1;
+    l.breakShaftTop = Snap(b.breakShaftTop, size);
+    return l;
+}
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba Opaque(unsigned rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0F, static_cast<float>((rgb >> 8) & 0xFF) / 255.0F,
+            static_cast<float>(rgb & 0xFF) / 255.0F, 1.0F};
+}
+
+// A square image in straight (not premultiplied) colour and alpha.
+class TrueCanvas {
+public:
+    explicit TrueCanvas(int size) : m_size(size), m_pixels(static_cast<std::size_t>(size * size)) {}
+
+    int size() const { return m_size; }
+    const Rgba& at(int x, int y) const { return m_pixels[index(x, y)]; }
+
+    // Paints c with coverage k (0 to 1) over what is there.
+    void over(int x, int y, Rgba c, float k = 1.0F) { blend(x, y, c, k, false); }
+    // Paints c with coverage k under what is there: only where it lets through.
+    void under(int x, int y, Rgba c, float k = 1.0F) { blend(x, y, c, k, true); }
+
+    template <typename Paint>
+    void each(const Rect& r, Paint paint) {
+        for (int y = std::max(0, r.top); y <= std::min(m_size - 1, r.bottom); ++y)
+            for (int x = std::max(0, r.left); x <= std::min(m_size - 1, r.right); ++x) paint(x, y);
+    }
+    void fill(const Rect& r, Rgba c) {
+        each(r, [&](int x, int y) { over(x, y, c); });
+    }
+
+private:
+    void blend(int x, int y, Rgba c, float k, bool below) {
+        if (x < 0 || y < 0 || x >= m_size || y >= m_size) return;
+        Rgba& d = m_pixels[index(x, y)];
+        const Rgba top = below ? d : Rgba{c.r, c.g, c.b, c.a * k};
+        const Rgba bottom = below ? Rgba{c.r, c.g, c.b, c.a * k} : d;
+        const float a = top.a + bottom.a * (1.0F - top.a);
+        if (a <= 0.0F) {
+            d = {};
+            return;
+        }
+        auto mix = [&](float t, float b) { return (t * top.a + b * bottom.a * (1.0F - top.a)) / a; };
+        d = {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), a};
+    }
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * m_size + x); }
+
+    int m_size;
+    std::vector<Rgba> m_pixels;
+};
+
+const Rgba kOutline = Opaque(0x202020);
+const Rgba kSlot = Opaque(0x585858);
+const Rgba kGreenLight = Opaque(0x18C838);
+const Rgba kRedLight = Opaque(0xE02818);
+const Rgba kCable = Opaque(0x101010);
+const Rgba kCableEdge{0.80F, 0.80F, 0.80F, 0.85F};
+const Rgba kShadow{0.0F, 0.0F, 0.0F, 0.30F};
+
+// A case with a light face that darkens a little to the right and down, as
+// if lit from the upper left.
+void Case(TrueCanvas& c, const Rect& r) {
+    c.fill(r, kOutline);
+    const Rect face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    const float span = static_cast<float>(std::max(1, (face.right - face.left) + (face.bottom - face.top)));
+    c.each(face, [&](int x, int y) {
+        const float t = static_cast<float>((x - face.left) + (y - face.top)) / span;
+        const float v = 1.0F - 0.16F * t;
+        c.over(x, y, {v, v, v, 1.0F});
+    });
+}
+
+// A light with a brighter middle once it is large enough to show one.
+void Light(TrueCanvas& c, const Rect& r, Rgba colour) {
+    c.fill(r, colour);
+    if (r.right - r.left >= 2 && r.bottom - r.top >= 1) c.over(r.left + 1, r.top, {1.0F, 1.0F, 1.0F, 1.0F}, 0.45F);
+}
+
+// The cable: the same runs as the 16-colour picture, with the arrow head as a
+// true triangle whose slanted edges are smoothed by their coverage of each
+// pixel (4 x 4 samples), and a light edge under the whole cable that keeps it
+// visible on a dark taskbar.
+void Cable(TrueCanvas& c, const Layout& l, bool broken) {
+    std::vector<Rect> pieces;
+    const int runLeft = l.tower.right + 1;
+    const int shaftRight = l.shaftLeft + l.width - 1;
+    pieces.push_back({runLeft, l.cableTop, broken ? l.breakRunEnd : shaftRight, l.cableTop + l.width - 1});
+    pieces.push_back({l.shaftLeft, broken ? l.breakShaftTop : l.cableTop, shaftRight, l.arrowTop - 1});
+
+    // The head: from its base, arrowHalf beyond the shaft on either side, to
+    // its point one row below its last full row.
+    const float baseLeft = static_cast<float>(l.shaftLeft - l.arrowHalf);
+    const float baseRight = static_cast<float>(shaftRight + 1 + l.arrowHalf);
+    const float top = static_cast<float>(l.arrowTop);
+    const float depth = static_cast<float>(l.arrowHalf + 1) + static_cast<float>(l.width) / 2.0F;
+    const float middle = (baseLeft + baseRight) / 2.0F;
+    auto inHead = [&](float x, float y, float grow) {
+        if (y < top - grow || y > top + depth + grow) return false;
+        const float half = (baseRight - baseLeft) / 2.0F * (1.0F - (y - top) / depth) + grow;
+        return x >= middle - half && x <= middle + half;
+    };
+    auto coverage = [&](int x, int y, float grow) {
+        int n = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx)
+                if (inHead(static_cast<float>(x) + (static_cast<float>(sx) + 0.5F) / 4.0F,
+                           static_cast<float>(y) + (static_cast<float>(sy) + 0.5F) / 4.0F, grow))
+                    ++n;
+        return static_cast<float>(n) / 16.0F;
+    };
+    const Rect headBox{static_cast<int>(baseLeft) - 1, l.arrowTop - 1, static_cast<int>(baseRight) + 1,
+                       l.arrowTop + static_cast<int>(depth) + 2};
+
+    for (const Rect& p : pieces) c.fill(p, kCable);
+    c.each(headBox, [&](int x, int y) {
+        const float k = coverage(x, y, 0.0F);
+        if (k > 0.0F) c.over(x, y, kCable, k);
+    });
+    for (const Rect& p : pieces) {
+        c.each({p.left - 1, p.top, p.right + 1, p.bottom}, [&](int x, int y) { c.under(x, y, kCableEdge); });
+        c.each({p.left, p.top - 1, p.right, p.bottom + 1}, [&](int x, int y) { c.under(x, y, kCableEdge); });
+    }
+    c.each(headBox, [&](int x, int y) {
+        const float k = coverage(x, y, 1.0F);
+        if (k > 0.0F) c.under(x, y, kCableEdge, k);
+    });
+}
+
+TrueCanvas DrawTrueColour(int size, bool broken) {
+    const Layout l = LayoutFor(size);
+    TrueCanvas c(size);
+    Case(c, l.tower);
+    for (const Rect& drive : l.drives) c.fill(drive, kSlot);
+    Light(c, l.towerGreen, kGreenLight);
+    Light(c, l.towerRed, kRedLight);
+    Case(c, l.modem);
+    for (const Rect& slot : l.slots) c.fill(slot, kSlot);
+    Light(c, l.modemGreen, kGreenLight);
+    Light(c, l.modemRed, kRedLight);
+    Cable(c, l, broken);
+    // A soft shadow to the lower right of both cases, where there is room.
+    const int d = std::max(1, size / 32);
+    if (size >= 24)
+        for (const Rect& r : {l.tower, l.modem})
+            c.each({r.left + d, r.top + d, r.right + d, r.bottom + d}, [&](int x, int y) { c.under(x, y, kShadow); });
+    return c;
+}
+
 // --- .ico output ---------------------------------------------------------
 
 // One image as stored in an icon file: a BITMAPINFOHEADER of twice the height
@@ -222,31 +416,83 @@ std::vector<std::uint8_t> encodeImage(const Canvas& c) {
     return out;
 }
 
-// An icon file: ICONDIR, one ICONDIRENTRY per image, then the images.
-std::vector<std::uint8_t> encodeIcon(const std::vector<Canvas>& images) {
-    std::vector<std::vector<std::uint8_t>> encoded;
-    for (const Canvas& c : images) encoded.push_back(encodeImage(c));
+// A 32-bit image: a BITMAPINFOHEADER of twice the height, the rows of blue,
+// green, red and alpha bottom-up, then the AND mask, set where alpha is 0 so
+// that a system drawing without alpha still leaves the background alone.
+std::vector<std::uint8_t> encodeTrueColour(const TrueCanvas& c) {
+    const int n = c.size();
+    const unsigned maskRow = rowBytes(n, 1);
+    const unsigned pixelBytes = (4U * static_cast<unsigned>(n) + maskRow) * static_cast<unsigned>(n);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); };
 
+    std::vector<std::uint8_t> out;
+    put32(out, 40);                             // biSize
+    put32(out, static_cast<unsigned>(n));       // biWidth
+    put32(out, static_cast<unsigned>(2 * n));   // biHeight: colour and mask
+    put16(out, 1);                              // biPlanes
+    put16(out, 32);                             // biBitCount
+    put32(out, 0);                              // biCompression: BI_RGB
+    put32(out, pixelBytes);                     // biSizeImage
+    for (int k = 0; k < 4; ++k) put32(out, 0);  // resolution, colours used, important
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const Rgba& p = c.at(x, y);
+            const std::uint8_t a = byte(p.a);
+            out.push_back(a ? byte(p.b) : 0);
+            out.push_back(a ? byte(p.g) : 0);
+            out.push_back(a ? byte(p.r) : 0);
+            out.push_back(a);
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskRow, 0);
+        for (int x = 0; x < n; ++x)
+            if (byte(c.at(x, y).a) == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80U >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+struct IconImage {
+    int size;
+    int bitsPerPixel;
+    std::vector<std::uint8_t> bytes;
+};
+
+// An icon file: ICONDIR, one ICONDIRENTRY per image, then the images.
+std::vector<std::uint8_t> encodeIcon(const std::vector<IconImage>& images) {
     std::vector<std::uint8_t> out;
     put16(out, 0);  // reserved
     put16(out, 1);  // type: icon
     put16(out, static_cast<unsigned>(images.size()));
 
     auto offset = static_cast<unsigned>(6 + 16 * images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const auto n = static_cast<std::uint8_t>(images[i].size());
-        out.push_back(n);   // width
-        out.push_back(n);   // height
-        out.push_back(16);  // colours in the palette
-        out.push_back(0);   // reserved
-        put16(out, 1);      // planes
-        put16(out, 4);      // bits per pixel
-        put32(out, static_cast<unsigned>(encoded[i].size()));
+    for (const IconImage& image : images) {
+        const auto n = static_cast<std::uint8_t>(image.size);  // 256 would be stored as 0
+        out.push_back(n);                                      // width
+        out.push_back(n);                                      // height
+        out.push_back(image.bitsPerPixel == 4 ? 16 : 0);       // colours in the palette
+        out.push_back(0);                                      // reserved
+        put16(out, 1);                                         // planes
+        put16(out, static_cast<unsigned>(image.bitsPerPixel));
+        put32(out, static_cast<unsigned>(image.bytes.size()));
         put32(out, offset);
-        offset += static_cast<unsigned>(encoded[i].size());
+        offset += static_cast<unsigned>(image.bytes.size());
     }
-    for (const auto& image : encoded) out.insert(out.end(), image.begin(), image.end());
+    for (const IconImage& image : images) out.insert(out.end(), image.bytes.begin(), image.bytes.end());
     return out;
+}
+
+// The sizes of the 32-bit images: the small icon (16 at 100 %, 20, 24, 32 at
+// 200 %) and the large one (32, 40, 48, 64 at 200 %) at every common scale.
+constexpr std::array kTrueColourSizes{16, 20, 24, 32, 40, 48, 64};
+
+std::vector<IconImage> iconImages(bool broken, const std::vector<const Layout*>& sixteenColour) {
+    std::vector<IconImage> images;
+    for (const int size : kTrueColourSizes)
+        images.push_back({size, 32, encodeTrueColour(DrawTrueColour(size, broken))});
+    for (const Layout* l : sixteenColour) images.push_back({l->size, 4, encodeImage(drawPicture(*l, broken))});
+    return images;
 }
 
 }  // namespace
@@ -258,10 +504,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
 
-    const std::vector<Canvas> online{drawPicture(kLarge, false), drawPicture(kSmall, false)};
-    const std::vector<Canvas> offline{drawPicture(kLarge, true)};
-
-    const bool ok = writeFile("icongen", dir + "/online.ico", encodeIcon(online)) &&
-                    writeFile("icongen", dir + "/offline.ico", encodeIcon(offline));
+    const bool ok = writeFile("icongen", dir + "/online.ico", encodeIcon(iconImages(false, {&kLarge, &kSmall}))) &&
+                    writeFile("icongen", dir + "/offline.ico", encodeIcon(iconImages(true, {&kLarge})));
     return ok ? 0 : 1;
 }

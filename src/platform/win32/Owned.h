@@ -54,6 +54,25 @@ struct KernelHandleTraits {
 };
 using OwnedHandle = Owned<KernelHandleTraits>;
 
+// Icons the program loaded at a size of its own choosing (not shared ones,
+// which the system keeps).
+struct IconTraits {
+    using Handle = HICON;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h);
+};
+using OwnedIcon = Owned<IconTraits>;
+
+// Bitmaps the program loaded itself.
+struct BitmapTraits {
+    using Handle = HBITMAP;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h);
+};
+using OwnedBitmap = Owned<BitmapTraits>;
+
 // COM on the calling thread, for as long as the object lives. It is given
 // back only when this object's own initialisation counted (S_OK, or S_FALSE
 // when the thread had it already): a thread already in the other model

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
 #include "platform/win32/Win32Text.h"
 #include "resource.h"
@@ -11,14 +12,76 @@
 static_assert(static_cast<int>(IconId::Online) == IDI_ONLINE);
 static_assert(static_cast<int>(IconId::Offline) == IDI_OFFLINE);
 
-Win32Desktop::Win32Desktop(HINSTANCE instance, std::wstring appName)
-    : m_instance(instance), m_appName(std::move(appName)) {}
+namespace win32 {
+
+namespace {
+
+// Windows 10's DPI functions, which the headers give only to programs that
+// require it.
+typedef UINT(WINAPI DpiForWindowFn)(HWND);
+typedef UINT(WINAPI DpiForSystemFn)();
+typedef int(WINAPI MetricsForDpiFn)(int, UINT);
+constexpr UINT kDefaultDpi = 96;  // USER_DEFAULT_SCREEN_DPI: 100 %
+
+}  // namespace
+
+UINT DisplayDpi(HWND hwnd) {
+    // Windows 10 gives each window the DPI of its display (the process is
+    // per-monitor aware there); before it, a process has the system's one
+    // DPI, in the screen's logical pixels. Looked up, so the program still
+    // starts on a system without them.
+    static const auto forWindow = SystemFunction<DpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    if (forWindow && hwnd)
+        if (const UINT dpi = forWindow(hwnd)) return dpi;
+    static const auto forSystem = SystemFunction<DpiForSystemFn>(L"user32.dll", "GetDpiForSystem");
+    if (forSystem) return forSystem();
+    // GDI32 is not imported (see Win32DialogHost.cpp); USER32 has it loaded.
+    static const auto caps = SystemFunction<decltype(GetDeviceCaps)>(L"gdi32.dll", "GetDeviceCaps");
+    const HDC screen = GetDC(nullptr);
+    const int dpi = caps && screen ? caps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDefaultDpi;
+}
+
+int SmallIconSize(UINT dpi) {
+    static const auto forDpi = SystemFunction<MetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (forDpi)
+        if (const int size = forDpi(SM_CXSMICON, dpi); size > 0) return size;
+    // A system without it has one DPI, which its metrics already follow.
+    return GetSystemMetrics(SM_CXSMICON);
+}
+
+}  // namespace win32
+
+Win32Desktop::Win32Desktop(HINSTANCE instance, std::wstring appName, win32::DpiSource dpi)
+    : m_instance(instance), m_appName(std::move(appName)), m_dpi(dpi) {}
 
 HICON Win32Desktop::LoadIconGroup(IconId id) {
-    // Loaded once and kept for the life of the process.
-    HICON& slot = id == IconId::Online ? m_online : m_offline;
-    if (!slot && id != IconId::None) slot = LoadIconW(m_instance, MAKEINTRESOURCEW(static_cast<WORD>(id)));
-    return slot;
+    if (id == IconId::None) return nullptr;
+    if (m_iconSize == 0) m_iconSize = win32::SmallIconSize(m_dpi(m_hwnd));
+    // Drawn for this size by the build (the icons carry every common one),
+    // so the system picks that image rather than shrinking a larger one.
+    win32::OwnedIcon& slot = id == IconId::Online ? m_online : m_offline;
+    if (!slot) {
+        slot.Reset(static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(static_cast<WORD>(id)), IMAGE_ICON,
+                                                 m_iconSize, m_iconSize, LR_DEFAULTCOLOR)));
+        if (!slot) win32::TraceLastError(L"LoadImageW (icon)");
+    }
+    return slot.get();
+}
+
+bool Win32Desktop::FollowIconSize() {
+    const int size = win32::SmallIconSize(m_dpi(m_hwnd));
+    if (m_iconSize == 0 || size == m_iconSize) return false;
+    m_iconSize = size;
+    // Loaded again on their next use, which the caller makes at once.
+    m_replaced[0] = std::move(m_online);
+    m_replaced[1] = std::move(m_offline);
+    return true;
+}
+
+void Win32Desktop::ReleaseReplacedIcons() {
+    for (win32::OwnedIcon& icon : m_replaced) icon.Reset();
 }
 
 std::uintptr_t Win32Desktop::WindowHandle() { return reinterpret_cast<std::uintptr_t>(m_hwnd); }

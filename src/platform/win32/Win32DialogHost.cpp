@@ -4,8 +4,10 @@
 
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Trace.h"
+#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
+#include "resource.h"
 
 namespace {
 
@@ -34,16 +36,56 @@ BOOL CALLBACK FitPicture(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The pictures the program also carries drawn at twice their size: the
+// picture control, that bitmap, and the picture's size at 100 %.
+struct SharpPicture {
+    int control;
+    int bitmap2x;
+    int width, height;
+};
+constexpr SharpPicture kSharpPictures[] = {{IDC_BANNER, IDB_BANNER_2X, 200, 40}};
+
 }  // namespace
+
+namespace win32 {
+
+void ShowPicturesForDpi(HWND dialog, HINSTANCE instance, UINT dpi, std::vector<OwnedBitmap>& keep) {
+    if (dpi <= 96) return;  // the template's own pictures are drawn for 100 %
+    for (const SharpPicture& p : kSharpPictures) {
+        const HWND item = GetDlgItem(dialog, p.control);
+        if (!item || (GetWindowLongW(item, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP) continue;
+        // Between 100 and 200 % the system makes the large picture smaller,
+        // which keeps more of it than making the small one larger.
+        const int width = MulDiv(p.width, static_cast<int>(dpi), 96);
+        const int height = MulDiv(p.height, static_cast<int>(dpi), 96);
+        OwnedBitmap bitmap(static_cast<HBITMAP>(
+            LoadImageW(instance, MAKEINTRESOURCEW(p.bitmap2x), IMAGE_BITMAP, width, height, LR_DEFAULTCOLOR)));
+        if (!bitmap) {
+            TraceLastError(L"LoadImageW (picture)");
+            continue;
+        }
+        // The one the control loaded from the template is handed back, and
+        // nothing shows it any more.
+        const OwnedBitmap replaced(reinterpret_cast<HBITMAP>(
+            SendMessageW(item, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()))));
+        keep.push_back(std::move(bitmap));
+    }
+}
+
+void FitPictures(HWND dialog) { EnumChildWindows(dialog, FitPicture, 0); }
+
+}  // namespace win32
 
 int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events) {
     m_events = &events;
+    m_instance = instance;
     m_ended = false;
     m_byteLimits.clear();
     const INT_PTR result =
         DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
     m_events = nullptr;
     m_hwnd = nullptr;
+    m_pictures.clear();
     if (result == -1) {
         // A template that is missing or whose controls could not be made.
         win32::TraceLastError(L"DialogBoxParamW");
@@ -57,7 +99,8 @@ INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
         auto* self = reinterpret_cast<Win32DialogHost*>(lParam);
         win32::BindObject(hwnd, self);
         self->m_hwnd = hwnd;
-        EnumChildWindows(hwnd, FitPicture, 0);
+        win32::ShowPicturesForDpi(hwnd, self->m_instance, win32::DisplayDpi(hwnd), self->m_pictures);
+        win32::FitPictures(hwnd);
         return self->m_events->OnInitDialog() ? TRUE : FALSE;
     }
     auto* self = win32::BoundObject<Win32DialogHost>(hwnd);

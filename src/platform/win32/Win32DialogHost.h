@@ -8,9 +8,23 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/TypingLimit.h"
+#include "platform/win32/Owned.h"
+
+namespace win32 {
+
+// The pictures of a dialog at its DPI: above 100 % a picture the program
+// also carries drawn at twice the size is shown from that one, at the size
+// the DPI gives the picture (exactly as drawn at 200 %). The bitmaps put in
+// are added to keep, which must outlive the dialog's window.
+void ShowPicturesForDpi(HWND dialog, HINSTANCE instance, UINT dpi, std::vector<OwnedBitmap>& keep);
+// Grows each picture control by its edge, so its bitmap shows one to one.
+void FitPictures(HWND dialog);
+
+}  // namespace win32
 
 class Win32DialogHost final : public IDialogControls {
 public:
@@ -61,6 +75,8 @@ private:
     bool m_cutting = false;  // the cut's own changes
 
     IDialogEvents* m_events = nullptr;
+    HINSTANCE m_instance = nullptr;
+    std::vector<win32::OwnedBitmap> m_pictures;  // those shown for the DPI, until the dialog is gone
     HWND m_hwnd = nullptr;
     bool m_ended = false;
 };

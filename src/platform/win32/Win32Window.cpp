@@ -14,6 +14,10 @@ void UnbindObject(HWND hwnd) { SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); }
 
 namespace {
 
+// Sent from Windows 8.1 on; the headers give it only to programs that
+// require Windows 7 or later, and this one still starts on XP.
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+
 // The shell broadcasts this when the notification area (re)starts.
 UINT TaskbarCreatedMessage() {
     static UINT message = 0;
@@ -36,7 +40,9 @@ bool Win32TrayWindow::Create(ITrayEvents& events) {
     wc.style = 0;
     wc.lpfnWndProc = WndProc;
     wc.hInstance = m_instance;
-    wc.hIcon = m_desktop.LoadIconGroup(IconId::Online);
+    // The class icon is the large one, at the system's size; the tray's are
+    // the desktop port's, at the small size of the window's DPI.
+    wc.hIcon = LoadIconW(m_instance, MAKEINTRESOURCEW(static_cast<WORD>(IconId::Online)));
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     wc.lpszClassName = kTrayWindowClass;
@@ -111,11 +117,27 @@ LRESULT Win32TrayWindow::Route(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case win32::kSoundEndedMessage:
             wnd->OnSoundEnded(static_cast<std::uint32_t>(wParam));
             return 0;
+        case kDpiChanged:
+        case WM_SETTINGCHANGE:
+        case WM_DISPLAYCHANGE:
+            // A hidden window is not told of every DPI change (it is on no
+            // display the user moves it to), but a change of the scale or
+            // of the display also reaches it as one of the other two; each
+            // is only a reason to look at the small-icon size again.
+            if (m_desktop.FollowIconSize()) {
+                wnd->OnIconSizeChanged();
+                m_desktop.ReleaseReplacedIcons();
+            }
+            return msg == kDpiChanged ? 0 : DefWindowProcW(hwnd, msg, wParam, lParam);
         default:
             break;
     }
     if (msg == TaskbarCreatedMessage()) {
+        // A restarted shell may come with another scale: the icon goes back
+        // at the size it draws now.
+        m_desktop.FollowIconSize();
         wnd->OnTaskbarCreated();
+        m_desktop.ReleaseReplacedIcons();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The icon as a user sees it: a screenshot of Wine's tray (tray.png, for the
-# README) with the icon drawn in it, and the tip "未接続" after start.
+# The icon as a user sees it: the icon drawn in Wine's tray, the tip "未接続"
+# after start, and a screenshot of both (tray.png, for the README).
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
@@ -22,9 +22,10 @@ icon_colours() {
 }
 icon_drawn() { [ "$(icon_colours)" -ge 3 ] 2>/dev/null; }
 pellow_wait 10 icon_drawn || pellow_fail "the icon area shows $(icon_colours) colours: no icon drawn"
-convert root.png -crop "${tw}x${th}+${tx}+${ty}" +repage "$shots/tray.png" || pellow_fail "cannot crop"
-pellow_log "wrote $shots/tray.png ($(icon_colours) colours in the icon)"
+pellow_log "the icon is drawn ($(icon_colours) colours)"
 
 tip=$(pellow_driver tray-tip 0 15000 | tr -d '\r') || pellow_fail "no tip shown on the icon"
 [ "$tip" = "未接続" ] || pellow_fail "tip is '$tip', expected 未接続"
 pellow_log "tip: $tip"
+pellow_tip_shot "$shots/tray.png" || pellow_fail "no shot of the icon and its tip"
+pellow_log "wrote $shots/tray.png"

@@ -1,0 +1,162 @@
+// The two icon groups as the program carries them, decoded image by image:
+// each has the 32-bit images with alpha at every size the display scales
+// need, the 16-colour images of before unchanged, and the system picks the
+// image drawn for the size it asks for.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resource.h"
+
+namespace {
+
+// The directory of an icon group resource: GRPICONDIR and its entries.
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct GroupHeader {
+    WORD reserved, type, count;
+};
+#pragma pack(pop)
+static_assert(sizeof(GroupEntry) == 14);
+
+std::pair<const std::uint8_t*, DWORD> ResourceBytes(int id, const wchar_t* type) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), type);
+    if (!found) return {nullptr, 0};
+    return {static_cast<const std::uint8_t*>(LockResource(LoadResource(instance, found))),
+            SizeofResource(instance, found)};
+}
+
+std::vector<GroupEntry> GroupOf(int group) {
+    const auto [bytes, size] = ResourceBytes(group, MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
+    std::vector<GroupEntry> entries;
+    if (!bytes || size < sizeof(GroupHeader)) return entries;
+    const auto* header = reinterpret_cast<const GroupHeader*>(bytes);
+    const auto* first = reinterpret_cast<const GroupEntry*>(bytes + sizeof(GroupHeader));
+    if (sizeof(GroupHeader) + header->count * sizeof(GroupEntry) > size) return entries;
+    entries.assign(first, first + header->count);
+    return entries;
+}
+
+std::uint32_t Fnv1a(const std::uint8_t* p, DWORD n) {
+    std::uint32_t h = 2166136261U;
+    for (DWORD i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619U;
+    return h;
+}
+
+struct Group {
+    const char* name;
+    int id;
+    // The 16-colour images of before: size and the FNV-1a checksum of the
+    // image's bytes as the icon file stored them.
+    std::vector<std::pair<int, std::uint32_t>> sixteenColour;
+};
+
+const std::vector<Group>& Groups() {
+    static const std::vector<Group> all = {
+        {"Online", IDI_ONLINE, {{32, 0x8349021CU}, {16, 0xD27F0F1BU}}},
+        {"Offline", IDI_OFFLINE, {{32, 0x1A30A42EU}}},
+    };
+    return all;
+}
+
+void PrintTo(const Group& g, std::ostream* os) { *os << g.name; }
+
+const std::vector<int> kTrueColourSizes = {16, 20, 24, 32, 40, 48, 64};
+
+class IconGroup : public ::testing::TestWithParam<Group> {};
+
+}  // namespace
+
+TEST_P(IconGroup, HasEveryImageAndEachDecodesAsItsEntrySays) {
+    const Group& g = GetParam();
+    const std::vector<GroupEntry> entries = GroupOf(g.id);
+    ASSERT_FALSE(entries.empty());
+
+    std::vector<int> trueColour;
+    std::vector<std::pair<int, std::uint32_t>> sixteen;
+    for (const GroupEntry& e : entries) {
+        const int size = e.width == 0 ? 256 : e.width;
+        SCOPED_TRACE(std::to_string(size) + " px, " + std::to_string(e.bitCount) + " bits");
+        EXPECT_EQ(e.height, e.width);
+        const auto [bytes, length] = ResourceBytes(e.id, MAKEINTRESOURCEW(3) /* RT_ICON */);
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_EQ(length, e.bytes);
+        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+        ASSERT_EQ(info->biSize, 40u);
+        EXPECT_EQ(info->biWidth, size);
+        EXPECT_EQ(info->biHeight, 2 * size) << "colour and mask";
+        EXPECT_EQ(info->biBitCount, e.bitCount);
+        EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB));
+
+        if (e.bitCount == 32) {
+            trueColour.push_back(size);
+            // Straight alpha: a transparent background, opaque parts and
+            // smoothed edges between them.
+            const std::uint8_t* pixels = bytes + 40;
+            const DWORD maskRow = static_cast<DWORD>((size + 31) / 32 * 4);
+            ASSERT_EQ(length, 40 + static_cast<DWORD>(size * size * 4) + maskRow * static_cast<DWORD>(size));
+            int clear = 0, opaque = 0, partial = 0;
+            for (int i = 0; i < size * size; ++i) {
+                const std::uint8_t a = pixels[4 * i + 3];
+                (a == 0 ? clear : a == 255 ? opaque : partial)++;
+            }
+            EXPECT_GT(clear, size * size / 8);
+            EXPECT_GT(opaque, size * size / 3);
+            EXPECT_GT(partial, 0);
+        } else {
+            ASSERT_EQ(e.bitCount, 4);
+            EXPECT_EQ(e.colours, 16);
+            sixteen.push_back({size, Fnv1a(bytes, length)});
+        }
+
+        // The system's own decoder makes an icon of that size from it.
+        const HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(bytes), length, TRUE, 0x00030000, size, size,
+                                                    LR_DEFAULTCOLOR);
+        ASSERT_NE(icon, nullptr);
+        ICONINFO ii = {};
+        ASSERT_TRUE(GetIconInfo(icon, &ii));
+        BITMAP bm = {};
+        GetObjectW(ii.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, size);
+        EXPECT_EQ(bm.bmHeight, size);
+        DeleteObject(ii.hbmColor);
+        DeleteObject(ii.hbmMask);
+        DestroyIcon(icon);
+    }
+    std::sort(trueColour.begin(), trueColour.end());
+    EXPECT_EQ(trueColour, kTrueColourSizes);
+    EXPECT_EQ(sixteen, g.sixteenColour) << "the 16-colour images are those of before, byte for byte";
+}
+
+// Asked for a size, the system takes the 32-bit image drawn for it; a
+// display of 16 colours would still find the old images.
+TEST_P(IconGroup, TheSystemPicksTheImageDrawnForEachSize) {
+    const Group& g = GetParam();
+    const auto [dir, length] = ResourceBytes(g.id, MAKEINTRESOURCEW(14));
+    ASSERT_NE(dir, nullptr);
+    const std::vector<GroupEntry> entries = GroupOf(g.id);
+    for (const int size : kTrueColourSizes) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, size, size, LR_DEFAULTCOLOR);
+        const auto e = std::find_if(entries.begin(), entries.end(), [&](const GroupEntry& x) { return x.id == id; });
+        ASSERT_NE(e, entries.end());
+        EXPECT_EQ(e->width, size);
+        EXPECT_EQ(e->bitCount, 32);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, IconGroup, ::testing::ValuesIn(Groups()),
+                         [](const ::testing::TestParamInfo<Group>& p) { return std::string(p.param.name); });
