@@ -40,15 +40,31 @@ using Command = std::pair<int, int>;  // control id, notification code
 // The logic both sides run over the settings dialog's template: the start
 // hour must be 0 to 23 and the phone number at most 20 bytes, checked when
 // the focus leaves the sound box (as the settings dialog takes its fields
-// then) and on OK.
+// then) and on OK. Over the history dialog's template it fills the list box
+// with rows of tab-separated fields and records the buttons' clicks.
+// The rows the history template's list box is filled with: Japanese text,
+// tabs, and one row without any.
+inline std::vector<std::string> HistoryRows() {
+    return {"12/01 08:05:09\t0:01:01\t\x89\xEF\x8E\xD0\t0\x89\x7E\t\x90\xD8\x92\x66",  // 会社 0円 切断
+            "12/19 21:00:00\t1:02:05\tprov\t130\x89\x7E\t\x89\xF1\x90\xFC\x90\xD8\x92\x66",  // 回線切断
+            "no tabs"};
+}
+
 class Logic final : public IDialogEvents {
 public:
-    explicit Logic(IDialogControls& controls) : m_controls(controls) {}
+    explicit Logic(IDialogControls& controls, int dialog = IDD_SCHEDULE) : m_controls(controls), m_dialog(dialog) {}
 
     std::vector<Command> commands;  // the notifications the dialogs act on, in order
     std::function<void()> onInit;   // after the fields are shown
 
     bool OnInitDialog() override {
+        if (m_dialog == IDD_HISTORY) {
+            m_controls.ListTabStops(IDC_HIST_LIST, {62, 100, 170, 210});
+            m_controls.ListReset(IDC_HIST_LIST);
+            for (const std::string& row : HistoryRows()) m_controls.ListAdd(IDC_HIST_LIST, row);
+            if (onInit) onInit();
+            return true;
+        }
         m_controls.ListReset(IDC_ENTRYLIST);
         for (const char* entry : {"\x8E\xA9\x91\xEE", "\x89\xEF\x8E\xD0", "\x8E\xC0\x89\xC6"})  // 自宅 会社 実家
             m_controls.ListAdd(IDC_ENTRYLIST, entry);
@@ -59,6 +75,12 @@ public:
         return true;
     }
     void OnCommand(int id, int code) override {
+        if (m_dialog == IDD_HISTORY) {
+            if (code != dlgcode::kClicked) return;
+            commands.emplace_back(id, code);
+            if (id == dlgcode::kIdOk || id == dlgcode::kIdCancel) m_controls.End(id);
+            return;
+        }
         const bool edit = id == IDC_STARTHOUR || id == IDC_STARTMIN || id == IDC_PHONENUMBER || id == IDC_SOUND;
         const bool acted = edit ? code == dlgcode::kKillFocus
                                 : id == IDC_ENTRYLIST ? code == dlgcode::kSelChange : code == dlgcode::kClicked;
@@ -82,6 +104,7 @@ private:
     }
 
     IDialogControls& m_controls;
+    int m_dialog;
     int m_hour = 8;
     std::string m_phone = "0312345678";
     bool m_taking = false;
@@ -101,6 +124,7 @@ struct Step {
         WholeTextSelected,  // id: the box's whole text is selected
         CheckedIs,     // id, flag
         SelectionIs,   // id, index
+        RowsAre,       // id, texts: every row of a list, in order
         CommandsAre,   // commands: every notification the logic acted on so far
         MessagesAre,   // texts: every message box so far
         EndedWith,     // index: the dialog's result
@@ -149,6 +173,11 @@ inline Step SelectionIs(int id, int index) {
     s.index = index;
     return s;
 }
+inline Step RowsAre(int id, std::vector<std::string> rows) {
+    Step s = Act(Step::Kind::RowsAre, id);
+    s.texts = std::move(rows);
+    return s;
+}
 inline Step CommandsAre(std::vector<Command> commands) {
     Step s = Act(Step::Kind::CommandsAre, 0);
     s.commands = std::move(commands);
@@ -168,6 +197,8 @@ inline Step EndedWith(int result) {
 struct Case {
     std::string name;  // a test name: letters and digits only
     std::vector<Step> steps;
+    int dialog = IDD_SCHEDULE;  // the template both sides run
+    int firstFocus = IDC_STARTHOUR;  // where the system puts the focus when it opens
 };
 
 inline constexpr int kKill = dlgcode::kKillFocus;
@@ -236,6 +267,14 @@ inline std::vector<Case> Cases() {
           CheckedIs(IDC_REDIAL, false), MessagesAre({range23}), FocusIs(IDC_STARTHOUR), Focus(IDC_SOUND),
           Choose(IDC_ENTRYLIST, 2), SelectionIs(IDC_ENTRYLIST, 1), MessagesAre({range23, range23}),
           FocusIs(IDC_STARTHOUR), Press(dlgcode::kIdCancel), EndedWith(dlgcode::kIdCancel)}},
+
+        {"TheListBoxKeepsItsRowsInOrderAndTheButtonsBesideItAnswerClicks",
+         {RowsAre(IDC_HIST_LIST, HistoryRows()), SelectionIs(IDC_HIST_LIST, -1), Press(IDC_HIST_PREV),
+          Press(IDC_HIST_OPENCSV), RowsAre(IDC_HIST_LIST, HistoryRows()),
+          CommandsAre({{IDC_HIST_PREV, kClick}, {IDC_HIST_OPENCSV, kClick}}), Press(dlgcode::kIdCancel),
+          EndedWith(dlgcode::kIdCancel)},
+         IDD_HISTORY,
+         IDC_HIST_PREV},
     };
 }
 

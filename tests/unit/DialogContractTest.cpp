@@ -13,10 +13,10 @@ using dialog_contract::Step;
 void RunCase(const dialog_contract::Case& c) {
     Journal journal;
     FakeDialogControls controls(journal);
-    dialog_contract::Logic logic(controls);
+    dialog_contract::Logic logic(controls, c.dialog);
     controls.Bind(&logic);
     logic.OnInitDialog();
-    controls.focus = IDC_STARTHOUR;  // the template's first box, where the system puts the focus
+    controls.focus = c.firstFocus;  // the template's first control, where the system puts the focus
     int index = 0;
     for (const Step& s : c.steps) {
         SCOPED_TRACE("step " + std::to_string(index++) + " on control " + std::to_string(s.id));
@@ -31,6 +31,7 @@ void RunCase(const dialog_contract::Case& c) {
             case Step::Kind::WholeTextSelected: EXPECT_EQ(controls.wholeTextSelected.count(s.id), 1u); break;
             case Step::Kind::CheckedIs: EXPECT_EQ(controls.Checked(s.id), s.flag); break;
             case Step::Kind::SelectionIs: EXPECT_EQ(controls.ListSelection(s.id), s.index); break;
+            case Step::Kind::RowsAre: EXPECT_EQ(controls.lists[s.id], s.texts); break;
             case Step::Kind::CommandsAre: EXPECT_EQ(logic.commands, s.commands); break;
             case Step::Kind::MessagesAre: EXPECT_EQ(controls.messages, s.texts); break;
             case Step::Kind::EndedWith: EXPECT_EQ(controls.ended, std::optional<int>(s.index)); break;

@@ -22,7 +22,7 @@ using dialog_contract::Step;
 
 class Runner {
 public:
-    explicit Runner(const dialog_contract::Case& c) : m_case(c), m_logic(m_host) {
+    explicit Runner(const dialog_contract::Case& c) : m_case(c), m_logic(m_host, c.dialog) {
         m_logic.onInit = [this] {
             s_runner = this;
             m_timer = SetTimer(nullptr, 0, 10, OnTimer);
@@ -30,7 +30,7 @@ public:
     }
 
     void Run() {
-        m_result = m_host.Run(GetModuleHandleW(nullptr), IDD_SCHEDULE, m_logic);
+        m_result = m_host.Run(GetModuleHandleW(nullptr), m_case.dialog, m_logic);
         KillTimer(nullptr, m_timer);
         s_runner = nullptr;
         // What the case reads after the end.
@@ -167,6 +167,17 @@ private:
             case Step::Kind::SelectionIs:
                 EXPECT_EQ(m_host.ListSelection(s.id), s.index);
                 break;
+            case Step::Kind::RowsAre: {
+                std::vector<std::string> rows;
+                const auto count = SendDlgItemMessageW(dialog, s.id, LB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    wchar_t row[256] = {};
+                    SendDlgItemMessageW(dialog, s.id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row));
+                    rows.push_back(win32::Narrow(row));
+                }
+                EXPECT_EQ(rows, s.texts);
+                break;
+            }
             case Step::Kind::CommandsAre:
                 EXPECT_EQ(m_logic.commands, s.commands);
                 break;
