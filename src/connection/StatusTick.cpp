@@ -65,6 +65,8 @@ void CTrayWnd::StatusTick() {
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
     const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    // Before the unit that would pass the budget is charged.
+    if (BudgetEndsCall(seconds)) return;
     // m_nUnits counts the whole units elapsed, the one under way not.
     if (tariff::Advance(m_charge, m_tariff, seconds)) {
         m_nUnits = static_cast<int>(m_charge.units) - 1;
@@ -83,14 +85,23 @@ void CTrayWnd::StatusTick() {
     const std::optional<std::uint32_t> dropCode =
         r != ras::kSuccess ? std::optional<std::uint32_t>(r)
                            : (status.dwError != 0 ? std::optional<std::uint32_t>(status.dwError) : std::nullopt);
-    switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
+    StatusOutcome outcome = ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute));
+    // Once the budget has stopped a call, a line that drops is not dialled
+    // again this month, inside the window or not. The call ends first, so
+    // the month's total counts it.
+    if (outcome == StatusOutcome::Reconnect) {
+        EndCall(history::Reason::Dropped, dropCode);
+        if (BudgetStopsDials(now)) outcome = StatusOutcome::LineDropped;
+    }
+    switch (outcome) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
+            // Last: its notice's message loop may end the line.
+            TellBudget();
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
-            // A line dialled again is a call of its own.
-            EndCall(history::Reason::Dropped, dropCode);
+            // A line dialled again is a call of its own; it ended above.
             Reconnect();
             return;
         case StatusOutcome::ReportGone:
