@@ -85,15 +85,7 @@ void CTrayWnd::StatusTick() {
     const std::optional<std::uint32_t> dropCode =
         r != ras::kSuccess ? std::optional<std::uint32_t>(r)
                            : (status.dwError != 0 ? std::optional<std::uint32_t>(status.dwError) : std::nullopt);
-    StatusOutcome outcome = ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute));
-    // Once the budget has stopped a call, a line that drops is not dialled
-    // again this month, inside the window or not. The call ends first, so
-    // the month's total counts it.
-    if (outcome == StatusOutcome::Reconnect) {
-        EndCall(history::Reason::Dropped, dropCode);
-        if (BudgetStopsDials(now)) outcome = StatusOutcome::LineDropped;
-    }
-    switch (outcome) {
+    switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
             // Last: its notice's message loop may end the line.
@@ -101,8 +93,27 @@ void CTrayWnd::StatusTick() {
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
-            // A line dialled again is a call of its own; it ended above.
-            Reconnect();
+            // A line dialled again is a call of its own.
+            EndCall(history::Reason::Dropped, dropCode);
+            // Ended first, so the month's total counts it: once the budget
+            // has stopped a call, a line that drops is not dialled again
+            // this month, and is told as a drop outside the window.
+            if (!BudgetStopsDials(now)) {
+                Reconnect();
+                return;
+            }
+            [[fallthrough]];
+        case StatusOutcome::LineDropped:
+            if (m_nStatusTimer != 0) StopStatusTimer();
+            // No scheduled dial may start while the notice is open.
+            if (m_watch == Watch::On) SetWatch(Watch::Held);
+            UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+            EndCall(history::Reason::Dropped, dropCode);
+            m_ports.ras->HangUp(g_hRasConn);
+            g_hRasConn = 0;
+            ShowNotice(text::kLineDropped, notice::kOk);
+            // Unless the user has changed the watch meanwhile.
+            if (m_watch == Watch::Held) SetWatch(Watch::On);
             return;
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.
@@ -116,18 +127,6 @@ void CTrayWnd::StatusTick() {
             m_ports.ras->HangUp(g_hRasConn);
             g_hRasConn = 0;
             ReportRasFailure(r, FailureKind::StatusFailed);
-            return;
-        case StatusOutcome::LineDropped:
-            StopStatusTimer();
-            // No scheduled dial may start while the notice is open.
-            if (m_watch == Watch::On) SetWatch(Watch::Held);
-            UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            EndCall(history::Reason::Dropped, dropCode);
-            m_ports.ras->HangUp(g_hRasConn);
-            g_hRasConn = 0;
-            ShowNotice(text::kLineDropped, notice::kOk);
-            // Unless the user has changed the watch meanwhile.
-            if (m_watch == Watch::Held) SetWatch(Watch::On);
             return;
     }
 }
