@@ -27,7 +27,8 @@ void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
     if (!m_unwrittenLines.empty())
-        m_budget.finishedYen += budget::MonthYen(history::CallsOfMonth(m_unwrittenLines, t.year, t.month), t.year, t.month);
+        m_budget.finishedYen +=
+            budget::MonthYen(history::CallsOfMonth(m_unwrittenLines, t.year, t.month), t.year, t.month);
 }
 
 void CTrayWnd::KeepBudgetMonth() {
