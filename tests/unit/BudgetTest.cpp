@@ -155,7 +155,9 @@ TEST_F(BudgetTest, EachNoticeComesOnceAMonthAcrossRestartsAndActionZeroOnlyTells
 
 TEST_F(BudgetTest, TheBudgetHangsUpBeforeAUnitWouldPassItAndNothingDialsByItselfThatMonth) {
     clock.SetTime(10, 0, 0);
-    StartWith(std::string(kWindow) + "TimerFlag=1\r\n", "Month=30\r\nAction=1\r\n");
+    // Free in the afternoon: a call then would cost nothing more.
+    StartWith(std::string(kWindow) + "TimerFlag=1\r\n",
+              "Month=30\r\nAction=1\r\n[Tariff]\r\nRule1=15:00-17:00,0,180\r\n");
     ASSERT_TRUE(Dialled(wnd)) << "inside the watch window";
     ASSERT_NE(g_hRasConn, 0u);
     // Three units make the 30 yen; the fourth, due at 540 s, would pass it:
@@ -173,7 +175,7 @@ TEST_F(BudgetTest, TheBudgetHangsUpBeforeAUnitWouldPassItAndNothingDialsByItself
     EXPECT_EQ(Told(), "202612,100,30");
 
     // The schedule, inside its window, dials no more this month: not now,
-    // not after a restart, not at a cheaper hour.
+    // and not after a restart in the free hours either.
     EXPECT_FALSE(Dialled(wnd));
     clock.SetTime(16, 0, 0);
     CTrayWnd again(Ports());
