@@ -24,6 +24,10 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kHistoryHeader, 60},     {text::kReasonHungUp, 4},       {text::kReasonEndMinute, 8},
         {text::kReasonDropped, 8},      {text::kReasonStatusError, 10}, {text::kReasonBudget, 4},
         {text::kReasonExit, 4},         {text::kReasonCrashed, 8},      {text::kHistoryNotSaved, 88},
+        {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
+        {text::kBudgetDialQuestion, 46},
+        {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
+        {text::kBudgetDialQuestion, 46},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
