@@ -7,6 +7,9 @@
 // BM_StatusTick runs without tariff rules, BM_StatusTickTenRules with ten,
 // nine of which hold for one minute a week and the tenth always, in
 // one-second units: every tick then begins a unit and looks through all ten.
+// BM_StatusTickBudget adds the largest monthly budget with its hang-up on:
+// every tick then also prices the next unit against the month's total (the
+// budget is far from reached, so no notice comes).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -43,6 +46,7 @@ public:
 class Profile final : public IProfile {
 public:
     bool tenRules = false;
+    bool budget = false;
 
     std::string GetString(const char* section, const char* key, const char* def, std::size_t, const char*) override {
         if (!tenRules || std::strcmp(section, "Tariff") != 0) return def;
@@ -51,7 +55,12 @@ public:
         // 0n:00-0n:01 on Mondays.
         return "0" + std::to_string(n) + ":00-0" + std::to_string(n) + ":01," + std::to_string(n) + ",60,\x8C\x8E";
     }
-    int GetInt(const char*, const char*, int def, const char*) override { return def; }
+    int GetInt(const char* section, const char* key, int def, const char*) override {
+        if (!budget || std::strcmp(section, "Budget") != 0) return def;
+        if (std::strcmp(key, "Month") == 0) return 99999999;
+        if (std::strcmp(key, "Action") == 0) return 1;
+        return def;
+    }
     bool Unreadable(const char*) override { return false; }
     bool WriteString(const char*, const char*, const char*, const char*) override { return true; }
     MoveResult RenameFile(const char*, const char*) override { return MoveResult::NoSource; }
@@ -156,10 +165,11 @@ public:
     void PostClose(WindowRef) override {}
 };
 
-void RunTicks(benchmark::State& state, bool tenRules) {
+void RunTicks(benchmark::State& state, bool tenRules, bool budget = false) {
     Desktop desktop;
     Profile profile;
     profile.tenRules = tenRules;
+    profile.budget = budget;
     Clock clock;
     Ras ras;
     Power power;
@@ -196,6 +206,11 @@ void RunTicks(benchmark::State& state, bool tenRules) {
         return;
     }
 
+    if (budget && (wnd.settings().BudgetMonth != 99999999 || wnd.settings().BudgetAction != 1)) {
+        state.SkipWithError("the budget was not read");
+        return;
+    }
+
     const std::uint64_t before = AllocationCount();
     for (auto _ : state) wnd.StatusTick();
     const std::uint64_t allocations = AllocationCount() - before;
@@ -206,6 +221,8 @@ void RunTicks(benchmark::State& state, bool tenRules) {
     state.counters["units"] = static_cast<double>(wnd.charge().units);
     // Written on the minute, allocating nothing either.
     state.counters["checkpoints"] = history.checkpoints;
+    if (budget) state.counters["month_total"] = static_cast<double>(wnd.budgetTotal());
+    if (budget && g_hRasConn == 0) state.SkipWithError("the budget ended the call");
     g_hRasConn = 0;
 }
 
@@ -214,6 +231,9 @@ BENCHMARK(BM_StatusTick);
 
 void BM_StatusTickTenRules(benchmark::State& state) { RunTicks(state, true); }
 BENCHMARK(BM_StatusTickTenRules);
+
+void BM_StatusTickBudget(benchmark::State& state) { RunTicks(state, true, true); }
+BENCHMARK(BM_StatusTickBudget);
 
 }  // namespace
 

@@ -55,7 +55,7 @@ std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
         case kLButtonDblClk:
             switch (Respond(dialrules::Action::LeftDoubleClick)) {
                 case dialrules::Response::Dial:
-                    Dial();
+                    DialByHand();
                     break;
                 case dialrules::Response::Disconnect:
                     RequestDisconnect();
@@ -130,7 +130,7 @@ void CTrayWnd::PickEntryAndDial() {
     // The pick is for one call, not a mended setting: the reload leaves a
     // paused watch paused.
     LoadSettings();
-    Dial();
+    DialByHand();
     TellIfNotSaved(settings::WriteEntryChoice(remembered, *m_ports.profile, !remembered.SelectHostName.empty()));
 }
 
@@ -154,7 +154,7 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleWatch();
             break;
         case IDM_CONNECT:
-            if (Respond(dialrules::Action::Connect) == dialrules::Response::Dial) Dial();
+            if (Respond(dialrules::Action::Connect) == dialrules::Response::Dial) DialByHand();
             break;
         case IDM_DISCONNECT:
             if (Respond(dialrules::Action::Disconnect) == dialrules::Response::Disconnect) RequestDisconnect();

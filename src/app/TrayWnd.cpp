@@ -205,4 +205,5 @@ void CTrayWnd::ReadSettings() {
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
     ReadTariff();
+    KeepBudgetMonth();
 }

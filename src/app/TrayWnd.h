@@ -12,6 +12,7 @@
 //   actions/LaunchList.cpp     the programs started after connecting
 //   actions/PopupCloser.cpp    the browser pop-up closer
 //   billing/TariffRules.cpp    the tariff rules as read, and their notice
+//   billing/BudgetWatch.cpp    the monthly budget: its notices, hang-up and refusals
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "app/Desktop.h"
 #include "app/Power.h"
 #include "app/TrayEvents.h"
+#include "billing/Budget.h"
 #include "billing/Tariff.h"
 #include "billing/CallHistory.h"
 #include "billing/HistoryFile.h"
@@ -180,6 +182,9 @@ public:
 
     // The guarded manual disconnect of the left double-click and the menu.
     void RequestDisconnect();
+    // A dial the user asked for (double-click, 接続, the picker): one that
+    // the month's budget would stop asks first, and OK dials all the same.
+    void DialByHand();
 
     // Schedule (schedule/MonitorTick.cpp).
     void MonitorTick();
@@ -228,6 +233,8 @@ public:
     const tariff::Table& tariffTable() const { return m_tariff; }
     const tariff::Charge& charge() const { return m_charge; }
     bool callUnderWay() const { return m_call.open; }
+    // The month's total so far: its finished calls and the one under way.
+    std::int64_t budgetTotal() const;
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
@@ -329,6 +336,23 @@ private:
     bool AppendHistory(std::string_view lines);
     void TellHistoryNotSaved();
 
+    // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
+    // total of a month is read from the history at connect, after each call
+    // and when the month changes, never per tick.
+    void ReadBudgetMonth(const LocalTime& t);
+    // After a settings read: a budget set during a call counts that call's
+    // month from now on.
+    void KeepBudgetMonth();
+    // Per status tick, allocating nothing unless it acts: the line hung up
+    // before a unit that would pass the budget (true then), and a share of
+    // it reached told once a month.
+    bool BudgetEndsCall(std::uint32_t seconds);
+    void TellBudget();
+    // Whether the budget keeps the schedule and a dial again after a drop
+    // from dialling now.
+    bool BudgetStopsDials(const LocalTime& now);
+    void RememberTold(const budget::Told& told);
+
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
     TrayPorts m_ports;
@@ -369,6 +393,9 @@ private:
         ras::DialRecord record;
         int redials = 0;  // redials made so far: the attempt number of the tips
         int digit = 1;    // the digit of the next redial
+        // The user chose to dial past the month's budget: its call is not
+        // hung up for it.
+        bool pastBudget = false;
     };
     DialJob m_dial;
 
@@ -389,9 +416,18 @@ private:
         bool countersTaken = false;
         std::uint32_t receivedAtStart = 0;
         std::uint32_t sentAtStart = 0;
+        bool pastBudget = false;  // dialled past the budget by the user's choice
     };
     CallUnderWay m_call;
     history::LineBuffer m_callLine;
     std::string m_unwrittenLines;  // lines the history did not take yet
     bool m_historyTold = false;
+
+    // The finished calls' yen of one month, as last read.
+    struct BudgetMonth {
+        int month = 0;  // budget::MonthOf; 0: not read
+        std::int64_t finishedYen = 0;
+    };
+    BudgetMonth m_budget;
+    bool m_nextDialPastBudget = false;  // set by DialByHand for the dial it begins
 };

@@ -4,6 +4,7 @@
 // thread, so the window answers clicks and menus throughout.
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/TrayWnd.h"
@@ -90,9 +91,12 @@ void CTrayWnd::StopDialTimer() {
 }
 
 void CTrayWnd::BeginDial(bool mayLaunch) {
+    // Taken whether or not this dial begins, so no later dial inherits it.
+    const bool pastBudget = std::exchange(m_nextDialPastBudget, false);
     // The one guard against a second dial: nothing begins unless the window
     // is idle, whoever asks.
     if (Phase() != dialrules::Phase::Idle) return;
+    m_dial.pastBudget = pastBudget;
 
     m_dial.settings = m_settings;
     m_dial.launches = mayLaunch && m_settings.ProgFlag == 1;
@@ -328,6 +332,7 @@ void CTrayWnd::DialConnected() {
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
     BeginCall(m_dial.entryName);
+    m_call.pastBudget = m_dial.pastBudget;
     // The launch list follows the connect sound's end, as it always has.
     if (!m_dial.settings.Sound.empty()) {
         const std::uint32_t id = StartSound(m_dial.settings.Sound);

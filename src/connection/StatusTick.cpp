@@ -65,6 +65,8 @@ void CTrayWnd::StatusTick() {
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
     const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    // Before the unit that would pass the budget is charged.
+    if (BudgetEndsCall(seconds)) return;
     // m_nUnits counts the whole units elapsed, the one under way not.
     if (tariff::Advance(m_charge, m_tariff, seconds)) {
         m_nUnits = static_cast<int>(m_charge.units) - 1;
@@ -86,12 +88,32 @@ void CTrayWnd::StatusTick() {
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
+            // Last: its notice's message loop may end the line.
+            TellBudget();
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
             // A line dialled again is a call of its own.
             EndCall(history::Reason::Dropped, dropCode);
-            Reconnect();
+            // Ended first, so the month's total counts it: once the budget
+            // has stopped a call, a line that drops is not dialled again
+            // this month, and is told as a drop outside the window.
+            if (!BudgetStopsDials(now)) {
+                Reconnect();
+                return;
+            }
+            [[fallthrough]];
+        case StatusOutcome::LineDropped:
+            if (m_nStatusTimer != 0) StopStatusTimer();
+            // No scheduled dial may start while the notice is open.
+            if (m_watch == Watch::On) SetWatch(Watch::Held);
+            UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+            EndCall(history::Reason::Dropped, dropCode);
+            m_ports.ras->HangUp(g_hRasConn);
+            g_hRasConn = 0;
+            ShowNotice(text::kLineDropped, notice::kOk);
+            // Unless the user has changed the watch meanwhile.
+            if (m_watch == Watch::Held) SetWatch(Watch::On);
             return;
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.
@@ -105,18 +127,6 @@ void CTrayWnd::StatusTick() {
             m_ports.ras->HangUp(g_hRasConn);
             g_hRasConn = 0;
             ReportRasFailure(r, FailureKind::StatusFailed);
-            return;
-        case StatusOutcome::LineDropped:
-            StopStatusTimer();
-            // No scheduled dial may start while the notice is open.
-            if (m_watch == Watch::On) SetWatch(Watch::Held);
-            UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            EndCall(history::Reason::Dropped, dropCode);
-            m_ports.ras->HangUp(g_hRasConn);
-            g_hRasConn = 0;
-            ShowNotice(text::kLineDropped, notice::kOk);
-            // Unless the user has changed the watch meanwhile.
-            if (m_watch == Watch::Held) SetWatch(Watch::On);
             return;
     }
 }

@@ -7,7 +7,7 @@ void CTrayWnd::MonitorTick() {
     // The timer runs only while the watch is on, so TimerFlag is not read here.
     const LocalTime now = m_ports.clock->Now();
     if (InWatchWindow(m_settings, now.hour, now.minute)) {
-        if (Respond(dialrules::Action::WatchTick) == dialrules::Response::Dial) Dial();
+        if (Respond(dialrules::Action::WatchTick) == dialrules::Response::Dial && !BudgetStopsDials(now)) Dial();
         return;
     }
     // Only a line that is up is hung up, never a dial under way.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Checks the package (scripts/package.sh) from a built Windows tree, without
-# Wine: the package made from the tree as it is, then one with a guide of
+# Wine: the package made from the tree as it is (with the tree's Japanese
+# guide and exactly the pictures it shows), the tree's guide itself
+# (check_guide.py: it parses, its charset, pictures, links and quoted texts)
+# and that check against small faulty guides, then a package with a guide of
 # Japanese names and pictures in a subfolder (a stand-in guide made here),
 # whose names must come back whole from the zip and from SHA256SUMS, and two
 # guides the script must refuse (a missing picture, a picture outside the
@@ -52,26 +55,78 @@ if [ -z "$package" ]; then
   package=$work/plain/$name.zip
 fi
 expect=()
-if [ -f "$root/docs/使い方.html" ]; then
-  # The tree's own guide: what it shows is packed with it.
-  while IFS= read -r f; do expect+=(--expect "$f"); done < <(
-    python3 - "$package" "$name" <<'EOF_PY'
-import sys, zipfile
-prefix = sys.argv[2] + "/"
-for n in zipfile.ZipFile(sys.argv[1]).namelist():
-    rest = n[len(prefix):]
-    if rest and not n.endswith("/") and rest not in ("Pellowdraxim.exe", "ErrorList.html", "SHA256SUMS"):
-        print(rest)
-EOF_PY
-  )
-  [[ " ${expect[*]} " == *" 使い方.html "* ]] || echo "package: the tree's guide is not in the package"
+tree_guide=$root/docs/使い方.html
+if [ -f "$tree_guide" ]; then
+  # The tree's guide and exactly the pictures it shows, as the guide names
+  # them; each packed byte for byte.
+  expect+=(--expect 使い方.html)
+  while IFS= read -r f; do expect+=(--expect "$f"); done < <(python3 "$here/check_guide.py" --list-pictures "$tree_guide")
 fi
-{ [ -f "$package" ] && check "$package" "${expect[@]}" && sums_check "$package" "$work/plain-unpacked"; } >"$work/tree.log" 2>&1
+same_as_tree() {
+  [ -f "$tree_guide" ] || return 0
+  local f
+  for f in 使い方.html $(python3 "$here/check_guide.py" --list-pictures "$tree_guide"); do
+    cmp "$root/docs/$f" "$work/plain-unpacked/$name/$f" || return 1
+  done
+}
+{ [ -f "$package" ] && check "$package" "${expect[@]}" && sums_check "$package" "$work/plain-unpacked" && same_as_tree; } >"$work/tree.log" 2>&1
 rc=$?
 cat "$work/tree.log"
 result $rc "the tree's package: one folder, the stripped program, ErrorList.html, sums, UTF-8 names"
 
-# 2. A guide with a Japanese name and pictures beside it and in a subfolder
+# 2. The tree's guide reads as a browser takes it: UTF-8 and declared so,
+#    every tag closed, every picture there at its own size, every link to
+#    a file or an id of the page, the program's texts quoted as it shows them.
+if [ -f "$tree_guide" ]; then
+  python3 "$here/check_guide.py" "$tree_guide" >"$work/tree-guide.log" 2>&1
+  rc=$?
+  cat "$work/tree-guide.log"
+else
+  echo "package: the tree has no docs/使い方.html"
+  rc=1
+fi
+result $rc "the tree's guide: UTF-8, parses, its pictures, links and the program's texts"
+
+# 3. The guide check itself: a small guide it passes, and the same guide with
+#    one fault each, which it must refuse.
+fixture=$work/guide-check
+mkdir -p "$fixture"
+cp "$root/docs/tray.png" "$root/docs/ErrorList.html" "$fixture/"
+size=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$fixture/tray.png")
+cat >"$fixture/good.html" <<EOF_HTML
+<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>使い方</title></head>
+<body><h1 id="top">使い方</h1>
+<p><img src="tray.png" alt="アイコン" width="${size% *}" height="${size#* }"> <samp>未接続</samp></p>
+<p><a href="#top">上へ</a> <a href="ErrorList.html">ErrorList.html</a></p>
+</body></html>
+EOF_HTML
+guide_check() { python3 "$here/check_guide.py" "$1" >"$1.log" 2>&1; }
+{ guide_check "$fixture/good.html" || cat "$fixture/good.html.log"; } && rc=0 || rc=1
+faults=(
+  "an unclosed paragraph|s#</p>##"
+  "no charset|s#<meta charset=\"utf-8\">##"
+  "a charset other than UTF-8|s#charset=\"utf-8\"#charset=\"shift_jis\"#"
+  "a missing picture|s#tray.png#none.png#"
+  "a picture shown at another size|s#width=\"[0-9]*\"#width=\"1\"#"
+  "a text the program does not show|s#<samp>未接続</samp>#<samp>未接続です</samp>#"
+  "a link to no id|s#href=\"\#top\"#href=\"\#end\"#"
+  "a link to a missing file|s#href=\"ErrorList.html\"#href=\"Errors.html\"#"
+)
+i=0
+for case in "${faults[@]}"; do
+  i=$((i + 1))
+  sed "${case#*|}" "$fixture/good.html" >"$fixture/bad$i.html"
+  if cmp -s "$fixture/good.html" "$fixture/bad$i.html" || guide_check "$fixture/bad$i.html"; then
+    echo "guide check: accepted ${case%%|*}"
+    rc=1
+  fi
+done
+iconv -f UTF-8 -t CP932 "$fixture/good.html" >"$fixture/sjis.html"
+if guide_check "$fixture/sjis.html"; then echo "guide check: accepted a guide in Shift-JIS bytes"; rc=1; fi
+result $rc "the guide check passes a sound guide and refuses one with each fault"
+
+# 4. A guide with a Japanese name and pictures beside it and in a subfolder
 #    with a Japanese name; one picture is shown twice, one with a query.
 guide=$work/guide
 mkdir -p "$guide/画面"
@@ -95,7 +150,7 @@ rc=$?
 cat "$work/guided.log"
 result $rc "a guide with Japanese names: it and the pictures it shows, names whole in the zip and the sums"
 
-# 3. Guides the script must refuse, leaving no package behind.
+# 5. Guides the script must refuse, leaving no package behind.
 refused() {
   local label=$1 html=$2 dir=$work/refused-$3
   mkdir -p "$dir/guide"

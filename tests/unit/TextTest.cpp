@@ -29,6 +29,10 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBudgetOf, 5},           {text::kBudgetUsedBefore, 9},   {text::kBudgetUsedAfter, 8},
         {text::kBudgetNone, 24},        {text::kHistoryNotRead, 58},    {text::kCsvNotOpened, 95},
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
+        {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
+        {text::kBudgetDialQuestion, 46},
+        {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
+        {text::kBudgetDialQuestion, 46},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

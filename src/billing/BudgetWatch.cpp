@@ -1,0 +1,102 @@
+// The monthly budget as the window keeps it: the month's total, the notices
+// at 80 % and 100 % (each once a month, remembered in [Budget] Told), and,
+// with Action=1, the hang-up before a unit that would pass the budget, after
+// which nothing dials by itself that month.
+//
+// A scheduled dial that the budget stops is simply not made: the watch stays
+// on and dials again next month, or once the user raises the budget.
+#include <vector>
+
+#include "app/TrayWnd.h"
+#include "text/Literals.h"
+
+namespace {
+// The hang-up comes in the last second of the unit already paid, so the
+// unit that would pass the budget never begins.
+constexpr std::uint32_t kHangUpAhead = 1;
+}  // namespace
+
+std::int64_t CTrayWnd::budgetTotal() const { return m_budget.finishedYen + (m_call.open ? m_nYen : 0); }
+
+void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
+    m_budget.month = budget::MonthOf(t);
+    m_budget.finishedYen = 0;
+    std::vector<history::Call> calls;
+    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls))
+        m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
+    else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
+    // Lines the history has not taken yet are this month's calls all the same.
+    if (!m_unwrittenLines.empty())
+        m_budget.finishedYen +=
+            budget::MonthYen(history::CallsOfMonth(m_unwrittenLines, t.year, t.month), t.year, t.month);
+}
+
+void CTrayWnd::KeepBudgetMonth() {
+    if (m_settings.BudgetMonth <= 0) {
+        m_budget.month = 0;
+        return;
+    }
+    if (m_call.open && m_budget.month != budget::MonthOf(m_call.start)) ReadBudgetMonth(m_call.start);
+}
+
+void CTrayWnd::RememberTold(const budget::Told& told) {
+    m_settings.BudgetTold = budget::FormatTold(told);
+    // A failed write leaves its trace through the profile; the notice may
+    // then come again after a restart, which is all it costs.
+    settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile);
+}
+
+bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
+    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0 || !m_call.open || m_call.pastBudget) return false;
+    const int month = budget::MonthOf(m_call.start);
+    if (m_budget.month != month) return false;
+    if (seconds + kHangUpAhead < m_charge.nextUnit) return false;
+    const std::int64_t next = budget::NextUnitPrice(m_tariff, m_charge).yen;
+    if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
+
+    // Remembered before the hang-up and its notice, whose message loop runs
+    // the schedule: nothing dials again this month under this budget.
+    budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
+    told.percent = budget::kFullPercent;
+    told.stoppedAt = m_settings.BudgetMonth;
+    RememberTold(told);
+    m_ports.desktop->Trace("the next unit would pass the month's budget; hung up");
+    // A hang-up that failed has been reported and the program is closing.
+    if (HangUp(history::Reason::Budget)) ShowNotice(text::kBudgetHungUp, notice::kOk);
+    return true;
+}
+
+void CTrayWnd::TellBudget() {
+    if (m_settings.BudgetMonth <= 0 || !m_call.open) return;
+    const int month = budget::MonthOf(m_call.start);
+    if (m_budget.month != month) return;
+    budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
+    const int reached = budget::Reached(budgetTotal(), m_settings.BudgetMonth);
+    if (reached <= told.percent) return;
+    // Both shares passed at once are one notice, the larger.
+    told.percent = reached;
+    RememberTold(told);
+    ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
+}
+
+bool CTrayWnd::BudgetStopsDials(const LocalTime& now) {
+    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0) return false;
+    const int month = budget::MonthOf(now);
+    if (m_budget.month != month) ReadBudgetMonth(now);
+    const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
+    if (told.stoppedAt == m_settings.BudgetMonth) return true;
+    // No call stopped yet, but its first unit would already pass.
+    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now)).yen;
+    return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
+}
+
+void CTrayWnd::DialByHand() {
+    if (Phase() != dialrules::Phase::Idle) return;
+    bool past = false;
+    if (BudgetStopsDials(m_ports.clock->Now())) {
+        if (ShowNotice(text::kBudgetDialQuestion, notice::kOkCancel) != notice::kIdOk) return;
+        past = true;
+    }
+    m_nextDialPastBudget = past;
+    Dial();
+}

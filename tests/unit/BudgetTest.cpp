@@ -1,0 +1,278 @@
+// The monthly budget: the month's total (a call belongs to the month it
+// began), its notices once a month, the hang-up before a unit that would
+// pass it, no dial by itself after that in the month, and the question of a
+// dial by hand.
+#include <algorithm>
+#include <functional>
+
+#include "billing/Budget.h"
+#include "billing/CallHistory.h"
+#include "unit/ConnectionFixture.h"
+
+namespace {
+
+TEST(BudgetRules, SharesPassingAndWhatIsRemembered) {
+    struct Share {
+        std::int64_t total, budget;
+        int reached;
+    };
+    for (const Share& c : {Share{0, 100, 0}, Share{79, 100, 0}, Share{80, 100, 80}, Share{99, 100, 80},
+                           Share{100, 100, 100}, Share{250, 100, 100}, Share{500, 0, 0}, Share{7, 9, 0},
+                           Share{8, 9, 80}, Share{99999999, 99999999, 100}})
+        EXPECT_EQ(budget::Reached(c.total, c.budget), c.reached) << c.total << " of " << c.budget;
+
+    EXPECT_FALSE(budget::WouldPass(20, 10, 30)) << "reaching the budget is not passing it";
+    EXPECT_TRUE(budget::WouldPass(21, 10, 30));
+    EXPECT_FALSE(budget::WouldPass(1000, 10, 0)) << "no budget";
+    EXPECT_FALSE(budget::WouldPass(30, 0, 30)) << "a flat-rate unit passes nothing";
+
+    struct Told {
+        const char* text;
+        budget::Told told;
+    };
+    for (const Told& c : {Told{"202612,80", {202612, 80, 0}}, Told{"202701,100,5000", {202701, 100, 5000}},
+                          Told{"202612,0", {202612, 0, 0}}, Told{"", {}}, Told{"202612", {}}, Told{"202613,80", {}},
+                          Told{"202612,50", {}}, Told{"202612,80,", {}}, Told{"202612,80,0", {}},
+                          Told{"202612,80,5,1", {}}, Told{"20261,80", {}}, Told{"202612,+80", {}},
+                          Told{"202612, 80", {}}}) {
+        EXPECT_EQ(budget::ParseTold(c.text), c.told) << c.text;
+        if (c.told.month != 0) {
+            EXPECT_EQ(budget::FormatTold(c.told), c.text);
+        }
+    }
+    EXPECT_EQ(budget::ToldFor({202611, 100, 30}, 202612), (budget::Told{202612, 0, 0})) << "last month's is nothing";
+}
+
+class BudgetTest : public ConnectionFixture {
+protected:
+    static constexpr const char* kWindow = "StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\n";
+
+    // budget: the lines of [Budget].
+    void StartWith(const std::string& timeSet, const std::string& budget) {
+        dir.Write("Pellowdraxim.ini",
+                  "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n" + timeSet + "[Budget]\r\n" + budget);
+        wnd.OnCreate();
+        journal.Clear();
+        m_firstIconCall = desktop.iconCalls.size();
+    }
+    // A finished call of that yen in the history.
+    void Finished(LocalTime start, std::int64_t yen) {
+        history::CallFields call;
+        call.start = start;
+        call.end = start;
+        call.entry = kKaisha;
+        call.yen = yen;
+        history::LineBuffer line;
+        history::FormatLine(call, line);
+        if (history.file.empty()) history.file = std::string(history::Header());
+        history.file.append(line.view());
+    }
+    void Ticks(int seconds, CTrayWnd& w) {
+        for (int i = 0; i < seconds && g_hRasConn != 0; ++i) {
+            clock.Advance(1000);
+            w.StatusTick();
+        }
+    }
+    void Ticks(int seconds) { Ticks(seconds, wnd); }
+    int NoticesOf(const char* text) const {
+        return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
+    }
+    std::string Told() { return profile.GetString("Budget", "Told", "", 32, ".\\Pellowdraxim.ini"); }
+    std::vector<history::Call> Calls() const { return history::ParseCalls(history.file); }
+    bool Dialled(CTrayWnd& w) {
+        journal.Clear();
+        w.OnTimer(kMonitor);
+        Settle(w);
+        return !journal.Starting("Dial ").empty();
+    }
+};
+
+TEST_F(BudgetTest, ACallOverMidnightAtTheMonthsEndCountsForTheMonthItBegan) {
+    // Last month's calls and next month's never count.
+    Finished({2026, 11, 30, 12, 0, 0}, 500);
+    Finished({2026, 12, 1, 12, 0, 0}, 780);
+    clock.SetDate(2026, 12, 31);
+    clock.SetTime(23, 58, 0);
+    StartWith("", "Month=1000\r\n");
+    Connect();
+    EXPECT_EQ(wnd.budgetTotal(), 790);
+    // The second unit begins at 00:01 on the first of January: 800 of
+    // December's 1000 is its 80 %.
+    Ticks(179);
+    EXPECT_EQ(NoticesOf(text::kBudgetNear), 0);
+    Ticks(1);
+    EXPECT_EQ(wnd.budgetTotal(), 800);
+    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(Told(), "202612,80");
+
+    wnd.RequestDisconnect();
+    const std::vector<history::Call> calls = Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(budget::MonthYen(calls, 2026, 12), 800);
+    EXPECT_EQ(budget::MonthYen(calls, 2027, 1), 0);
+    EXPECT_EQ(wnd.budgetTotal(), 0) << "January has no call yet";
+}
+
+TEST_F(BudgetTest, EachNoticeComesOnceAMonthAcrossRestartsAndActionZeroOnlyTells) {
+    clock.SetTime(10, 0, 0);
+    StartWith(std::string(kWindow) + "TimerFlag=1\r\n", "Month=100\r\nAction=0\r\n");
+    Connect();
+    // 10 yen per 180 s: 80 yen with the eighth unit, 100 with the tenth.
+    Ticks(7 * 180);
+    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(NoticesOf(text::kBudgetFull), 0);
+    Ticks(2 * 180);
+    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    // Told only: the line stays up past the budget.
+    Ticks(5 * 180);
+    ASSERT_NE(g_hRasConn, 0u);
+    EXPECT_EQ(wnd.yen(), 150);
+    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    EXPECT_EQ(Told(), "202612,100");
+    wnd.OnClose();
+
+    // A restart in the same month tells nothing again, and still dials.
+    desktop.notices.clear();
+    CTrayWnd again(Ports());
+    again.OnCreate();
+    ASSERT_TRUE(Dialled(again));
+    EXPECT_EQ(again.budgetTotal(), 160);
+    Ticks(600, again);
+    EXPECT_TRUE(desktop.notices.empty());
+    again.OnClose();
+
+    // A new month is told again.
+    clock.SetDate(2027, 1, 4);
+    CTrayWnd nextMonth(Ports());
+    nextMonth.OnCreate();
+    ASSERT_TRUE(Dialled(nextMonth));
+    Ticks(7 * 180, nextMonth);
+    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(Told(), "202701,80");
+    nextMonth.OnClose();
+}
+
+TEST_F(BudgetTest, TheBudgetHangsUpBeforeAUnitWouldPassItAndNothingDialsByItselfThatMonth) {
+    clock.SetTime(10, 0, 0);
+    // Free in the afternoon: a call then would cost nothing more.
+    StartWith(std::string(kWindow) + "TimerFlag=1\r\n",
+              "Month=30\r\nAction=1\r\n[Tariff]\r\nRule1=15:00-17:00,0,180\r\n");
+    ASSERT_TRUE(Dialled(wnd)) << "inside the watch window";
+    ASSERT_NE(g_hRasConn, 0u);
+    // Three units make the 30 yen; the fourth, due at 540 s, would pass it:
+    // the line goes in the last second of the third.
+    Ticks(538);
+    ASSERT_NE(g_hRasConn, 0u);
+    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    Ticks(1);
+    EXPECT_EQ(g_hRasConn, 0u);
+    EXPECT_EQ(NoticesOf(text::kBudgetHungUp), 1);
+    std::vector<history::Call> calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].reason, history::Reason::Budget);
+    EXPECT_EQ(calls[0].yen, 30);
+    EXPECT_EQ(Told(), "202612,100,30");
+
+    // The schedule, inside its window, dials no more this month: not now,
+    // and not after a restart in the free hours either.
+    EXPECT_FALSE(Dialled(wnd));
+    clock.SetTime(16, 0, 0);
+    CTrayWnd again(Ports());
+    again.OnCreate();
+    EXPECT_FALSE(Dialled(again));
+    // A budget raised by the user lets it dial again.
+    profile.WriteString("Budget", "Month", "100", ".\\Pellowdraxim.ini");
+    again.LoadSettings();
+    EXPECT_TRUE(Dialled(again));
+    again.OnClose();
+
+    // Next month the schedule dials again under the same budget.
+    profile.WriteString("Budget", "Month", "30", ".\\Pellowdraxim.ini");
+    clock.SetDate(2027, 1, 4);
+    clock.SetTime(10, 0, 0);
+    CTrayWnd nextMonth(Ports());
+    nextMonth.OnCreate();
+    EXPECT_TRUE(Dialled(nextMonth));
+    nextMonth.OnClose();
+}
+
+TEST_F(BudgetTest, ADialByHandPastTheBudgetAsksFirstAndIsNeitherHungUpNorDialledAgain) {
+    Finished({2026, 12, 2, 12, 0, 0}, 25);
+    clock.SetTime(10, 0, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"left double-click", [&] { wnd.OnTrayNotify(kLButtonDblClk); }},
+        {"接続", [&] { wnd.OnCommand(IDM_CONNECT); }},
+        {"the picker", [&] { wnd.OnTrayNotify(kRButtonDblClk); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        history.file.clear();
+        Finished({2026, 12, 2, 12, 0, 0}, 25);
+        // The first unit, 10 yen, would take 25 past 30.
+        StartWith(std::string(kWindow) + "TimerFlag=1\r\n", "Month=30\r\nAction=1\r\n");
+        EXPECT_FALSE(Dialled(wnd));
+
+        desktop.noticeAnswers = {notice::kIdCancel};
+        c.ask();
+        Settle();
+        EXPECT_EQ(NoticesOf(text::kBudgetDialQuestion), 1);
+        EXPECT_EQ(g_hRasConn, 0u) << "Cancel dials nothing";
+
+        c.ask();
+        Settle();
+        EXPECT_EQ(NoticesOf(text::kBudgetDialQuestion), 2);
+        ASSERT_NE(g_hRasConn, 0u) << "OK dials";
+        // The user chose to pass the budget: this call is not hung up for it.
+        Ticks(1000);
+        ASSERT_NE(g_hRasConn, 0u);
+        EXPECT_GT(wnd.budgetTotal(), 30);
+        // A drop inside the window is told and not dialled again.
+        desktop.notices.clear();
+        journal.Clear();
+        ras.connections.clear();
+        wnd.StatusTick();
+        Settle();
+        EXPECT_EQ(g_hRasConn, 0u);
+        EXPECT_TRUE(journal.Starting("Dial ").empty());
+        EXPECT_EQ(NoticesOf(text::kLineDropped), 1);
+        const std::vector<history::Call> calls = Calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].reason, history::Reason::Dropped);
+        wnd.OnClose();
+    }
+}
+
+TEST_F(BudgetTest, NoBudgetAsksNothingAndAFailedHistoryWriteStillCounts) {
+    // Without Action=1 a dial by hand asks nothing, whatever the month cost.
+    Finished({2026, 12, 2, 12, 0, 0}, 5000);
+    clock.SetTime(10, 0, 0);
+    StartWith("", "Month=30\r\n");
+    wnd.OnCommand(IDM_CONNECT);
+    Settle();
+    EXPECT_EQ(NoticesOf(text::kBudgetDialQuestion), 0);
+    ASSERT_NE(g_hRasConn, 0u);
+    wnd.OnClose();
+
+    // A line the history did not take is in the month's total all the same.
+    Reset();
+    history = FakeHistoryFile{};
+    history.unwritable = true;
+    StartWith("", "Month=30\r\nAction=1\r\n");
+    wnd.OnCommand(IDM_CONNECT);
+    Settle();
+    Ticks(400);
+    wnd.RequestDisconnect();
+    EXPECT_EQ(wnd.budgetTotal(), 30);
+    desktop.notices.clear();
+    wnd.OnCommand(IDM_CONNECT);
+    Settle();
+    EXPECT_EQ(NoticesOf(text::kBudgetDialQuestion), 1);
+}
+
+}  // namespace
