@@ -2,7 +2,7 @@
 # Tariff rules: a flat rate in the hours around now gives 約0円 in the tip of
 # a line taken over at start, and a rule that does not parse is named in one
 # notice at start, with the program's name as caption; the rule that parses
-# still counts.
+# still counts. Hung up there, the call's line in the history says 0 yen.
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
@@ -31,4 +31,12 @@ pellow_wait_tip 15 "会社 に接続中  0時間 0分[ 0-9]{2}秒経過  約0円
 pellow_log "tip: $PELLOW_LAST_TIP"
 pellow_driver msgbox-gone 1000 || pellow_fail "a second notice"
 [ "$(pellow_calls RasDialA | wc -l)" = 0 ] || pellow_fail "the program dialled"
-pellow_log "flat rule $flat gives 約0円; Rule2 named in one notice"
+
+pellow_command 106 || pellow_fail "cannot post Disconnect"
+csv() { iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r'; }
+written() { [ -f Pellowdraxim.csv ] && [ "$(csv | wc -l)" -ge 2 ]; }
+pellow_wait 10 written || pellow_fail "no line in the history after the hang-up"
+line=$(csv | sed -n 2p)
+pellow_log "history: $line"
+[ "$(printf '%s' "$line" | cut -d, -f4-6)" = "会社,0,切断" ] || pellow_fail "the call's line is not 0 yen, hung up: $line"
+pellow_log "flat rule $flat gives 約0円 in the tip and 0 in the history; Rule2 named in one notice"
