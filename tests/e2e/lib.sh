@@ -313,6 +313,26 @@ pellow_scenario_begin() {
 # and its icon is in the tray (the settings file is written before that).
 PELLOW_CLASS=PellowdraximTrayWnd
 PELLOW_TITLE=Pellowdraxim
+# The start of the scenarios about the wait before a redial: a line that is
+# always busy, redial on, nothing scheduled; the program started and dialled
+# by a double-click, returning once the tip shows the wait before the first
+# redial.
+pellow_begin_redial_wait() {
+    pellow_line <<'LINE'
+[Entry1]
+Name=会社
+Phone=0312345670
+User=taro
+Password=line-secret
+[Dial]
+Results=676
+LINE
+    pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
+    pellow_start_program
+    pellow_tray 515 || pellow_fail "cannot post the double-click"
+    pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
+}
+
 pellow_start_program() {
     pellow_start ./Pellowdraxim.exe
     pellow_log "started Pellowdraxim.exe, pid $PELLOW_PID"

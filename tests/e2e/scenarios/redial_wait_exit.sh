@@ -5,21 +5,8 @@
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
-pellow_line <<'LINE'
-[Entry1]
-Name=会社
-Phone=0312345670
-User=taro
-Password=line-secret
-[Dial]
-Results=676
-LINE
-pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
-pellow_start_program
+pellow_begin_redial_wait
 pid=$PELLOW_PID
-
-pellow_tray 515 || pellow_fail "cannot post the double-click"
-pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
 pellow_command 100 || pellow_fail "cannot post Exit"
 pellow_wait_pid 8 "$pid" || pellow_fail "still running 8 s after Exit during the wait"
 dials=$(pellow_calls RasDialA | wc -l)
