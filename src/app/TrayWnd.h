@@ -251,7 +251,9 @@ private:
 
     // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
     // needs from the settings; a reload meanwhile changes nothing of it.
-    void BeginDial(bool mayLaunch);
+    // pastBudget: the user chose to dial although the budget is reached, so
+    // the budget does not hang this call up.
+    void BeginDial(bool mayLaunch, bool pastBudget = false);
     void FirstAttempt();
     void StartAttempt();
     void AttemptEnded(std::uint32_t result);
@@ -429,5 +431,4 @@ private:
         std::int64_t finishedYen = 0;
     };
     BudgetMonth m_budget;
-    bool m_nextDialPastBudget = false;  // set by DialByHand for the dial it begins
 };

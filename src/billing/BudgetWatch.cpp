@@ -97,6 +97,5 @@ void CTrayWnd::DialByHand() {
         if (ShowNotice(text::kBudgetDialQuestion, notice::kOkCancel) != notice::kIdOk) return;
         past = true;
     }
-    m_nextDialPastBudget = past;
-    Dial();
+    BeginDial(true, past);
 }

@@ -4,7 +4,6 @@
 // thread, so the window answers clicks and menus throughout.
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "app/TrayWnd.h"
@@ -90,9 +89,7 @@ void CTrayWnd::StopDialTimer() {
     m_nDialTimer = 0;
 }
 
-void CTrayWnd::BeginDial(bool mayLaunch) {
-    // Taken whether or not this dial begins, so no later dial inherits it.
-    const bool pastBudget = std::exchange(m_nextDialPastBudget, false);
+void CTrayWnd::BeginDial(bool mayLaunch, bool pastBudget) {
     // The one guard against a second dial: nothing begins unless the window
     // is idle, whoever asks.
     if (Phase() != dialrules::Phase::Idle) return;
