@@ -80,7 +80,9 @@ pellow_log "call 2: $(csv | sed -n 3p)"
 # 3: killed a minute into the call; the line stays up.
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 connected "call 3"
-[ -f Pellowdraxim.call ] || pellow_fail "no checkpoint at connect"
+# The tip is shown first and the checkpoint written just after it, so the
+# file may come a moment after the tip does.
+pellow_wait 5 test -f Pellowdraxim.call || pellow_fail "no checkpoint at connect"
 minute() { [ "$(iconv -f CP932 -t UTF-8 Pellowdraxim.call | cut -d, -f3)" -ge 60 ] 2>/dev/null; }
 pellow_wait 80 minute || pellow_fail "the checkpoint was not written on the minute: $(cat Pellowdraxim.call)"
 iconv -f CP932 -t UTF-8 Pellowdraxim.call | grep -q ',異常終了,' || pellow_fail "the checkpoint's reason"
@@ -98,7 +100,7 @@ pellow_wait 10 lines 4 || pellow_fail "no recovered line"
 check_line 3 異常終了 60
 pellow_log "recovered: $(csv | sed -n 4p)"
 pellow_wait_tip 20 '会社 に接続中.*' || pellow_fail "the line up was not taken over"
-[ -f Pellowdraxim.call ] || pellow_fail "no checkpoint for the call taken over"
+pellow_wait 5 test -f Pellowdraxim.call || pellow_fail "no checkpoint for the call taken over"
 sleep 2
 pellow_command 100 || pellow_fail "cannot post Exit"
 pellow_wait_pid 20 "$pid" || pellow_fail "still running after Exit"
