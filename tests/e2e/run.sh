@@ -188,6 +188,10 @@ run_scenario() {
     rc=$?
     tpid=
     pellow_kill_prefix "$dir/prefix"
+    # A passed scenario's prefix goes at once, not when its turn to be shown
+    # comes: some 300 MB each, and a run of many jobs would otherwise hold
+    # most of them at the same time.
+    [ "$rc" -eq 0 ] && [ "${PELLOW_KEEP:-0}" != 1 ] && rm -rf "$dir/prefix"
     [ "$own_displays" = 1 ] && pellow_stop_display
     secs=$(( ($(pellow_now_ms) - start) / 1000 ))
     echo "e2e: $name took ${secs}s" >>"$dir/log.txt"
@@ -219,7 +223,6 @@ show_ready() {
         if [ "$rc" -eq 0 ]; then
             passed=$((passed + 1))
             echo "PASS $name"
-            [ "${PELLOW_KEEP:-0}" = 1 ] || rm -rf "$dir/prefix"
         else
             failed=$((failed + 1))
             [ "$rc" -eq 124 ] && echo "e2e: $name ran out of its ${limit}s" >>"$dir/log.txt"
