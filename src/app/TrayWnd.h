@@ -265,6 +265,9 @@ private:
     // no redial follows, the tip says not connected. No end sound: no call
     // was made.
     void CancelDial();
+    // Hangs up the attempt under way, if the service handed it a handle;
+    // false when that failed, which is reported and closes the program.
+    bool HangUpAttempt();
     // false when the timer could not be started; the dial is then over.
     bool StartDialTimer(std::uint32_t ms);
     void StopDialTimer();

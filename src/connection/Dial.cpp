@@ -253,6 +253,21 @@ void CTrayWnd::StartAttempt() {
     if (r != ras::kSuccess) AttemptEnded(r);
 }
 
+bool CTrayWnd::HangUpAttempt() {
+    // A dial that never reached the line handed out no handle and leaves
+    // nothing to hang up.
+    if (g_hRasConn == 0) return true;
+    if (const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn); h != ras::kSuccess) {
+        // The port stays open: reported, and the program closes.
+        m_dial.record.Clear();
+        ReportRasFailure(h, FailureKind::HangUpFailed);
+        m_ports.desktop->PostClose();
+        return false;
+    }
+    g_hRasConn = 0;
+    return true;
+}
+
 void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
     // A notice of an attempt that is over (hung up, cancelled, or the one
     // before a redial) has nothing left to move on.
@@ -268,18 +283,7 @@ void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32
 void CTrayWnd::AttemptEnded(std::uint32_t r) {
     const Settings& s = m_dial.settings;
     if (Redials(r) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
-        // A dial that never reached the line handed out no handle and
-        // leaves nothing to hang up.
-        if (g_hRasConn != 0) {
-            const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
-            if (h != ras::kSuccess) {
-                m_dial.record.Clear();
-                ReportRasFailure(h, FailureKind::HangUpFailed);
-                m_ports.desktop->PostClose();
-                return;
-            }
-        }
-        g_hRasConn = 0;
+        if (!HangUpAttempt()) return;
         ++m_dial.redials;
         m_strStatus =
             m_dial.entryName + text::kRedialWaitSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
@@ -310,15 +314,7 @@ void CTrayWnd::DialFailed(std::uint32_t r) {
     // A dial the service refused before it reached the line hands out no
     // handle: there is nothing to hang up, and a hang-up of nothing would
     // only add a false report of a port left open.
-    if (failed != 0 && g_hRasConn == failed) {
-        const std::uint32_t h = m_ports.ras->HangUp(failed);
-        if (h != ras::kSuccess) {
-            ReportRasFailure(h, FailureKind::HangUpFailed);
-            m_ports.desktop->PostClose();
-            return;
-        }
-        g_hRasConn = 0;
-    }
+    if (failed != 0 && g_hRasConn == failed && !HangUpAttempt()) return;
     SwitchWatchOffAfterFailure();
 }
 
@@ -352,16 +348,7 @@ void CTrayWnd::CancelDial() {
             StopDialTimer();
             break;
         case DialState::Attempt:
-            if (g_hRasConn != 0) {
-                const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
-                if (h != ras::kSuccess) {
-                    m_dial.record.Clear();
-                    ReportRasFailure(h, FailureKind::HangUpFailed);
-                    m_ports.desktop->PostClose();
-                    return;
-                }
-                g_hRasConn = 0;
-            }
+            if (!HangUpAttempt()) return;
             break;
         case DialState::Idle:
         case DialState::Question:
