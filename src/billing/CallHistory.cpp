@@ -102,12 +102,6 @@ bool Digits(std::string_view s, std::size_t at, std::size_t count, int& out) {
     return true;
 }
 
-constexpr bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-constexpr int DaysIn(int y, int m) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
 bool ParseCall(const std::vector<std::string>& f, Call& call) {
     if (f.size() != kFields) return false;
     const std::optional<LocalTime> start = ParseTime(f[0]);
@@ -137,6 +131,13 @@ std::optional<Reason> ReasonOf(std::string_view s) {
 }
 
 std::string_view Header() { return text::kHistoryHeader; }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 30;
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return kDays[month - 1];
+}
 
 void LineBuffer::Field(std::string_view s) {
     bool quote = false;
@@ -220,8 +221,8 @@ std::optional<LocalTime> ParseTime(std::string_view s) {
     if (!Digits(s, 0, 4, t.year) || !Digits(s, 5, 2, t.month) || !Digits(s, 8, 2, t.day) || !Digits(s, 11, 2, t.hour) ||
         !Digits(s, 14, 2, t.minute) || !Digits(s, 17, 2, t.second))
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
-        t.second > 59)
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
 }

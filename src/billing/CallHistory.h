@@ -37,31 +37,22 @@ std::optional<Reason> ReasonOf(std::string_view text);
 // The header line, CR LF included.
 std::string_view Header();
 
-// One call as it is written; entry is the entry name's bytes.
-struct CallFields {
+// One call: as it is written, its entry the bytes of the name the caller
+// holds, and as it is read back, with a name of its own.
+template <typename Entry>
+struct BasicCall {
     LocalTime start;
     LocalTime end;
     std::uint32_t seconds = 0;
-    std::string_view entry;
+    Entry entry;
     std::int64_t yen = 0;
     Reason reason = Reason::HungUp;
     std::optional<std::uint32_t> code;
     std::optional<std::uint32_t> received;
     std::optional<std::uint32_t> sent;
 };
-
-// One call as it is read back.
-struct Call {
-    LocalTime start;
-    LocalTime end;
-    std::uint32_t seconds = 0;
-    std::string entry;
-    std::int64_t yen = 0;
-    Reason reason = Reason::HungUp;
-    std::optional<std::uint32_t> code;
-    std::optional<std::uint32_t> received;
-    std::optional<std::uint32_t> sent;
-};
+using CallFields = BasicCall<std::string_view>;
+using Call = BasicCall<std::string>;
 
 // A line is formatted into a buffer of its own, so the checkpoint written
 // once a minute during a call allocates nothing. The longest line (an entry
@@ -90,6 +81,9 @@ private:
 // The call's line, CR LF included; an entry name longer than the service's
 // 256 bytes is cut there (on a character boundary).
 void FormatLine(const CallFields& call, LineBuffer& out);
+
+// The days of a month of the Gregorian calendar; 30 for a month that is none.
+int DaysInMonth(int year, int month);
 
 // `YYYY/MM/DD HH:MM:SS` into a LocalTime; nothing for any other text.
 std::optional<LocalTime> ParseTime(std::string_view text);

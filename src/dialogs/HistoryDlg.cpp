@@ -23,13 +23,6 @@ Totals Sum(const std::vector<Call>& calls) {
     return t;
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 30;
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return kDays[month - 1];
-}
-
 std::int64_t Projection(std::int64_t total, int today, int daysInMonth) {
     if (today < 1) today = 1;
     if (today > daysInMonth) today = daysInMonth;

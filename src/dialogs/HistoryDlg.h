@@ -22,8 +22,6 @@ struct Totals {
 };
 Totals Sum(const std::vector<Call>& calls);
 
-int DaysInMonth(int year, int month);
-
 // The whole month's yen if it goes on as so far: the total divided by the
 // days gone, today counted, times the days of the month; rounded down.
 std::int64_t Projection(std::int64_t total, int today, int daysInMonth);
