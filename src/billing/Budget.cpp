@@ -21,10 +21,6 @@ int Reached(std::int64_t total, std::int64_t budget) {
 
 bool WouldPass(std::int64_t total, std::int64_t yen, std::int64_t budget) { return budget > 0 && total + yen > budget; }
 
-tariff::Price NextUnitPrice(const tariff::Table& table, const tariff::Charge& charge) {
-    return tariff::PriceAt(table, (charge.start + charge.nextUnit) % tariff::kSecondsPerWeek);
-}
-
 namespace {
 
 // A whole field of decimal digits, nothing else.

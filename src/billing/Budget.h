@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "billing/CallHistory.h"
-#include "billing/Tariff.h"
 #include "schedule/Clock.h"
 
 namespace budget {
@@ -37,9 +36,6 @@ int Reached(std::int64_t total, std::int64_t budget);
 // True when a unit of price yen, begun now, would take the total past the
 // budget. A budget of 0 is none and is never passed.
 bool WouldPass(std::int64_t total, std::int64_t yen, std::int64_t budget);
-
-// The price of the next unit of a call's charge.
-tariff::Price NextUnitPrice(const tariff::Table& table, const tariff::Charge& charge);
 
 // What this program remembers of a month's budget in [Budget] Told:
 // "YYYYMM,L" with L the share last told (0, 80 or 100), and ",B" after it

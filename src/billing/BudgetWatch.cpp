@@ -51,7 +51,7 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     const int month = budget::MonthOf(m_call.start);
     if (m_budget.month != month) return false;
     if (seconds + kHangUpAhead < m_charge.nextUnit) return false;
-    const std::int64_t next = budget::NextUnitPrice(m_tariff, m_charge).yen;
+    const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
     // Remembered before the hang-up and its notice, whose message loop runs

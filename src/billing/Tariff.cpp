@@ -80,7 +80,7 @@ bool Holds(const Rule& rule, unsigned day, std::uint32_t minute) {
 }
 
 void ChargeUnit(Charge& c, const Table& table) {
-    const Price p = PriceAt(table, (c.start + c.nextUnit) % kSecondsPerWeek);
+    const Price p = NextUnitPrice(table, c);
     c.unitStart = c.nextUnit;
     c.nextUnit += p.seconds;
     ++c.units;
@@ -167,6 +167,10 @@ Price PriceAt(const Table& table, std::uint32_t weekSecond) {
         if (Holds(rule, day, minute)) return Price{rule.yen, rule.seconds};
     }
     return Price{kDefaultYen, kDefaultSeconds};
+}
+
+Price NextUnitPrice(const Table& table, const Charge& charge) {
+    return PriceAt(table, (charge.start + charge.nextUnit) % kSecondsPerWeek);
 }
 
 Charge Begin(const Table& table, std::uint32_t startWeekSecond) {

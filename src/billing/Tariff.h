@@ -114,6 +114,9 @@ struct Charge {
     bool operator==(const Charge&) const = default;
 };
 
+// The price and length of the unit that begins next in the charge.
+Price NextUnitPrice(const Table& table, const Charge& charge);
+
 // The charge at connect: the first unit is charged.
 Charge Begin(const Table& table, std::uint32_t startWeekSecond);
 
