@@ -343,7 +343,8 @@ private:
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
     // total of a month is read from the history at connect, after each call
-    // and when the month changes, never per tick.
+    // and when the month changes, never per tick; with no budget set, not
+    // at all.
     void ReadBudgetMonth(const LocalTime& t);
     // After a settings read: a budget set during a call counts that call's
     // month from now on.

@@ -19,6 +19,11 @@ constexpr std::uint32_t kHangUpAhead = 1;
 std::int64_t CTrayWnd::budgetTotal() const { return m_budget.finishedYen + (m_call.open ? m_nYen : 0); }
 
 void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
+    // Without a budget nothing is counted, and the history is not read.
+    if (m_settings.BudgetMonth <= 0) {
+        m_budget.month = 0;
+        return;
+    }
     m_budget.month = budget::MonthOf(t);
     m_budget.finishedYen = 0;
     std::vector<history::Call> calls;

@@ -58,8 +58,7 @@ void CTrayWnd::BeginCall(std::string_view entry) {
     m_call.countersTaken = false;
     m_call.pastBudget = false;
     SaveCheckpoint(0);
-    if (m_settings.BudgetMonth > 0) ReadBudgetMonth(m_call.start);
-    else m_budget.month = 0;
+    ReadBudgetMonth(m_call.start);
 }
 
 history::CallFields CTrayWnd::CallSoFar(history::Reason reason, std::optional<std::uint32_t> code) {
@@ -125,6 +124,5 @@ void CTrayWnd::EndCall(history::Reason reason, std::optional<std::uint32_t> code
     if (AppendHistory(m_callLine.view())) m_ports.history->RemoveCheckpoint();
     else m_ports.history->WriteCheckpoint(m_unwrittenLines);
     // The next call's month, whichever month the one that ended began in.
-    if (m_settings.BudgetMonth > 0) ReadBudgetMonth(m_ports.clock->Now());
-    else m_budget.month = 0;
+    ReadBudgetMonth(m_ports.clock->Now());
 }
