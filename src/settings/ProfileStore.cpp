@@ -354,6 +354,20 @@ IProfile::MoveResult RenameNoReplace(const Path& from, const Path& to);
 #include "settings/ProfileFilesPosix.inc"
 #endif
 
+settings::FileRead settings::ReadWholeFile(const Path& path, std::string& out) {
+    switch (files::ReadWhole(path, out)) {
+        case files::State::Present:
+            return FileRead::Present;
+        case files::State::Missing:
+            out.clear();
+            return FileRead::Missing;
+        case files::State::Unusable:
+            break;
+    }
+    out.clear();
+    return FileRead::Unusable;
+}
+
 ProfileStore::ProfileStore(Path baseDir) : m_baseDir(std::move(baseDir)) {}
 
 const Path& ProfileStore::Resolve(const char* file) {

@@ -60,3 +60,14 @@ private:
     // The last file read; only ever valid during one call.
     std::string m_bytes;
 };
+
+namespace settings {
+
+// A whole file read as the store reads the settings file, sharing it with
+// other readers and writers, for the program's other files beside it.
+// Missing: nothing of that name; Unusable: a folder, a device or a file that
+// cannot be read. out holds the bytes only when Present.
+enum class FileRead { Missing, Present, Unusable };
+FileRead ReadWholeFile(const ProfileStore::Path& path, std::string& out);
+
+}  // namespace settings

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/win32/Trace.h"
+#include "settings/ProfileStore.h"
 
 namespace {
 
@@ -20,34 +21,6 @@ bool WriteAll(HANDLE h, const char* bytes, std::size_t size) {
         done += written;
     }
     return true;
-}
-
-// false with out empty when the file is missing; missing tells which.
-bool ReadWhole(const std::wstring& path, std::string& out, bool& missing) {
-    out.clear();
-    missing = false;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        missing = IsMissing(GetLastError());
-        return false;
-    }
-    LARGE_INTEGER size{};
-    bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) && size.QuadPart >= 0 &&
-              size.QuadPart < (1ll << 31);
-    if (ok) {
-        out.resize(static_cast<std::size_t>(size.QuadPart));
-        std::size_t done = 0;
-        while (ok && done < out.size()) {
-            DWORD got = 0;
-            ok = ReadFile(h, out.data() + done, static_cast<DWORD>(out.size() - done), &got, nullptr) != FALSE;
-            if (got == 0) break;
-            done += got;
-        }
-        out.resize(done);
-    }
-    CloseHandle(h);
-    return ok;
 }
 
 }  // namespace
@@ -89,9 +62,8 @@ bool Win32HistoryFile::Append(std::string_view header, std::string_view line) {
 }
 
 bool Win32HistoryFile::Read(std::string& out) {
-    bool missing = false;
-    if (ReadWhole(m_history, out, missing)) return true;
-    return missing;
+    // No history yet is an empty one.
+    return settings::ReadWholeFile(m_history, out) != settings::FileRead::Unusable;
 }
 
 bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {
@@ -116,8 +88,7 @@ bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {
 }
 
 bool Win32HistoryFile::ReadCheckpoint(std::string& out) {
-    bool missing = false;
-    return ReadWhole(m_checkpoint, out, missing);
+    return settings::ReadWholeFile(m_checkpoint, out) == settings::FileRead::Present;
 }
 
 bool Win32HistoryFile::RemoveCheckpoint() {
