@@ -45,29 +45,23 @@ Win32Sound::~Win32Sound() {
         Locked hold(m_lock);
         m_ending = true;
     }
-    if (m_thread) {
-        if (WaitForSingleObject(m_thread, INFINITE) != WAIT_OBJECT_0) win32::TraceLastError(L"WaitForSingleObject");
-        CloseHandle(m_thread);
-    }
+    if (m_thread && WaitForSingleObject(m_thread.get(), INFINITE) != WAIT_OBJECT_0)
+        win32::TraceLastError(L"WaitForSingleObject");
     DeleteCriticalSection(&m_lock);
 }
 
 bool Win32Sound::Enqueue(Item item) {
-    HANDLE previous = nullptr;
+    win32::OwnedHandle previous;
     {
         Locked hold(m_lock);
         m_queue.push_back(std::move(item));
         if (m_playerRunning) return true;
         // The last player has found the queue empty and ends, or has ended.
         m_playerRunning = true;
-        previous = m_thread;
-        m_thread = nullptr;
+        previous = std::move(m_thread);
     }
-    if (previous) {
-        WaitForSingleObject(previous, INFINITE);
-        CloseHandle(previous);
-    }
-    m_thread = CreateThread(nullptr, 0, &PlayerThread, this, 0, nullptr);
+    if (previous) WaitForSingleObject(previous.get(), INFINITE);
+    m_thread.Reset(CreateThread(nullptr, 0, &PlayerThread, this, 0, nullptr));
     if (m_thread) return true;
     win32::TraceLastError(L"CreateThread");
     Locked hold(m_lock);
@@ -111,15 +105,14 @@ void Win32Sound::RunPlayer() {
 }
 
 void Win32Sound::PlaySync(const std::string& path) {
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const win32::OwnedHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!done) win32::TraceLastError(L"CreateEventW");
-    if (!done || !Enqueue(Item{path, 0, done})) {
+    if (!done || !Enqueue(Item{path, 0, done.get()})) {
         // No player to wait for: play here, as a blocking call always did.
         PlayToTheEnd(path);
-    } else if (WaitForSingleObject(done, INFINITE) != WAIT_OBJECT_0) {
+    } else if (WaitForSingleObject(done.get(), INFINITE) != WAIT_OBJECT_0) {
         win32::TraceLastError(L"WaitForSingleObject");
     }
-    if (done) CloseHandle(done);
 }
 
 void Win32Sound::Play(const std::string& path, std::uint32_t id) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "connection/Sound.h"
+#include "platform/win32/Owned.h"
 
 class Win32Sound final : public ISound {
 public:
@@ -40,7 +41,7 @@ private:
     bool Enqueue(Item item);
 
     CRITICAL_SECTION m_lock;
-    HANDLE m_thread = nullptr;  // the last player started; only the owner's thread touches it
+    win32::OwnedHandle m_thread;  // the last player started; only the owner's thread touches it
     // Under m_lock:
     std::deque<Item> m_queue;
     bool m_playerRunning = false;  // a player will take what is queued
