@@ -45,6 +45,13 @@
 #                                deadline passes first.
 #   pellow_wait_pid SECONDS PID  wait for a process to end; 1 if it is still there.
 #
+# The measurements (measure.sh, measure_menu.sh)
+#   pellow_measure_args RUNS ARG...  read the command line [--build DIR] [RUNS]
+#                                [WORK_DIR] (-h prints the calling script's head):
+#                                sets build (absolute; default $PELLOW_WIN32_BUILD),
+#                                runs (default RUNS, checked positive) and work.
+#   pellow_measure_work          make work (default a new mktemp folder), absolute.
+#
 # The demo (scripts/run.sh)
 #   pellow_demo_files DIR        put the demo's files in DIR: ErrorList.html, the
 #                                simulated line of simras/demo.ini (kept when DIR
@@ -262,6 +269,37 @@ pellow_make_prefix() {
     pellow_prefix_marlett
     # The registry reaches the disk only when the server ends.
     timeout 60 wineserver -w
+}
+
+pellow_measure_fail() { echo "measure: $*" >&2; exit 2; }
+
+# shellcheck disable=SC2034 # the measurements read build, runs and work
+pellow_measure_args() {
+    runs=$1
+    shift
+    build=${PELLOW_WIN32_BUILD:-}
+    work=
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --build) build=${2:-}; shift 2 ;;
+        --build=*) build=${1#--build=}; shift ;;
+        -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0"; exit 0 ;;
+        *)
+            if [ "$1" -eq "$1" ] 2>/dev/null && [ -z "$work" ]; then runs=$1; else work=$1; fi
+            shift
+            ;;
+        esac
+    done
+    [ -n "$build" ] || pellow_measure_fail "no build folder: pass --build DIR or set PELLOW_WIN32_BUILD"
+    build=$(cd "$build" 2>/dev/null && pwd) || pellow_measure_fail "no such build folder"
+    [ "$runs" -ge 1 ] 2>/dev/null || pellow_measure_fail "RUNS must be a positive number"
+}
+
+# Made only once the measurement has checked that it has what it needs.
+pellow_measure_work() {
+    [ -n "$work" ] || work=$(mktemp -d "${TMPDIR:-/tmp}/pellow-measure.XXXXXX")
+    mkdir -p "$work" || pellow_measure_fail "cannot make $work"
+    work=$(cd "$work" && pwd)
 }
 
 pellow_copy_prefix() {
