@@ -351,32 +351,36 @@ pellow_scenario_begin() {
 # and its icon is in the tray (the settings file is written before that).
 PELLOW_CLASS=PellowdraximTrayWnd
 PELLOW_TITLE=Pellowdraxim
-# The start of the scenarios about the wait before a redial: a line that is
-# always busy, redial on, nothing scheduled; the program started and dialled
-# by a double-click, returning once the tip shows the wait before the first
-# redial.
-pellow_begin_redial_wait() {
-    pellow_line <<'LINE'
-[Entry1]
-Name=会社
-Phone=0312345670
-User=taro
-Password=line-secret
-[Dial]
-Results=676
-LINE
-    pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
-    pellow_start_program
-    pellow_tray 515 || pellow_fail "cannot post the double-click"
-    pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
-}
-
 pellow_start_program() {
     pellow_start ./Pellowdraxim.exe
     pellow_log "started Pellowdraxim.exe, pid $PELLOW_PID"
     pellow_driver wait-window "$PELLOW_CLASS" "$PELLOW_TITLE" 30000 || pellow_fail "no window $PELLOW_CLASS within 30 s"
     pellow_driver wait-tray-icons 1 15000 || pellow_fail "no tray icon within 15 s"
     pellow_log "window and icon are up"
+}
+
+# The start of the scenarios about the wait before a redial: a line that is
+# busy (by default always; DIAL_LINE... replace the [Dial] section for a
+# scenario whose later dials go otherwise), redial on, nothing scheduled;
+# the program started and dialled by a double-click, returning once the tip
+# shows the wait before the first redial.
+pellow_begin_redial_wait() {
+    [ $# -gt 0 ] || set -- Results=676
+    {
+        cat <<'LINE'
+[Entry1]
+Name=会社
+Phone=0312345670
+User=taro
+Password=line-secret
+[Dial]
+LINE
+        printf '%s\n' "$@"
+    } | pellow_line
+    pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
+    pellow_start_program
+    pellow_tray 515 || pellow_fail "cannot post the double-click"
+    pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
 }
 
 # Print a file's bytes readably, for the log when a comparison fails.
