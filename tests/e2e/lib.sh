@@ -73,6 +73,9 @@
 #                                PELLOW_SETTINGS_FILE=NAME writes NAME instead.
 #   pellow_setting KEY           print KEY's value from ./Pellowdraxim.ini (UTF-8).
 #   pellow_setting_is KEY VALUE  whether KEY holds exactly VALUE.
+#   pellow_history               the call history ./Pellowdraxim.csv in UTF-8, without
+#                                the CRs; nothing when there is none.
+#   pellow_history_lines N       whether it holds at least N lines (its header too).
 #   pellow_line < TEXT           write the simulated line's scenario ./simras.ini
 #                                from UTF-8 text (see simras/README.md).
 #   pellow_journal               the line's journal, one call a line, in UTF-8.
@@ -404,6 +407,13 @@ pellow_setting() {
 }
 
 pellow_setting_is() { [ "$(pellow_setting "$1")" = "$2" ]; }
+
+pellow_history() {
+    [ -f Pellowdraxim.csv ] || return 0
+    iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r'
+}
+
+pellow_history_lines() { [ "$(pellow_history | wc -l)" -ge "$1" ]; }
 
 # simras reads a file that starts with the UTF-8 byte order mark as UTF-8.
 pellow_line() {
