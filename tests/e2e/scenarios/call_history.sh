@@ -88,8 +88,8 @@ disown "$pid"
 kill -KILL "$pid" 2>/dev/null
 pellow_wait_pid 20 "$pid" || pellow_fail "the killed program is still there"
 pellow_history_lines 4 && pellow_fail "a line was written for the killed call before the restart"
-pellow_wait 20 sh -c '[ "$(wine "$PELLOW_DRIVER" proc-count Pellowdraxim.exe 2>/dev/null | tr -d "\r")" = 0 ]' ||
-    pellow_fail "the killed program's process is still there"
+no_program() { [ "$(pellow_driver proc-count Pellowdraxim.exe | tr -d '\r')" = 0 ]; }
+pellow_wait 20 no_program || pellow_fail "the killed program's process is still there"
 
 # The next start: the recovered line, then the line taken over.
 pellow_start_program
