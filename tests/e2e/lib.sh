@@ -45,6 +45,13 @@
 #                                deadline passes first.
 #   pellow_wait_pid SECONDS PID  wait for a process to end; 1 if it is still there.
 #
+# The measurements (measure.sh, measure_menu.sh)
+#   pellow_measure_args RUNS ARG...  read the command line [--build DIR] [RUNS]
+#                                [WORK_DIR] (-h prints the calling script's head):
+#                                sets build (absolute; default $PELLOW_WIN32_BUILD),
+#                                runs (default RUNS, checked positive) and work.
+#   pellow_measure_work          make work (default a new mktemp folder), absolute.
+#
 # The demo (scripts/run.sh)
 #   pellow_demo_files DIR        put the demo's files in DIR: ErrorList.html, the
 #                                simulated line of simras/demo.ini (kept when DIR
@@ -66,6 +73,9 @@
 #                                PELLOW_SETTINGS_FILE=NAME writes NAME instead.
 #   pellow_setting KEY           print KEY's value from ./Pellowdraxim.ini (UTF-8).
 #   pellow_setting_is KEY VALUE  whether KEY holds exactly VALUE.
+#   pellow_history               the call history ./Pellowdraxim.csv in UTF-8, without
+#                                the CRs; nothing when there is none.
+#   pellow_history_lines N       whether it holds at least N lines (its header too).
 #   pellow_line < TEXT           write the simulated line's scenario ./simras.ini
 #                                from UTF-8 text (see simras/README.md).
 #   pellow_journal               the line's journal, one call a line, in UTF-8.
@@ -264,6 +274,37 @@ pellow_make_prefix() {
     timeout 60 wineserver -w
 }
 
+pellow_measure_fail() { echo "measure: $*" >&2; exit 2; }
+
+# shellcheck disable=SC2034 # the measurements read build, runs and work
+pellow_measure_args() {
+    runs=$1
+    shift
+    build=${PELLOW_WIN32_BUILD:-}
+    work=
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --build) build=${2:-}; shift 2 ;;
+        --build=*) build=${1#--build=}; shift ;;
+        -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0"; exit 0 ;;
+        *)
+            if [ "$1" -eq "$1" ] 2>/dev/null && [ -z "$work" ]; then runs=$1; else work=$1; fi
+            shift
+            ;;
+        esac
+    done
+    [ -n "$build" ] || pellow_measure_fail "no build folder: pass --build DIR or set PELLOW_WIN32_BUILD"
+    build=$(cd "$build" 2>/dev/null && pwd) || pellow_measure_fail "no such build folder"
+    [ "$runs" -ge 1 ] 2>/dev/null || pellow_measure_fail "RUNS must be a positive number"
+}
+
+# Made only once the measurement has checked that it has what it needs.
+pellow_measure_work() {
+    [ -n "$work" ] || work=$(mktemp -d "${TMPDIR:-/tmp}/pellow-measure.XXXXXX")
+    mkdir -p "$work" || pellow_measure_fail "cannot make $work"
+    work=$(cd "$work" && pwd)
+}
+
 pellow_copy_prefix() {
     rm -rf "$2"
     cp -a "$1" "$2" || return 1
@@ -313,32 +354,36 @@ pellow_scenario_begin() {
 # and its icon is in the tray (the settings file is written before that).
 PELLOW_CLASS=PellowdraximTrayWnd
 PELLOW_TITLE=Pellowdraxim
-# The start of the scenarios about the wait before a redial: a line that is
-# always busy, redial on, nothing scheduled; the program started and dialled
-# by a double-click, returning once the tip shows the wait before the first
-# redial.
-pellow_begin_redial_wait() {
-    pellow_line <<'LINE'
-[Entry1]
-Name=会社
-Phone=0312345670
-User=taro
-Password=line-secret
-[Dial]
-Results=676
-LINE
-    pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
-    pellow_start_program
-    pellow_tray 515 || pellow_fail "cannot post the double-click"
-    pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
-}
-
 pellow_start_program() {
     pellow_start ./Pellowdraxim.exe
     pellow_log "started Pellowdraxim.exe, pid $PELLOW_PID"
     pellow_driver wait-window "$PELLOW_CLASS" "$PELLOW_TITLE" 30000 || pellow_fail "no window $PELLOW_CLASS within 30 s"
     pellow_driver wait-tray-icons 1 15000 || pellow_fail "no tray icon within 15 s"
     pellow_log "window and icon are up"
+}
+
+# The start of the scenarios about the wait before a redial: a line that is
+# busy (by default always; DIAL_LINE... replace the [Dial] section for a
+# scenario whose later dials go otherwise), redial on, nothing scheduled;
+# the program started and dialled by a double-click, returning once the tip
+# shows the wait before the first redial.
+pellow_begin_redial_wait() {
+    [ $# -gt 0 ] || set -- Results=676
+    {
+        cat <<'LINE'
+[Entry1]
+Name=会社
+Phone=0312345670
+User=taro
+Password=line-secret
+[Dial]
+LINE
+        printf '%s\n' "$@"
+    } | pellow_line
+    pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
+    pellow_start_program
+    pellow_tray 515 || pellow_fail "cannot post the double-click"
+    pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
 }
 
 # Print a file's bytes readably, for the log when a comparison fails.
@@ -362,6 +407,13 @@ pellow_setting() {
 }
 
 pellow_setting_is() { [ "$(pellow_setting "$1")" = "$2" ]; }
+
+pellow_history() {
+    [ -f Pellowdraxim.csv ] || return 0
+    iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r'
+}
+
+pellow_history_lines() { [ "$(pellow_history | wc -l)" -ge "$1" ]; }
 
 # simras reads a file that starts with the UTF-8 byte order mark as UTF-8.
 pellow_line() {

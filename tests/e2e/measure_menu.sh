@@ -26,39 +26,19 @@
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${PELLOW_WIN32_BUILD:-}
-runs=10
+# shellcheck source=lib.sh
+. "$here/lib.sh"
+die() { pellow_measure_fail "$@"; }
+pellow_measure_args 10 "$@"
 exit_runs=${EXIT_RUNS:-5}
-work=
-while [ $# -gt 0 ]; do
-    case $1 in
-    --build) build=${2:-}; shift 2 ;;
-    --build=*) build=${1#--build=}; shift ;;
-    -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "${BASH_SOURCE[0]}"; exit 0 ;;
-    *)
-        if [ "$1" -eq "$1" ] 2>/dev/null && [ -z "$work" ]; then runs=$1; else work=$1; fi
-        shift
-        ;;
-    esac
-done
-die() { echo "measure: $*" >&2; exit 2; }
-[ -n "$build" ] || die "no build folder: pass --build DIR or set PELLOW_WIN32_BUILD"
-build=$(cd "$build" 2>/dev/null && pwd) || die "no such build folder"
 exe=${PELLOW_EXE:-$build/Pellowdraxim.exe}
 driver=$build/tests/e2e/driver.exe
 mini=$build/tests/e2e/minitray.exe
 simras=$build/tests/e2e/simras/rasapi32.dll
 for f in "$exe" "$driver" "$mini" "$simras" "$here/../../docs/ErrorList.html"; do [ -f "$f" ] || die "missing $f"; done
-[ "$runs" -ge 1 ] 2>/dev/null || die "RUNS must be a positive number"
 [ "$exit_runs" -ge 1 ] 2>/dev/null || die "EXIT_RUNS must be a positive number"
-
-[ -n "$work" ] || work=$(mktemp -d "${TMPDIR:-/tmp}/pellow-measure.XXXXXX")
-mkdir -p "$work" || die "cannot make $work"
-work=$(cd "$work" && pwd)
+pellow_measure_work
 exec </dev/null
-
-# shellcheck source=lib.sh
-. "$here/lib.sh"
 
 pellow_check_deps || die "missing tools"
 pellow_ensure_locale || die "no Japanese locale"

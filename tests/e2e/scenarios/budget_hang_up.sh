@@ -31,7 +31,7 @@ pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
 pellow_driver msgbox-gone 5000 || pellow_fail "the notice stays"
 
 [ -f Pellowdraxim.csv ] || pellow_fail "no history"
-line=$(iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r' | sed -n 2p)
+line=$(pellow_history | sed -n 2p)
 pellow_log "history: $line"
 [ "$(printf '%s' "$line" | cut -d, -f6)" = 予算 ] || pellow_fail "the reason is not 予算"
 [ "$(printf '%s' "$line" | cut -d, -f5)" = 5 ] || pellow_fail "the call cost '$(printf '%s' "$line" | cut -d, -f5)', not the budget's 5"

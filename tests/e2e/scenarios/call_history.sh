@@ -27,9 +27,7 @@ SentPerSecond=300
 LINE
 pellow_settings TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
 
-csv() { iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r'; }
-lines() { [ -f Pellowdraxim.csv ] && [ "$(csv | wc -l)" -ge "$1" ]; }
-field() { csv | sed -n "$(($1 + 1))p" | cut -d, -f"$2"; }
+field() { pellow_history | sed -n "$(($1 + 1))p" | cut -d, -f"$2"; }
 connected() {
     pellow_wait_tip 30 '会社 に接続中.*' || pellow_fail "$1: not connected"
 }
@@ -57,25 +55,25 @@ connected "call 1"
 sleep 3
 pellow_tray 515 || pellow_fail "cannot post the double-click to hang up"
 pellow_wait_calls 1 RasHangUpA 20 || pellow_fail "call 1 was not hung up"
-pellow_wait 10 lines 2 || pellow_fail "no line for call 1"
-[ "$(csv | sed -n 1p)" = "開始,終了,秒,接続先,料金,理由,コード,受信バイト,送信バイト" ] ||
-    pellow_fail "header: $(csv | sed -n 1p)"
+pellow_wait 10 pellow_history_lines 2 || pellow_fail "no line for call 1"
+[ "$(pellow_history | sed -n 1p)" = "開始,終了,秒,接続先,料金,理由,コード,受信バイト,送信バイト" ] ||
+    pellow_fail "header: $(pellow_history | sed -n 1p)"
 [ "$(grep -c $'\r$' Pellowdraxim.csv)" = 2 ] || pellow_fail "lines do not end in CR LF"
 check_line 1 切断 2
 [ "$(field 1 8)" -ge 5000 ] || pellow_fail "call 1: the counters were not read before the hang-up: $(field 1 8)"
 [ ! -f Pellowdraxim.call ] || pellow_fail "a checkpoint is left after call 1"
-pellow_log "call 1: $(csv | sed -n 2p)"
+pellow_log "call 1: $(pellow_history | sed -n 2p)"
 
 # 2: the line drops.
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 connected "call 2"
 pellow_driver msgbox-text 20000 | tr -d '\r' >box.txt || pellow_fail "no line-dropped notice"
 [ "$(sed -n 2p box.txt)" = "回線が切断されました" ] || pellow_fail "the notice is not the line-dropped one"
-pellow_wait 10 lines 3 || pellow_fail "no line for call 2"
+pellow_wait 10 pellow_history_lines 3 || pellow_fail "no line for call 2"
 check_line 2 回線切断 0
 pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
 pellow_driver msgbox-gone 5000 || pellow_fail "the notice stays"
-pellow_log "call 2: $(csv | sed -n 3p)"
+pellow_log "call 2: $(pellow_history | sed -n 3p)"
 
 # 3: killed a minute into the call; the line stays up.
 pellow_tray 515 || pellow_fail "cannot post the double-click"
@@ -89,30 +87,30 @@ iconv -f CP932 -t UTF-8 Pellowdraxim.call | grep -q ',異常終了,' || pellow_f
 disown "$pid"
 kill -KILL "$pid" 2>/dev/null
 pellow_wait_pid 20 "$pid" || pellow_fail "the killed program is still there"
-lines 4 && pellow_fail "a line was written for the killed call before the restart"
-pellow_wait 20 sh -c '[ "$(wine "$PELLOW_DRIVER" proc-count Pellowdraxim.exe 2>/dev/null | tr -d "\r")" = 0 ]' ||
-    pellow_fail "the killed program's process is still there"
+pellow_history_lines 4 && pellow_fail "a line was written for the killed call before the restart"
+no_program() { [ "$(pellow_driver proc-count Pellowdraxim.exe | tr -d '\r')" = 0 ]; }
+pellow_wait 20 no_program || pellow_fail "the killed program's process is still there"
 
 # The next start: the recovered line, then the line taken over.
 pellow_start_program
 pid=$PELLOW_PID
-pellow_wait 10 lines 4 || pellow_fail "no recovered line"
+pellow_wait 10 pellow_history_lines 4 || pellow_fail "no recovered line"
 check_line 3 異常終了 60
-pellow_log "recovered: $(csv | sed -n 4p)"
+pellow_log "recovered: $(pellow_history | sed -n 4p)"
 pellow_wait_tip 20 '会社 に接続中.*' || pellow_fail "the line up was not taken over"
 pellow_wait 5 test -f Pellowdraxim.call || pellow_fail "no checkpoint for the call taken over"
 sleep 2
 pellow_command 100 || pellow_fail "cannot post Exit"
 pellow_wait_pid 20 "$pid" || pellow_fail "still running after Exit"
-pellow_wait 10 lines 5 || pellow_fail "no line for the call taken over"
+pellow_wait 10 pellow_history_lines 5 || pellow_fail "no line for the call taken over"
 check_line 4 終了 1
 [ ! -f Pellowdraxim.call ] || pellow_fail "a checkpoint is left at the end"
-[ "$(csv | wc -l)" = 5 ] || pellow_fail "$(csv | wc -l) lines instead of a header and four calls"
+[ "$(pellow_history | wc -l)" = 5 ] || pellow_fail "$(pellow_history | wc -l) lines instead of a header and four calls"
 # Not counted twice: the call taken over begins after the recovered one ended.
 [[ "$(field 4 1)" > "$(field 3 2)" || "$(field 4 1)" = "$(field 3 2)" ]] ||
     pellow_fail "the call taken over begins at $(field 4 1), before the recovered one ended at $(field 3 2)"
 # Its bytes count from the takeover, not from the line's connect.
 [ "$(field 4 8)" -lt "$(field 3 8)" ] ||
     pellow_fail "the call taken over counts $(field 4 8) bytes, the minute before it only $(field 3 8)"
-csv | sed 's/^/    /' >&2
+pellow_history | sed 's/^/    /' >&2
 pellow_log "four calls, each once, with its reason and counters"

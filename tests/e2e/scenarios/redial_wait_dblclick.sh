@@ -9,22 +9,8 @@
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
-pellow_line <<'LINE'
-[Entry1]
-Name=会社
-Phone=0312345670
-User=taro
-Password=line-secret
-[Dial]
-Results=676,0,0
-DelayMs=0,8000,0
-LINE
-pellow_settings ReDial=1 ReCount=5 Parusu=0 TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
-pellow_start_program
-
 # The wait: the busy first dial is hung up, and a double-click ends the wait.
-pellow_tray 515 || pellow_fail "cannot post the first double-click"
-pellow_wait_tip 12 '会社 にリダイヤル待機中 1回目' || pellow_fail "no tip for the wait before the first redial"
+pellow_begin_redial_wait Results=676,0,0 DelayMs=0,8000,0
 busy_at=$(pellow_now_ms)
 pellow_tray 515 || pellow_fail "cannot post the double-click during the wait"
 pellow_wait_tip 10 '未接続' || pellow_fail "the double-click during the wait did not stop it: the tip is '$PELLOW_LAST_TIP'"

@@ -33,10 +33,8 @@ pellow_driver msgbox-gone 1000 || pellow_fail "a second notice"
 [ "$(pellow_calls RasDialA | wc -l)" = 0 ] || pellow_fail "the program dialled"
 
 pellow_command 106 || pellow_fail "cannot post Disconnect"
-csv() { iconv -f CP932 -t UTF-8 Pellowdraxim.csv | tr -d '\r'; }
-written() { [ -f Pellowdraxim.csv ] && [ "$(csv | wc -l)" -ge 2 ]; }
-pellow_wait 10 written || pellow_fail "no line in the history after the hang-up"
-line=$(csv | sed -n 2p)
+pellow_wait 10 pellow_history_lines 2 || pellow_fail "no line in the history after the hang-up"
+line=$(pellow_history | sed -n 2p)
 pellow_log "history: $line"
 [ "$(printf '%s' "$line" | cut -d, -f4-6)" = "会社,0,切断" ] || pellow_fail "the call's line is not 0 yen, hung up: $line"
 pellow_log "flat rule $flat gives 約0円 in the tip and 0 in the history; Rule2 named in one notice"
