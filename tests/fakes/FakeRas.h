@@ -48,10 +48,9 @@ public:
         int dropAfterPolls = -1;
         std::uint32_t dropResult = 0;
         int polls = 0;
-        // Still being dialled: not listed, its status reads the state
-        // reached so far, and outcome is what its last notice will say.
+        // Still being dialled: not listed, and its status reads the state
+        // reached so far; its last notice waits in events.
         bool dialling = false;
-        std::uint32_t outcome = 0;
         // What the connection statistics of the line read.
         std::uint32_t received = 0;
         std::uint32_t sent = 0;
@@ -190,7 +189,6 @@ public:
         if (reached) {
             c.state = ras::kStateConnectDevice;
             c.dialling = true;
-            c.outcome = r;
             events.push_back({*conn, ras::kStateOpenPort, 0});
             events.push_back({*conn, ras::kStateConnectDevice, 0});
             events.push_back(r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
