@@ -194,10 +194,7 @@ public:
             events.push_back(r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
                                                 : DialEvent{*conn, ras::kStateConnectDevice, r});
         } else if (r == ras::kSuccess) {
-            c.dropAfterPolls = dropAfterPolls;
-            c.dropResult = dropResult;
-            c.received = bytesReceived;
-            c.sent = bytesSent;
+            ComeUp(c);
         } else {
             c.state = ras::kStateDisconnected;
             c.dialError = r;
@@ -229,10 +226,7 @@ public:
             } else if (e.state == ras::kStateConnected) {
                 c.dialling = false;
                 c.state = ras::kStateConnected;
-                c.dropAfterPolls = dropAfterPolls;
-                c.dropResult = dropResult;
-                c.received = bytesReceived;
-                c.sent = bytesSent;
+                ComeUp(c);
             } else {
                 c.state = e.state;
             }
@@ -319,6 +313,15 @@ private:
     static void Copy(char (&dst)[N], const std::string& src) {
         std::memset(dst, 0, N);
         std::memcpy(dst, src.data(), std::min(src.size(), N - 1));
+    }
+
+    // A line that has come up, at once or after its notices, drops and
+    // counts as the fields above say.
+    void ComeUp(Connection& c) const {
+        c.dropAfterPolls = dropAfterPolls;
+        c.dropResult = dropResult;
+        c.received = bytesReceived;
+        c.sent = bytesSent;
     }
 
     const PhonebookEntry* Find(const std::string& name) const {
