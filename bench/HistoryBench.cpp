@@ -105,12 +105,10 @@ std::string TenYears() {
     std::string file(history::Header());
     history::LineBuffer line;
     int y = 2017, m = 1, d = 1;
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int i = 0; i < 3650; ++i) {
         history::FormatLine(DailyCall(y, m, d), line);
         file.append(line.view());
-        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        if (++d > (m == 2 && leap ? 29 : kDays[m - 1])) {
+        if (++d > history::DaysInMonth(y, m)) {
             d = 1;
             if (++m > 12) {
                 m = 1;

@@ -48,10 +48,9 @@ public:
         int dropAfterPolls = -1;
         std::uint32_t dropResult = 0;
         int polls = 0;
-        // Still being dialled: not listed, its status reads the state
-        // reached so far, and outcome is what its last notice will say.
+        // Still being dialled: not listed, and its status reads the state
+        // reached so far; its last notice waits in events.
         bool dialling = false;
-        std::uint32_t outcome = 0;
         // What the connection statistics of the line read.
         std::uint32_t received = 0;
         std::uint32_t sent = 0;
@@ -190,16 +189,12 @@ public:
         if (reached) {
             c.state = ras::kStateConnectDevice;
             c.dialling = true;
-            c.outcome = r;
             events.push_back({*conn, ras::kStateOpenPort, 0});
             events.push_back({*conn, ras::kStateConnectDevice, 0});
             events.push_back(r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
                                                 : DialEvent{*conn, ras::kStateConnectDevice, r});
         } else if (r == ras::kSuccess) {
-            c.dropAfterPolls = dropAfterPolls;
-            c.dropResult = dropResult;
-            c.received = bytesReceived;
-            c.sent = bytesSent;
+            ComeUp(c);
         } else {
             c.state = ras::kStateDisconnected;
             c.dialError = r;
@@ -231,10 +226,7 @@ public:
             } else if (e.state == ras::kStateConnected) {
                 c.dialling = false;
                 c.state = ras::kStateConnected;
-                c.dropAfterPolls = dropAfterPolls;
-                c.dropResult = dropResult;
-                c.received = bytesReceived;
-                c.sent = bytesSent;
+                ComeUp(c);
             } else {
                 c.state = e.state;
             }
@@ -321,6 +313,15 @@ private:
     static void Copy(char (&dst)[N], const std::string& src) {
         std::memset(dst, 0, N);
         std::memcpy(dst, src.data(), std::min(src.size(), N - 1));
+    }
+
+    // A line that has come up, at once or after its notices, drops and
+    // counts as the fields above say.
+    void ComeUp(Connection& c) const {
+        c.dropAfterPolls = dropAfterPolls;
+        c.dropResult = dropResult;
+        c.received = bytesReceived;
+        c.sent = bytesSent;
     }
 
     const PhonebookEntry* Find(const std::string& name) const {

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const std::vector<history::Call> calls = history::ParseCalls(file);
 
-    std::string again(history::Header());
     history::LineBuffer line;
     for (const history::Call& c : calls) {
         history::CallFields f;
@@ -53,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A name longer than the service's limit is cut when it is written.
         if (c.entry.size() > 256) continue;
         if (one.size() != 1 || !Same(one[0], c)) Fail("a call read back does not survive being written again");
-        again.append(line.view());
     }
     if (!calls.empty()) {
         const LocalTime& m = calls.front().start;

@@ -48,13 +48,7 @@ protected:
     static constexpr const char* kWindow = "StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\n";
 
     // budget: the lines of [Budget].
-    void StartWith(const std::string& timeSet, const std::string& budget) {
-        dir.Write("Pellowdraxim.ini",
-                  "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n" + timeSet + "[Budget]\r\n" + budget);
-        wnd.OnCreate();
-        journal.Clear();
-        m_firstIconCall = desktop.iconCalls.size();
-    }
+    void StartWith(const std::string& timeSet, const std::string& budget) { Start(timeSet + "[Budget]\r\n" + budget); }
     // A finished call of that yen in the history.
     void Finished(LocalTime start, std::int64_t yen) {
         history::CallFields call;
@@ -67,18 +61,7 @@ protected:
         if (history.file.empty()) history.file = std::string(history::Header());
         history.file.append(line.view());
     }
-    void Ticks(int seconds, CTrayWnd& w) {
-        for (int i = 0; i < seconds && g_hRasConn != 0; ++i) {
-            clock.Advance(1000);
-            w.StatusTick();
-        }
-    }
-    void Ticks(int seconds) { Ticks(seconds, wnd); }
-    int NoticesOf(const char* text) const {
-        return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
-    }
     std::string Told() { return profile.GetString("Budget", "Told", "", 32, ".\\Pellowdraxim.ini"); }
-    std::vector<history::Call> Calls() const { return history::ParseCalls(history.file); }
     bool Dialled(CTrayWnd& w) {
         journal.Clear();
         w.OnTimer(kMonitor);

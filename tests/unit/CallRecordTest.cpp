@@ -13,20 +13,8 @@ class CallRecordTest : public ConnectionFixture {
 protected:
     static constexpr const char* kWindow = "StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\n";
 
-    std::vector<history::Call> Calls() const { return history::ParseCalls(history.file); }
     std::vector<history::Call> CheckpointCalls() const {
         return history.checkpoint ? history::ParseCalls(*history.checkpoint) : std::vector<history::Call>{};
-    }
-    // Seconds of the call under way, one status tick each.
-    void Ticks(int seconds, CTrayWnd& w) {
-        for (int i = 0; i < seconds; ++i) {
-            clock.Advance(1000);
-            w.StatusTick();
-        }
-    }
-    void Ticks(int seconds) { Ticks(seconds, wnd); }
-    int NoticesOf(const char* text) const {
-        return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
     }
 };
 

@@ -3,9 +3,11 @@
 // saw since the start.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "billing/CallHistory.h"
 #include "text/Literals.h"
 #include "unit/TrayFixture.h"
 
@@ -77,6 +79,24 @@ protected:
     }
 
     std::string Connected(const std::string& entry) const { return entry + text::kConnectedSuffix; }
+
+    // Seconds of the call under way, one status tick each, for as long as
+    // the line is up.
+    void Ticks(int seconds, CTrayWnd& w) {
+        for (int i = 0; i < seconds && g_hRasConn != 0; ++i) {
+            clock.Advance(1000);
+            w.StatusTick();
+        }
+    }
+    void Ticks(int seconds) { Ticks(seconds, wnd); }
+
+    // How many times this text was shown as a notice.
+    int NoticesOf(const char* text) const {
+        return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
+    }
+
+    // The calls the history file holds.
+    std::vector<history::Call> Calls() const { return history::ParseCalls(history.file); }
 
     std::size_t m_firstIconCall = 0;
 };

@@ -54,17 +54,7 @@ protected:
     }
 
     void Deliver() {
-        for (;;) {
-            if (const std::optional<FakeRas::DialEvent> e = ras.TakeEvent()) {
-                wnd.OnDialEvent(e->conn, e->state, e->error);
-            } else if (!sound.playing.empty()) {
-                const std::uint32_t id = sound.playing.front();
-                sound.playing.pop_front();
-                wnd.OnSoundEnded(id);
-            } else {
-                return;
-            }
-        }
+        while (DeliverNext(wnd)) {}
     }
 
     bool DialUnderWay() const {

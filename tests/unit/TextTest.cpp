@@ -31,8 +31,6 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
         {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
         {text::kBudgetDialQuestion, 46},
-        {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
-        {text::kBudgetDialQuestion, 46},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

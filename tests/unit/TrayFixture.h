@@ -66,16 +66,7 @@ protected:
     void Settle() { Settle(wnd); }
     void Settle(CTrayWnd& w) {
         for (int step = 0; step < 100000; ++step) {
-            if (const std::optional<FakeRas::DialEvent> e = ras.TakeEvent()) {
-                w.OnDialEvent(e->conn, e->state, e->error);
-                continue;
-            }
-            if (!sound.playing.empty()) {
-                const std::uint32_t id = sound.playing.front();
-                sound.playing.pop_front();
-                w.OnSoundEnded(id);
-                continue;
-            }
+            if (DeliverNext(w)) continue;
             const auto dialTimer = desktop.runningTimers.find(kDialTimer);
             if (dialTimer != desktop.runningTimers.end()) {
                 clock.Advance(dialTimer->second);
@@ -85,6 +76,21 @@ protected:
             return;
         }
         ADD_FAILURE() << "the dial never came to rest";
+    }
+
+    // Hands the window the next message on its way that no timer sends: the
+    // dial-up service's next notice, or else the end of the first sound
+    // still playing. False when there is none.
+    bool DeliverNext(CTrayWnd& w) {
+        if (const std::optional<FakeRas::DialEvent> e = ras.TakeEvent()) {
+            w.OnDialEvent(e->conn, e->state, e->error);
+            return true;
+        }
+        if (sound.playing.empty()) return false;
+        const std::uint32_t id = sound.playing.front();
+        sound.playing.pop_front();
+        w.OnSoundEnded(id);
+        return true;
     }
 
     // A dial begun as the user or the schedule would, run to its end.
