@@ -50,6 +50,8 @@ struct BasicCall {
     std::optional<std::uint32_t> code;
     std::optional<std::uint32_t> received;
     std::optional<std::uint32_t> sent;
+
+    bool operator==(const BasicCall&) const = default;
 };
 using CallFields = BasicCall<std::string_view>;
 using Call = BasicCall<std::string>;

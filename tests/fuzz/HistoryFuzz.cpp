@@ -19,16 +19,6 @@ void Fail(const char* what) {
     std::abort();
 }
 
-bool Same(const LocalTime& a, const LocalTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-}
-
-bool Same(const history::Call& a, const history::Call& b) {
-    return Same(a.start, b.start) && Same(a.end, b.end) && a.seconds == b.seconds && a.entry == b.entry &&
-           a.yen == b.yen && a.reason == b.reason && a.code == b.code && a.received == b.received && a.sent == b.sent;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<history::Call> one = history::ParseCalls(line.view());
         // A name longer than the service's limit is cut when it is written.
         if (c.entry.size() > 256) continue;
-        if (one.size() != 1 || !Same(one[0], c)) Fail("a call read back does not survive being written again");
+        if (one.size() != 1 || one[0] != c) Fail("a call read back does not survive being written again");
     }
     if (!calls.empty()) {
         const LocalTime& m = calls.front().start;

@@ -18,11 +18,6 @@ protected:
     }
 };
 
-bool SameTime(const LocalTime& a, const LocalTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-}
-
 }  // namespace
 
 TEST_F(CallRecordTest, EveryEndOfACallWritesItsLineWithHowItEnded) {
@@ -92,7 +87,7 @@ TEST_F(CallRecordTest, EveryEndOfACallWritesItsLineWithHowItEnded) {
         EXPECT_EQ(call.reason, c.reason);
         EXPECT_EQ(call.code, c.code);
         EXPECT_EQ(call.entry, kKaisha);
-        EXPECT_TRUE(SameTime(call.start, {2026, 12, 20, c.hour, 59, 0}));
+        EXPECT_EQ(call.start, (LocalTime{2026, 12, 20, c.hour, 59, 0}));
         EXPECT_GE(call.seconds, 59u);
         EXPECT_LE(call.seconds, 61u);
         EXPECT_EQ(call.yen, 10);
@@ -139,7 +134,7 @@ TEST_F(CallRecordTest, ALineDroppedAndDialledAgainInsideTheWindowIsTwoCalls) {
     EXPECT_EQ(calls[0].yen, 20);
     EXPECT_EQ(calls[1].reason, history::Reason::HungUp);
     EXPECT_EQ(calls[1].seconds, 30u);
-    EXPECT_TRUE(SameTime(calls[1].start, calls[0].end)) << "the second begins as the first ends";
+    EXPECT_EQ(calls[1].start, calls[0].end) << "the second begins as the first ends";
 }
 
 TEST_F(CallRecordTest, AConnectionTakenOverAtStartIsACallFromThen) {
@@ -156,7 +151,7 @@ TEST_F(CallRecordTest, AConnectionTakenOverAtStartIsACallFromThen) {
     wnd.HangUp();
     const std::vector<history::Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(SameTime(calls[0].start, {2026, 12, 20, 8, 30, 15}));
+    EXPECT_EQ(calls[0].start, (LocalTime{2026, 12, 20, 8, 30, 15}));
     EXPECT_EQ(calls[0].seconds, 90u);
     EXPECT_EQ(calls[0].entry, kKaisha);
     EXPECT_EQ(calls[0].received, 1000u);
@@ -180,7 +175,7 @@ TEST_F(CallRecordTest, TheCheckpointIsWrittenAtConnectAndOnEachMinuteOnly) {
     kept = CheckpointCalls();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].seconds, 60u);
-    EXPECT_TRUE(SameTime(kept[0].end, {2026, 12, 20, 12, 1, 0})) << "the time it was written";
+    EXPECT_EQ(kept[0].end, (LocalTime{2026, 12, 20, 12, 1, 0})) << "the time it was written";
 
     // A tick that comes late writes at once, and the next is due on the
     // following whole minute of the call.
@@ -231,7 +226,7 @@ TEST_F(CallRecordTest, AStartAfterACrashWritesTheCheckpointsLineOnce) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].reason, history::Reason::Crashed);
     EXPECT_EQ(calls[0].seconds, 2520u);
-    EXPECT_TRUE(SameTime(calls[0].end, crashed.end));
+    EXPECT_EQ(calls[0].end, crashed.end);
 
     CTrayWnd again{Ports()};
     again.OnCreate();
@@ -264,9 +259,9 @@ TEST_F(CallRecordTest, TakingOverTheLineAfterACrashCountsNoSecondTwice) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].reason, history::Reason::Crashed);
     EXPECT_EQ(calls[0].seconds, 120u) << "at most a minute lost";
-    EXPECT_TRUE(SameTime(calls[0].end, {2026, 12, 20, 12, 2, 0}));
+    EXPECT_EQ(calls[0].end, (LocalTime{2026, 12, 20, 12, 2, 0}));
     EXPECT_EQ(calls[1].reason, history::Reason::HungUp);
-    EXPECT_TRUE(SameTime(calls[1].start, {2026, 12, 20, 12, 3, 0})) << "the new call begins at the takeover";
+    EXPECT_EQ(calls[1].start, (LocalTime{2026, 12, 20, 12, 3, 0})) << "the new call begins at the takeover";
     EXPECT_EQ(calls[1].seconds, 100u);
     EXPECT_LE(calls[0].seconds + calls[1].seconds, 280u) << "no second of the line counted twice";
 }
@@ -326,8 +321,8 @@ TEST_F(CallRecordTest, ACallAcrossMidnightAtTheEndOfTheMonthCarriesItsRealStartA
     wnd.HangUp();
     const std::vector<history::Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_TRUE(SameTime(calls[0].start, {2026, 12, 31, 23, 58, 30}));
-    EXPECT_TRUE(SameTime(calls[0].end, {2027, 1, 1, 0, 3, 30}));
+    EXPECT_EQ(calls[0].start, (LocalTime{2026, 12, 31, 23, 58, 30}));
+    EXPECT_EQ(calls[0].end, (LocalTime{2027, 1, 1, 0, 3, 30}));
     EXPECT_EQ(calls[0].seconds, 300u);
     EXPECT_EQ(history::CallsOfMonth(history.file, 2026, 12).size(), 1u);
     EXPECT_TRUE(history::CallsOfMonth(history.file, 2027, 1).empty());
