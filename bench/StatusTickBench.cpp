@@ -29,6 +29,7 @@ public:
         benchmark::DoNotOptimize(data.szTip[0]);
         return true;
     }
+    bool ShowBalloon(const TrayIconData&, const std::string&) override { return true; }
     void Activate() override {}
     int ShowMessageBox(const std::string&, unsigned) override { return notice::kIdOk; }
     void PostCommand(std::uint32_t) override {}

@@ -68,6 +68,11 @@ public:
     virtual void KillTimer(std::uint32_t id) = 0;
 
     virtual bool NotifyIcon(TrayOp op, const TrayIconData& data) = 0;
+    // A balloon over the icon the record names (its window and id only),
+    // titled with the program's name, with the info icon and the text
+    // (Shift-JIS). It opens no message loop. false when the notification
+    // area did not take it.
+    virtual bool ShowBalloon(const TrayIconData& icon, const std::string& text) = 0;
 
     // Foreground and active window, so a box or menu of ours gets the focus.
     virtual void Activate() = 0;

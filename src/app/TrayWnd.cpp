@@ -136,6 +136,11 @@ int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
     return m_ports.desktop->ShowMessageBox(text, type);
 }
 
+void CTrayWnd::Tell(const std::string& text) {
+    if (m_nid.cbSize != 0 && m_ports.desktop->ShowBalloon(m_nid, text)) return;
+    ShowNotice(text, notice::kOk);
+}
+
 void CTrayWnd::AddTrayIcon() {
     m_nid = TrayIconData{};
     m_nid.cbSize = TrayIconData::kSize;

@@ -171,6 +171,11 @@ public:
 
     // Brings the window forward and shows a modal box; returns the button.
     int ShowNotice(const std::string& text, unsigned type);
+    // A notice of the program's own that answers no command of the user's:
+    // a balloon over the icon, which opens no message loop, so it may be
+    // given in the middle of a dial, a hang-up or a tick. A box only when
+    // the notification area refuses the balloon.
+    void Tell(const std::string& text);
 
     void AddTrayIcon();
     // icon None keeps the current icon.

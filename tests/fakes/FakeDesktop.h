@@ -107,6 +107,15 @@ public:
         return false;
     }
 
+    std::vector<std::string> balloons;  // every balloon the area took, in order
+    bool failBalloon = false;
+    bool ShowBalloon(const TrayIconData& icon, const std::string& text) override {
+        m_journal.Add("ShowBalloon " + text);
+        if (failBalloon || !shown || icon.uID != iconCalls.front().uID) return false;
+        balloons.push_back(text);
+        return true;
+    }
+
     // The notification area restarted and forgot its icons.
     void RestartNotificationArea() { shown.reset(); }
 

@@ -263,3 +263,15 @@ TEST(TimerDispatch, ByIdAndNeverForAStoppedTimer) {
         EXPECT_EQ(ClassifyTimer(c.id, c.monitor, c.status, c.launch, c.dial), c.kind)
             << c.id << " " << c.monitor << " " << c.status << " " << c.launch << " " << c.dial;
 }
+
+TEST_F(Tray, OwnNoticeIsABalloonAndABoxOnlyWhenTheAreaRefusesIt) {
+    wnd.OnCreate();
+    wnd.Tell("first");
+    EXPECT_EQ(desktop.balloons, std::vector<std::string>{"first"});
+    EXPECT_TRUE(desktop.notices.empty());
+
+    desktop.failBalloon = true;
+    wnd.Tell("second");
+    EXPECT_EQ(desktop.balloons.size(), 1u);
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{"second"});
+}

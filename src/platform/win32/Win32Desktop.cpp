@@ -128,6 +128,26 @@ bool Win32Desktop::NotifyIcon(TrayOp op, const TrayIconData& data) {
     return false;
 }
 
+bool Win32Desktop::ShowBalloon(const TrayIconData& icon, const std::string& text) {
+    // Its own modify, in the second version's record (the first has no
+    // balloon fields): only the balloon changes, the icon and tip stay.
+    NOTIFYICONDATAW nid;
+    std::memset(&nid, 0, sizeof nid);
+    nid.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    nid.hWnd = reinterpret_cast<HWND>(icon.hWnd);
+    nid.uID = icon.uID;
+    nid.uFlags = NIF_INFO;
+    nid.dwInfoFlags = NIIF_INFO;
+    const int room = static_cast<int>(sizeof nid.szInfo / sizeof nid.szInfo[0]) - 1;
+    if (!text.empty() && win32::WidenInto(text, nid.szInfo, room) == 0)
+        win32::TraceLastError(L"MultiByteToWideChar (balloon)");
+    const int titleRoom = static_cast<int>(sizeof nid.szInfoTitle / sizeof nid.szInfoTitle[0]) - 1;
+    m_appName.copy(nid.szInfoTitle, static_cast<std::size_t>(titleRoom));
+    if (Shell_NotifyIconW(NIM_MODIFY, &nid)) return true;
+    win32::TraceLastError(L"Shell_NotifyIconW(NIM_MODIFY, NIF_INFO)");
+    return false;
+}
+
 void Win32Desktop::Activate() {
     SetForegroundWindow(m_hwnd);
     SetActiveWindow(m_hwnd);

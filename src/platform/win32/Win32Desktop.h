@@ -48,6 +48,7 @@ public:
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t intervalMs) override;
     void KillTimer(std::uint32_t id) override;
     bool NotifyIcon(TrayOp op, const TrayIconData& data) override;
+    bool ShowBalloon(const TrayIconData& icon, const std::string& text) override;
     void Activate() override;
     int ShowMessageBox(const std::string& text, unsigned type) override;
     void PostCommand(std::uint32_t id) override;
