@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Shared shell functions for running Pellowdraxim under Wine: the end-to-end
-# scenarios, the measurements, the start script and the test command all
-# source this file, and only this one. It needs bash; it sets no shell
-# options of its own. The functions live in lib/, one file a concern, each
+# scenarios and their runner, the measurements, the start script
+# (scripts/run.sh), the test command and the campaigns source this file, and
+# only this one. It needs bash; it sets no shell options of its own. The functions live in lib/, one file a concern, each
 # listing its own at its top:
 #
 #   lib/env.sh         the Wine settings, the locale, HOME, the tools needed;

@@ -2,75 +2,18 @@
 // Wine, in the same prefix as the program under test, to look at and poke
 // its windows from the outside the way a user would.
 //
-//   driver wait-window CLASS TITLE TIMEOUT_MS     exit 0 once such a window exists
-//   driver wait-gone CLASS TITLE TIMEOUT_MS       exit 0 once none exists
-//   driver count-windows CLASS TITLE              print how many top-level windows match
-//   driver post CLASS TITLE MSG WPARAM LPARAM     PostMessage to the first match
-//   driver command-loop CLASS TITLE MS ID...      wait for the window, send WM_COMMAND with each ID in
-//                                                 turn, each once the last is handled, until MS pass
-//                                                 or the window goes; print "busy" after the first,
-//                                                 how many were handled at the end
-//   driver post-named CLASS TITLE NAME            post the registered message NAME (no parameters)
-//   driver icon-forget CLASS TITLE UID            remove that window's tray icon, as a restarted
-//                                                 notification area forgets every icon
-//   driver window-rect CLASS TITLE                print the client area on screen: X Y W H
-//   driver mutex-exists NAME                      exit 0 (and print "yes") when it exists
-//   driver proc-count EXE                         print the number of processes with that image name
-//   driver tray-icons                             print the number of icons in Wine's own tray
-//   driver wait-tray-icons N TIMEOUT_MS           exit 0 once the tray holds exactly N icons
-//   driver icon-rect INDEX                        print where that tray icon is on screen: X Y W H
-//   driver tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon, print its tip
-//   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
-//   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
-//   driver msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
-//   driver msgbox-close HOW [TIMEOUT_MS]          close that box without its buttons: escape (the
-//                                                 key, to the control with the focus), sc-close
-//                                                 (the close box's command) or wm-close
-//   driver visible-rect CLASS TIMEOUT_MS          wait for a shown top-level window of that class
-//                                                 (a tip, the open menu #32768), print its
-//                                                 window on screen: X Y W H
-//   driver menu-key KEY... [TIMEOUT_MS]           press keys in the open pop-up menu: down, up,
-//                                                 enter, escape
-//   driver menu-gone TIMEOUT_MS                   exit 0 once no pop-up menu is open
-//   driver dlg-wait CAPTION TIMEOUT_MS            exit 0 once a dialog (#32770) with that caption shows
-//   driver dlg-gone CAPTION TIMEOUT_MS            exit 0 once none shows
-//   driver dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
-//   driver dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
-//   driver dlg-get CAPTION ID                     print a control's text
-//   driver dlg-type CAPTION ID TEXT               type TEXT at the end of an edit box, one WM_CHAR a character
-//   driver dlg-check CAPTION ID 0|1               set a check box
-//   driver dlg-checked CAPTION ID                 print 1 when the box is checked, else 0
-//   driver dlg-select CAPTION ID INDEX            select a list position and tell the dialog, as a
-//                                                 user's choice does (CB_SETCURSEL, CBN_SELCHANGE)
-//   driver dlg-list CAPTION ID                    print the selected position, then each item
-//   driver dlg-press CAPTION ID                   post the control's click (WM_COMMAND, code 0)
-//   driver dlg-click CAPTION ID                   click a button (BM_CLICK: the focus moves to it)
-//   driver dlg-focus CAPTION                      print the id of the control with the focus
-//   driver dlg-textsel CAPTION ID                 print an edit box's selection: START END
-//   driver dlg-box-text CAPTION TIMEOUT_MS        wait for a box the dialog owns, print caption
-//                                                 and texts
-//   driver dlg-box-press CAPTION ID [TIMEOUT_MS]  press a button of that box
-//   driver dlg-box-gone CAPTION TIMEOUT_MS        exit 0 once the dialog owns no box
-//   driver chooser-cancel TITLE TIMEOUT_MS [DIR]  wait for the file chooser of that title, browse
-//                                                 into DIR when given, cancel it
-//   driver chooser-browse TITLE DIR TIMEOUT_MS    wait for it, browse into DIR, leave it open there
-//   driver chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
-//                                                 the file by its name
-//   driver time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
-//   driver time-menu CLASS TITLE RUNS TIMEOUT_MS  post the icon's right-button press (0x464, 516) to
-//                                                 the window, print ms until the menu shows, close
-//                                                 it with escape; RUNS times
-//   driver time-exit CLASS TITLE ID TIMEOUT_MS    post WM_COMMAND ID, print ms until the window's
-//                                                 process has ended
-//   driver ras-connections DLL                    load that dial-up DLL (the simulated line) by its
-//                                                 path, print what RasEnumConnectionsA lists:
-//                                                 "0xHANDLE ENTRY" a line
-//   driver window-list                            every top-level window, for debugging
+//   driver COMMAND ARG...
+//
+// The commands are the table kCommands at the end of this file: a row for
+// each, with its name, the arguments it takes and the function that runs
+// it, and above the row its synopsis and what it does.
 //
 // CAPTION and TITLE are matched exactly, UTF-8 on the command line.
 // CLASS or TITLE "*" matches any. Numbers take C syntax (0x464, 100).
-// Text goes to stdout as UTF-8, CR LF as LF. Exit codes: 0 met, 1 not met or timed
-// out, 2 wrong use. Every wait has a deadline.
+// Text goes to stdout as UTF-8, CR LF as LF. Exit codes: 0 met, 1 not met or
+// timed out, 2 wrong use: an unknown command, or arguments its row does not
+// take (the usage line, made from the table, goes to stderr). Every wait has
+// a deadline.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -748,7 +691,7 @@ int DialogBoxGone(const wchar_t* caption, DWORD ms) {
 }
 
 // The chooser's file name box: the edit inside the combo box cmb13 of the
-// Explorer-style chooser, or edt1 of the old one.
+// Explorer-style chooser, or edt1 of the older, plain one.
 constexpr int kChooserNameCombo = 0x47c;
 constexpr int kChooserNameEdit = 0x480;
 
@@ -1001,14 +944,314 @@ int WindowList() {
     return 0;
 }
 
+// ---- The command line ----------------------------------------------------
+
+// The arguments after the command's name, counted from 0. The table has
+// checked their number and that every number it requires is one.
+class Args {
+public:
+    Args(int argc, wchar_t** argv) : m_args(argv + 2, argv + argc) {}
+
+    std::size_t Count() const { return m_args.size(); }
+    const wchar_t* Text(std::size_t i) const { return m_args[i]; }
+    bool IsNumber(std::size_t i) const {
+        unsigned long long value = 0;
+        return i < m_args.size() && ParseNumber(m_args[i], value);
+    }
+    unsigned long long Number(std::size_t i) const {
+        unsigned long long value = 0;
+        ParseNumber(m_args[i], value);
+        return value;
+    }
+    DWORD Ms(std::size_t i) const { return static_cast<DWORD>(Number(i)); }
+    int Id(std::size_t i) const { return static_cast<int>(Number(i)); }
+    // An optional number: the fallback when it is left out or is no number.
+    unsigned long long NumberOr(std::size_t i, unsigned long long fallback) const {
+        return IsNumber(i) ? Number(i) : fallback;
+    }
+    DWORD MsOr(std::size_t i, DWORD fallback) const { return static_cast<DWORD>(NumberOr(i, fallback)); }
+    // The arguments from i on, as strings.
+    std::vector<std::wstring> From(std::size_t i) const {
+        return {m_args.begin() + static_cast<std::ptrdiff_t>(i), m_args.end()};
+    }
+
+private:
+    std::vector<const wchar_t*> m_args;
+};
+
+// A row of the table: the command's name, what it takes after it, and the
+// function that runs it. kinds has a letter an argument: s a text, n a
+// number. The letters after a '?' are optional, and an optional number that
+// is no number counts as left out, so the command takes its default. A '+'
+// stands for one or more of the letter before it.
+struct Command {
+    const wchar_t* name;
+    const char* kinds;
+    int (*run)(const Args&);
+};
+
+bool Takes(const char* kinds, const Args& args) {
+    std::size_t at = 0;
+    bool optional = false;
+    for (const char* k = kinds; *k != '\0'; ++k) {
+        if (*k == '?') {
+            optional = true;
+        } else if (*k == '+') {
+            // The first of them was the letter before; these are the rest.
+            for (; at < args.Count(); ++at)
+                if (k[-1] == 'n' && !args.IsNumber(at)) return false;
+        } else {
+            if (at == args.Count()) return optional;
+            if (*k == 'n' && !optional && !args.IsNumber(at)) return false;
+            ++at;
+        }
+    }
+    return at == args.Count();
+}
+
+// ---- The commands --------------------------------------------------------
+
+int CmdWaitWindow(const Args& a) { return WaitWindow(a.Text(0), a.Text(1), a.Ms(2), true); }
+
+int CmdWaitGone(const Args& a) { return WaitWindow(a.Text(0), a.Text(1), a.Ms(2), false); }
+
+int CmdCountWindows(const Args& a) {
+    OutLine(std::to_wstring(TopLevel({a.Text(0), a.Text(1)}).size()));
+    return 0;
+}
+
+int CmdPost(const Args& a) {
+    return Post(a.Text(0), a.Text(1), static_cast<UINT>(a.Number(2)), static_cast<WPARAM>(a.Number(3)),
+                static_cast<LPARAM>(a.Number(4)));
+}
+
+int CmdCommandLoop(const Args& a) {
+    std::vector<WPARAM> ids;
+    for (std::size_t i = 3; i < a.Count(); ++i) ids.push_back(static_cast<WPARAM>(a.Number(i)));
+    return CommandLoop(a.Text(0), a.Text(1), a.Ms(2), ids);
+}
+
+int CmdPostNamed(const Args& a) { return Post(a.Text(0), a.Text(1), RegisterWindowMessageW(a.Text(2)), 0, 0); }
+
+int CmdIconForget(const Args& a) { return IconForget(a.Text(0), a.Text(1), static_cast<UINT>(a.Number(2))); }
+
+int CmdWindowRect(const Args& a) { return WindowRect(a.Text(0), a.Text(1)); }
+
+int CmdMutexExists(const Args& a) { return MutexExists(a.Text(0)); }
+
+int CmdProcCount(const Args& a) { return ProcCount(a.Text(0)); }
+
+int CmdTrayIcons(const Args&) {
+    OutLine(std::to_wstring(TrayIcons().size()));
+    return 0;
+}
+
+int CmdWaitTrayIcons(const Args& a) { return WaitTrayIcons(static_cast<std::size_t>(a.Number(0)), a.Ms(1)); }
+
+int CmdIconRect(const Args& a) { return IconRect(static_cast<std::size_t>(a.Number(0))); }
+
+int CmdTrayTip(const Args& a) { return TrayTip(static_cast<std::size_t>(a.NumberOr(0, 0)), a.MsOr(1, 10000)); }
+
+int CmdMsgBoxText(const Args& a) { return MsgBoxText(a.Ms(0)); }
+
+int CmdMsgBoxPress(const Args& a) { return MsgBoxPress(a.Id(0), a.MsOr(1, 10000)); }
+
+int CmdMsgBoxGone(const Args& a) { return MsgBoxGone(a.Ms(0)); }
+
+int CmdMsgBoxClose(const Args& a) { return MsgBoxClose(a.Text(0), a.MsOr(1, 10000)); }
+
+int CmdVisibleRect(const Args& a) { return VisibleRect(a.Text(0), a.Ms(1)); }
+
+// The last argument is the time to wait when it is a number and not the
+// only one; every other is a key.
+int CmdMenuKey(const Args& a) {
+    std::vector<std::wstring> keys = a.From(0);
+    DWORD wait = 10000;
+    if (keys.size() > 1 && a.IsNumber(keys.size() - 1)) {
+        wait = a.Ms(keys.size() - 1);
+        keys.pop_back();
+    }
+    return MenuKeys(keys, wait);
+}
+
+int CmdMenuGone(const Args& a) { return MenuGone(a.Ms(0)); }
+
+int CmdDlgWait(const Args& a) { return WaitDialog(a.Text(0), a.Ms(1)) != nullptr ? 0 : 1; }
+
+int CmdDlgGone(const Args& a) { return DialogGone(a.Text(0), a.Ms(1)); }
+
+int CmdDlgRect(const Args& a) { return DialogRect(a.Text(0)); }
+
+int CmdDlgSet(const Args& a) { return DialogSet(a.Text(0), a.Id(1), a.Text(2)); }
+
+int CmdDlgType(const Args& a) { return DialogType(a.Text(0), a.Id(1), a.Text(2)); }
+
+int CmdDlgGet(const Args& a) { return DialogGet(a.Text(0), a.Id(1)); }
+
+int CmdDlgCheck(const Args& a) { return DialogCheck(a.Text(0), a.Id(1), a.Number(2) != 0); }
+
+int CmdDlgChecked(const Args& a) { return DialogChecked(a.Text(0), a.Id(1)); }
+
+// INDEX is read as a signed number, so -1 selects nothing.
+int CmdDlgSelect(const Args& a) {
+    return DialogSelect(a.Text(0), a.Id(1), static_cast<int>(std::wcstol(a.Text(2), nullptr, 0)));
+}
+
+int CmdDlgList(const Args& a) { return DialogList(a.Text(0), a.Id(1)); }
+
+int CmdDlgPress(const Args& a) { return DialogPress(a.Text(0), a.Id(1)); }
+
+int CmdDlgClick(const Args& a) { return DialogClick(a.Text(0), a.Id(1)); }
+
+int CmdDlgFocus(const Args& a) { return DialogFocus(a.Text(0)); }
+
+int CmdDlgTextSel(const Args& a) { return DialogTextSel(a.Text(0), a.Id(1)); }
+
+int CmdDlgBoxText(const Args& a) { return DialogBoxText(a.Text(0), a.Ms(1)); }
+
+int CmdDlgBoxPress(const Args& a) { return DialogBoxPress(a.Text(0), a.Id(1), a.MsOr(2, 10000)); }
+
+int CmdDlgBoxGone(const Args& a) { return DialogBoxGone(a.Text(0), a.Ms(1)); }
+
+int CmdChooserCancel(const Args& a) { return ChooserCancel(a.Text(0), a.Ms(1), a.Count() > 2 ? a.Text(2) : nullptr); }
+
+int CmdChooserBrowse(const Args& a) { return ChooserBrowse(a.Text(0), a.Text(1), a.Ms(2)); }
+
+int CmdChooserChoose(const Args& a) { return ChooserChoose(a.Text(0), a.Text(1), a.Ms(2)); }
+
+int CmdTimeIcon(const Args& a) { return TimeIcon(static_cast<int>(a.Number(0)), a.From(1)); }
+
+int CmdTimeMenu(const Args& a) { return TimeMenu(a.Text(0), a.Text(1), static_cast<int>(a.Number(2)), a.Ms(3)); }
+
+int CmdTimeExit(const Args& a) { return TimeExit(a.Text(0), a.Text(1), static_cast<WPARAM>(a.Number(2)), a.Ms(3)); }
+
+int CmdRasConnections(const Args& a) { return RasConnections(a.Text(0)); }
+
+int CmdWindowList(const Args&) { return WindowList(); }
+
+// Every command, in the order the usage line names them. Above each row:
+// the command with its arguments, and what it does.
+const Command kCommands[] = {
+    // wait-window CLASS TITLE TIMEOUT_MS     exit 0 once such a window exists
+    {L"wait-window", "ssn", CmdWaitWindow},
+    // wait-gone CLASS TITLE TIMEOUT_MS       exit 0 once none exists
+    {L"wait-gone", "ssn", CmdWaitGone},
+    // count-windows CLASS TITLE              print how many top-level windows match
+    {L"count-windows", "ss", CmdCountWindows},
+    // post CLASS TITLE MSG WPARAM LPARAM     PostMessage to the first match
+    {L"post", "ssnnn", CmdPost},
+    // command-loop CLASS TITLE MS ID...      wait for the window, send WM_COMMAND with each ID in
+    //                                        turn, each once the last is handled, until MS pass
+    //                                        or the window goes; print "busy" after the first,
+    //                                        how many were handled at the end
+    {L"command-loop", "ssnn+", CmdCommandLoop},
+    // post-named CLASS TITLE NAME            post the registered message NAME (no parameters)
+    {L"post-named", "sss", CmdPostNamed},
+    // icon-forget CLASS TITLE UID            remove that window's tray icon, as a restarted
+    //                                        notification area forgets every icon
+    {L"icon-forget", "ssn", CmdIconForget},
+    // window-rect CLASS TITLE                print the client area on screen: X Y W H
+    {L"window-rect", "ss", CmdWindowRect},
+    // mutex-exists NAME                      exit 0 (and print "yes") when it exists, else "no"
+    {L"mutex-exists", "s", CmdMutexExists},
+    // proc-count EXE                         print the number of processes with that image name
+    {L"proc-count", "s", CmdProcCount},
+    // tray-icons                             print the number of icons in Wine's own tray
+    {L"tray-icons", "", CmdTrayIcons},
+    // wait-tray-icons N TIMEOUT_MS           exit 0 once the tray holds exactly N icons
+    {L"wait-tray-icons", "nn", CmdWaitTrayIcons},
+    // icon-rect INDEX                        print where that tray icon is on screen: X Y W H
+    {L"icon-rect", "n", CmdIconRect},
+    // tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon (0), print its tip
+    //                                        (waiting up to 10000 ms)
+    {L"tray-tip", "?nn", CmdTrayTip},
+    // msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
+    {L"msgbox-text", "n", CmdMsgBoxText},
+    // msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
+    {L"msgbox-press", "n?n", CmdMsgBoxPress},
+    // msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
+    {L"msgbox-gone", "n", CmdMsgBoxGone},
+    // msgbox-close HOW [TIMEOUT_MS]          close that box without its buttons: escape (the
+    //                                        key, to the control with the focus), sc-close
+    //                                        (the close box's command) or wm-close
+    {L"msgbox-close", "s?n", CmdMsgBoxClose},
+    // visible-rect CLASS TIMEOUT_MS          wait for a shown top-level window of that class
+    //                                        (a tip, the open menu #32768), print its
+    //                                        window on screen: X Y W H
+    {L"visible-rect", "sn", CmdVisibleRect},
+    // menu-key KEY... [TIMEOUT_MS]           press keys in the open pop-up menu: down, up,
+    //                                        enter, escape
+    {L"menu-key", "s+", CmdMenuKey},
+    // menu-gone TIMEOUT_MS                   exit 0 once no pop-up menu is open
+    {L"menu-gone", "n", CmdMenuGone},
+    // dlg-wait CAPTION TIMEOUT_MS            exit 0 once a dialog (#32770) with that caption shows
+    {L"dlg-wait", "sn", CmdDlgWait},
+    // dlg-gone CAPTION TIMEOUT_MS            exit 0 once none shows
+    {L"dlg-gone", "sn", CmdDlgGone},
+    // dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
+    {L"dlg-rect", "s", CmdDlgRect},
+    // dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
+    {L"dlg-set", "sns", CmdDlgSet},
+    // dlg-type CAPTION ID TEXT               type TEXT at the end of an edit box, one WM_CHAR a character
+    {L"dlg-type", "sns", CmdDlgType},
+    // dlg-get CAPTION ID                     print a control's text
+    {L"dlg-get", "sn", CmdDlgGet},
+    // dlg-check CAPTION ID 0|1               set a check box
+    {L"dlg-check", "snn", CmdDlgCheck},
+    // dlg-checked CAPTION ID                 print 1 when the box is checked, else 0
+    {L"dlg-checked", "sn", CmdDlgChecked},
+    // dlg-select CAPTION ID INDEX            select a list position (-1: none) and tell the dialog,
+    //                                        as a user's choice does (CB_SETCURSEL, CBN_SELCHANGE)
+    {L"dlg-select", "sns", CmdDlgSelect},
+    // dlg-list CAPTION ID                    print the selected position, then each item
+    {L"dlg-list", "sn", CmdDlgList},
+    // dlg-press CAPTION ID                   post the control's click (WM_COMMAND, code 0)
+    {L"dlg-press", "sn", CmdDlgPress},
+    // dlg-click CAPTION ID                   click a button (BM_CLICK: the focus moves to it)
+    {L"dlg-click", "sn", CmdDlgClick},
+    // dlg-focus CAPTION                      print the id of the control with the focus
+    {L"dlg-focus", "s", CmdDlgFocus},
+    // dlg-textsel CAPTION ID                 print an edit box's selection: START END
+    {L"dlg-textsel", "sn", CmdDlgTextSel},
+    // dlg-box-text CAPTION TIMEOUT_MS        wait for a box the dialog owns, print caption
+    //                                        and texts
+    {L"dlg-box-text", "sn", CmdDlgBoxText},
+    // dlg-box-press CAPTION ID [TIMEOUT_MS]  press a button of that box
+    {L"dlg-box-press", "sn?n", CmdDlgBoxPress},
+    // dlg-box-gone CAPTION TIMEOUT_MS        exit 0 once the dialog owns no box
+    {L"dlg-box-gone", "sn", CmdDlgBoxGone},
+    // chooser-cancel TITLE TIMEOUT_MS [DIR]  wait for the file chooser of that title, browse
+    //                                        into DIR when given, cancel it
+    {L"chooser-cancel", "sn?s", CmdChooserCancel},
+    // chooser-browse TITLE DIR TIMEOUT_MS    wait for it, browse into DIR, leave it open there
+    {L"chooser-browse", "ssn", CmdChooserBrowse},
+    // chooser-choose TITLE PATH TIMEOUT_MS   wait for it, browse into PATH's folder, choose
+    //                                        the file by its name
+    {L"chooser-choose", "ssn", CmdChooserChoose},
+    // time-icon RUNS EXE...                  start each EXE in turn, print ms to icon added
+    {L"time-icon", "ns+", CmdTimeIcon},
+    // time-menu CLASS TITLE RUNS TIMEOUT_MS  post the icon's right-button press (0x464, 516) to
+    //                                        the window, print ms until the menu shows, close
+    //                                        it with escape; RUNS times
+    {L"time-menu", "ssnn", CmdTimeMenu},
+    // time-exit CLASS TITLE ID TIMEOUT_MS    post WM_COMMAND ID, print ms until the window's
+    //                                        process has ended
+    {L"time-exit", "ssnn", CmdTimeExit},
+    // ras-connections DLL                    load that dial-up DLL (the simulated line) by its
+    //                                        path, print what RasEnumConnectionsA lists:
+    //                                        "0xHANDLE ENTRY" a line
+    {L"ras-connections", "s", CmdRasConnections},
+    // window-list                            every top-level window, for debugging
+    {L"window-list", "", CmdWindowList},
+};
+
 int Usage() {
-    Err(L"usage: driver "
-        L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
-        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|"
-        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
-        L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
-        L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
-        L"time-icon|time-menu|time-exit|ras-connections|window-list ...");
+    std::wstring line = L"usage: driver ";
+    for (const Command& c : kCommands) {
+        if (&c != kCommands) line += L"|";
+        line += c.name;
+    }
+    Err(line + L" ...");
     return 2;
 }
 
@@ -1016,97 +1259,8 @@ int Usage() {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return Usage();
-    const std::wstring cmd = argv[1];
-    std::vector<unsigned long long> n(static_cast<std::size_t>(argc), 0);
-    auto num = [&](int i) -> bool { return i < argc && ParseNumber(argv[i], n[static_cast<std::size_t>(i)]); };
-    auto at = [&](int i) { return n[static_cast<std::size_t>(i)]; };
-    auto ms = [&](int i) { return static_cast<DWORD>(at(i)); };
-
-    if ((cmd == L"wait-window" || cmd == L"wait-gone") && argc == 5 && num(4))
-        return WaitWindow(argv[2], argv[3], ms(4), cmd == L"wait-window");
-    if (cmd == L"count-windows" && argc == 4) {
-        OutLine(std::to_wstring(TopLevel({argv[2], argv[3]}).size()));
-        return 0;
-    }
-    if (cmd == L"post" && argc == 7 && num(4) && num(5) && num(6))
-        return Post(argv[2], argv[3], static_cast<UINT>(at(4)), static_cast<WPARAM>(at(5)), static_cast<LPARAM>(at(6)));
-    if (cmd == L"command-loop" && argc >= 6 && num(4)) {
-        std::vector<WPARAM> ids;
-        for (int i = 5; i < argc; ++i) {
-            if (!num(i)) return Usage();
-            ids.push_back(static_cast<WPARAM>(at(i)));
-        }
-        return CommandLoop(argv[2], argv[3], ms(4), ids);
-    }
-    if (cmd == L"post-named" && argc == 5) return Post(argv[2], argv[3], RegisterWindowMessageW(argv[4]), 0, 0);
-    if (cmd == L"icon-forget" && argc == 5 && num(4)) return IconForget(argv[2], argv[3], static_cast<UINT>(at(4)));
-    if (cmd == L"window-rect" && argc == 4) return WindowRect(argv[2], argv[3]);
-    if (cmd == L"mutex-exists" && argc == 3) return MutexExists(argv[2]);
-    if (cmd == L"proc-count" && argc == 3) return ProcCount(argv[2]);
-    if (cmd == L"tray-icons" && argc == 2) {
-        OutLine(std::to_wstring(TrayIcons().size()));
-        return 0;
-    }
-    if (cmd == L"wait-tray-icons" && argc == 4 && num(2) && num(3))
-        return WaitTrayIcons(static_cast<std::size_t>(at(2)), ms(3));
-    if (cmd == L"icon-rect" && argc == 3 && num(2)) return IconRect(static_cast<std::size_t>(at(2)));
-    if (cmd == L"tray-tip" && argc <= 4) {
-        const std::size_t index = argc >= 3 && num(2) ? static_cast<std::size_t>(at(2)) : 0;
-        const DWORD wait = argc >= 4 && num(3) ? ms(3) : 10000;
-        return TrayTip(index, wait);
-    }
-    if (cmd == L"msgbox-text" && argc == 3 && num(2)) return MsgBoxText(ms(2));
-    if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
-        return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
-    if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
-    if (cmd == L"msgbox-close" && (argc == 3 || argc == 4))
-        return MsgBoxClose(argv[2], argc == 4 && num(3) ? ms(3) : 10000);
-    if (cmd == L"visible-rect" && argc == 4 && num(3)) return VisibleRect(argv[2], ms(3));
-    if (cmd == L"menu-gone" && argc == 3 && num(2)) return MenuGone(ms(2));
-    if (cmd == L"menu-key" && argc >= 3) {
-        std::vector<std::wstring> keys(argv + 2, argv + argc);
-        DWORD wait = 10000;
-        if (keys.size() > 1 && num(argc - 1)) {
-            wait = ms(argc - 1);
-            keys.pop_back();
-        }
-        return MenuKeys(keys, wait);
-    }
-    auto id = [&](int i) { return static_cast<int>(at(i)); };
-    if (cmd == L"dlg-wait" && argc == 4 && num(3)) return WaitDialog(argv[2], ms(3)) != nullptr ? 0 : 1;
-    if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
-    if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
-    if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
-    if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);
-    if (cmd == L"dlg-get" && argc == 4 && num(3)) return DialogGet(argv[2], id(3));
-    if (cmd == L"dlg-check" && argc == 5 && num(3) && num(4)) return DialogCheck(argv[2], id(3), at(4) != 0);
-    if (cmd == L"dlg-checked" && argc == 4 && num(3)) return DialogChecked(argv[2], id(3));
-    if (cmd == L"dlg-select" && argc == 5 && num(3)) {
-        const int index = static_cast<int>(std::wcstol(argv[4], nullptr, 0));  // -1 selects nothing
-        return DialogSelect(argv[2], id(3), index);
-    }
-    if (cmd == L"dlg-list" && argc == 4 && num(3)) return DialogList(argv[2], id(3));
-    if (cmd == L"dlg-press" && argc == 4 && num(3)) return DialogPress(argv[2], id(3));
-    if (cmd == L"dlg-click" && argc == 4 && num(3)) return DialogClick(argv[2], id(3));
-    if (cmd == L"dlg-focus" && argc == 3) return DialogFocus(argv[2]);
-    if (cmd == L"dlg-textsel" && argc == 4 && num(3)) return DialogTextSel(argv[2], id(3));
-    if (cmd == L"dlg-box-text" && argc == 4 && num(3)) return DialogBoxText(argv[2], ms(3));
-    if (cmd == L"dlg-box-press" && (argc == 4 || argc == 5) && num(3))
-        return DialogBoxPress(argv[2], id(3), argc == 5 && num(4) ? ms(4) : 10000);
-    if (cmd == L"dlg-box-gone" && argc == 4 && num(3)) return DialogBoxGone(argv[2], ms(3));
-    if (cmd == L"chooser-cancel" && (argc == 4 || argc == 5) && num(3))
-        return ChooserCancel(argv[2], ms(3), argc == 5 ? argv[4] : nullptr);
-    if (cmd == L"chooser-browse" && argc == 5 && num(4)) return ChooserBrowse(argv[2], argv[3], ms(4));
-    if (cmd == L"chooser-choose" && argc == 5 && num(4)) return ChooserChoose(argv[2], argv[3], ms(4));
-    if (cmd == L"time-menu" && argc == 6 && num(4) && num(5))
-        return TimeMenu(argv[2], argv[3], static_cast<int>(at(4)), ms(5));
-    if (cmd == L"time-exit" && argc == 6 && num(4) && num(5))
-        return TimeExit(argv[2], argv[3], static_cast<WPARAM>(at(4)), ms(5));
-    if (cmd == L"ras-connections" && argc == 3) return RasConnections(argv[2]);
-    if (cmd == L"time-icon" && argc >= 4 && num(2)) {
-        std::vector<std::wstring> exes(argv + 3, argv + argc);
-        return TimeIcon(static_cast<int>(at(2)), exes);
-    }
-    if (cmd == L"window-list" && argc == 2) return WindowList();
+    const Args args(argc, argv);
+    for (const Command& c : kCommands)
+        if (std::wcscmp(argv[1], c.name) == 0) return Takes(c.kinds, args) ? c.run(args) : Usage();
     return Usage();
 }
