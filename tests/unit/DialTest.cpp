@@ -36,18 +36,26 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "GetEntryProperties " + kKaisha,
         "NotifyIcon Modify",
         "Dial " + kKaisha + " 03123456700",
+        "SetTimer 4659 5000",  // the attempt's status is asked as well, in case no notice comes
+        "KillTimer 4659",
         "HangUp 20480",
         "NotifyIcon Modify",
         "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
         "KillTimer 4659",
         "NotifyIcon Modify",
+        "GetConnectStatus 20480",  // the port hung up is gone: dialled at once
         "Dial " + kKaisha + " 03123456701",
+        "SetTimer 4659 5000",
+        "KillTimer 4659",
         "HangUp 20481",
         "NotifyIcon Modify",
         "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
         "KillTimer 4659",
         "NotifyIcon Modify",
+        "GetConnectStatus 20481",
         "Dial " + kKaisha + " 03123456702",
+        "SetTimer 4659 5000",
+        "KillTimer 4659",
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
         "GetConnectionStatistics 20482",  // the call's first checkpoint
@@ -99,9 +107,10 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     int redials = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].starts_with("Dial ") || redials++ == 0) continue;
-        ASSERT_GE(i, 5u);
-        EXPECT_TRUE(lines[i - 5].starts_with("HangUp ")) << i;
-        EXPECT_EQ(lines[i - 3], "SetTimer 4659 15000") << i;
+        ASSERT_GE(i, 6u);
+        EXPECT_TRUE(lines[i - 6].starts_with("HangUp ")) << i;
+        EXPECT_EQ(lines[i - 4], "SetTimer 4659 15000") << i;
+        EXPECT_EQ(lines[i - 1], "GetConnectStatus " + lines[i - 6].substr(7)) << i;
     }
     EXPECT_EQ(journal.Starting("SetTimer 4659 15000").size(), 12u);
     EXPECT_TRUE(journal.Has("GetErrorString 676"));
