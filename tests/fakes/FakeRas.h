@@ -202,7 +202,7 @@ public:
             if (r != ras::kSuccess) m_journal.Add("Dial fails " + std::to_string(r));
         } else if (portClosing) {
             r = kPortAlreadyOpen;
-            m_journal.Add("Dial fails " + std::to_string(r) + ": the port is still closing");
+            m_journal.Add("PortStillClosing Dial fails " + std::to_string(r));
         } else if (!Find(p->szEntryName)) {
             r = kCannotFindEntry;
         } else {
