@@ -373,7 +373,9 @@ private:
     void TellBudget();
     // Whether the budget keeps the schedule and a dial again after a drop
     // from dialling now.
-    bool BudgetStopsDials(const LocalTime& now);
+    // outside: what the next call's unit costs outside every rule, where its
+    // line is known (a line dialled again after a drop is of the same kind).
+    bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
     void RememberTold(const budget::Told& told);
 
     // Before m_ports, whose profile is this one once the window is built.

@@ -84,14 +84,14 @@ void CTrayWnd::TellBudget() {
     ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
 }
 
-bool CTrayWnd::BudgetStopsDials(const LocalTime& now) {
+bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {
     if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0) return false;
     const int month = budget::MonthOf(now);
     if (m_budget.month != month) ReadBudgetMonth(now);
     const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     if (told.stoppedAt == m_settings.BudgetMonth) return true;
     // No call stopped yet, but its first unit would already pass.
-    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now)).yen;
+    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now), outside).yen;
     return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
 }
 

@@ -100,7 +100,7 @@ void CTrayWnd::StatusTick() {
             // Ended first, so the month's total counts it: once the budget
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
-            if (!BudgetStopsDials(now)) {
+            if (!BudgetStopsDials(now, m_charge.outside)) {
                 Reconnect();
                 return;
             }
