@@ -24,8 +24,8 @@ bool IsNumberedLine(std::string_view deviceType) { return !IsVpn(deviceType) && 
 
 bool Redials(std::uint32_t result, std::string_view deviceType) {
     if (result == ras::kErrorLineBusy || result == ras::kErrorNoAnswer) return true;
-    if (IsVpn(deviceType)) return result == 800 || result == 809;
-    if (IsBroadband(deviceType)) return result == 815 || result == 651;
+    if (IsVpn(deviceType)) return result == ras::kErrorVpnFailed || result == ras::kErrorVpnTimeout;
+    if (IsBroadband(deviceType)) return result == ras::kErrorBroadbandTimeout || result == ras::kErrorFromDevice;
     return false;
 }
 
