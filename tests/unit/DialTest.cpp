@@ -904,13 +904,18 @@ TEST_F(Dial, AnOutcomeNeverToldIsFoundByItsStatus) {
         const ras::ConnHandle attempt = g_hRasConn;
         while (ras.TakeEvent()) {
         }
-        if (c.statusFails != 0) ras.failNext["GetConnectStatus"] = {c.statusFails};
+        // The service forgot the handle: its status and its hang-up give 6.
+        if (c.statusFails == ras::kErrorInvalidHandle) ras.connections.clear();
         EXPECT_EQ(wnd.Phase(), dialrules::Phase::Attempt);
         Settle();
         EXPECT_EQ(clock.TickCount() - began, 5000u) << "found by the first status ask";
         EXPECT_EQ(g_hRasConn != 0, c.connected);
         EXPECT_EQ(wnd.statusTimer() != 0, c.connected);
         EXPECT_EQ(journal.Has("GetErrorString " + std::to_string(c.reported)), c.reported != 0);
+        EXPECT_EQ(journal.Starting("GetErrorString").size(), c.reported != 0 ? 1u : 0u) << "one report, no other";
+        if (c.statusFails == ras::kErrorInvalidHandle) {
+            EXPECT_TRUE(journal.Starting("HangUp").empty()) << "a handle gone is not hung up";
+        }
         const std::size_t lines = journal.lines().size();
         const std::size_t tips = Tips().size();
         // The notice arrives after all: nothing moves.
