@@ -108,6 +108,9 @@ void CTrayWnd::BeginDial(bool mayLaunch, bool pastBudget) {
     m_dial.launches = mayLaunch && m_settings.ProgFlag == 1;
     m_dial.redials = 0;
     m_dial.digit = 1;
+    // Known once the entry's properties are read.
+    m_dial.deviceType.clear();
+    m_dial.numbered = true;
 
     const LocalTime now = m_ports.clock->Now();
     if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
