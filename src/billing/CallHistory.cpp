@@ -115,6 +115,9 @@ bool IsHeader(std::string_view line) {
 }  // namespace
 
 bool ParseLine(std::string_view line, CallFields& call, std::string& scratch) {
+    // The program never writes a CR inside a line: one there is a line
+    // break of another system, or damage.
+    if (line.find('\r') != std::string_view::npos) return false;
     std::string_view f[kFields];
     if (!SplitFields(line, f, scratch)) return false;
     const std::optional<LocalTime> start = ParseTime(f[0]);
