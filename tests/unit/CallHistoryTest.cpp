@@ -228,6 +228,7 @@ TEST(CallHistory, ALineIsACallOnlyWhenEveryFieldIsInItsRange) {
         {head + "181,\"a,20" + tail, false},           // a quote never closed
         {head + "181,\"a\"b,20" + tail, false},        // text after the closing quote
         {head + "181,a\"b,20" + tail, false},          // a quote inside a bare field
+        {head + "181,a\rb,20" + tail, false},         // a CR inside the line
         {head + "181,a,20" + tail + ",", false},       // ten fields
         {head + "181,a,20," + kHungUp + ",,1", false},  // eight
         {head + "181," + std::string("a\0b", 3) + ",20" + tail, false},
