@@ -105,9 +105,8 @@ bool ParseLine(std::string_view line, CallFields& call, std::string& scratch);
 // Reads a history's bytes a line at a time: a line is one record, ended by
 // CR LF or by LF alone, and the last one may have no end. The header and
 // blank lines are passed over; any other line that is no call is passed over
-// and counted, so
-// one bad line never hides the calls after it. Allocates nothing beyond the
-// entry of a quoted name.
+// and counted, so one bad line never hides the calls after it. Allocates
+// nothing beyond the entry of a quoted name.
 class CallReader {
 public:
     explicit CallReader(std::string_view file);

@@ -159,6 +159,12 @@ TEST_F(HistoryKillTest, ACheckpointThatCannotBeRemovedIsToldAndNeverWrittenTwice
         EXPECT_EQ(Calls().size(), 2u) << "start " << start;
         EXPECT_EQ(desktop.balloons, std::vector<std::string>{text::kCheckpointNotRemoved}) << "told once a run";
     }
+    // Nor does the history dialog show it again as a call under way.
+    FakeDialogControls controls{journal};
+    CHistoryDlg dlg(controls, DialogPorts{.profile = &profile, .history = &history, .clock = &clock});
+    dlg.OnInitDialog();
+    EXPECT_EQ(controls.texts[IDC_HIST_TOTALS].substr(0, controls.texts[IDC_HIST_TOTALS].find(' ')),
+              "2" + std::string(text::kHistoryCalls));
     // Once it can go, it goes, and nothing more is written.
     history.checkpointStuck = false;
     CTrayWnd freed{Ports()};
