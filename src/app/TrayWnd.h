@@ -357,6 +357,13 @@ private:
     // written with the next one, and the user is told once in a run.
     bool AppendHistory(std::string_view lines);
     void TellHistoryNotSaved();
+    // Removes the checkpoint once its lines are in the history; one that
+    // stays is told once in a run.
+    void RemoveCheckpoint();
+    // A balloon, once in a run for each flag.
+    void TellOnce(bool& told, const std::string& text);
+    // Lines of the history that are no call, told once in a run.
+    void TellUnreadableLines(std::size_t count);
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
     // total of a month is read from the history at connect, after each call
@@ -456,6 +463,15 @@ private:
     history::LineBuffer m_callLine;
     std::string m_unwrittenLines;  // lines the history did not take yet
     bool m_historyTold = false;
+    // The history's own notices, each told once in a run.
+    struct HistoryNotices {
+        bool unreadable = false;          // lines that are no call
+        bool setAside = false;            // a torn last line moved aside
+        bool checkpointAside = false;     // checkpoint lines moved aside
+        bool checkpointStuck = false;     // a checkpoint that stays
+        bool checkpointNotSaved = false;  // a checkpoint not written
+    };
+    HistoryNotices m_historyNotices;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {

@@ -27,9 +27,11 @@ void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     m_budget.month = budget::MonthOf(t);
     m_budget.finishedYen = 0;
     std::vector<history::Call> calls;
-    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls))
+    std::size_t unreadable = 0;
+    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls, &unreadable)) {
         m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
-    else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
+        TellUnreadableLines(unreadable);
+    } else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
     if (!m_unwrittenLines.empty())
         m_budget.finishedYen +=
