@@ -67,7 +67,7 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     RememberTold(told);
     m_ports.desktop->Trace("the next unit would pass the month's budget; hung up");
     // A hang-up that failed has been reported and the program is closing.
-    if (HangUp(history::Reason::Budget)) ShowNotice(text::kBudgetHungUp, notice::kOk);
+    if (HangUp(history::Reason::Budget)) Tell(text::kBudgetHungUp);
     return true;
 }
 
@@ -81,7 +81,7 @@ void CTrayWnd::TellBudget() {
     // Both shares passed at once are one notice, the larger.
     told.percent = reached;
     RememberTold(told);
-    ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
+    Tell(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear);
 }
 
 bool CTrayWnd::BudgetStopsDials(const LocalTime& now) {

@@ -20,14 +20,18 @@ constexpr std::uint32_t kCheckpointSeconds = 60;
 
 void CTrayWnd::TellHistoryNotSaved() {
     if (m_historyTold) return;
-    // Set first: the notice's message loop may end another call meanwhile.
     m_historyTold = true;
-    ShowNotice(text::kHistoryNotSaved, notice::kOk);
+    Tell(text::kHistoryNotSaved);
+}
+
+std::string CTrayWnd::historyTrouble() const {
+    return m_historyFailing || m_checkpointFailing ? std::string(text::kHistoryNotSaved) : std::string();
 }
 
 bool CTrayWnd::AppendHistory(std::string_view lines) {
     m_unwrittenLines.append(lines);
-    if (m_ports.history->Append(history::Header(), m_unwrittenLines)) {
+    m_historyFailing = !m_ports.history->Append(history::Header(), m_unwrittenLines);
+    if (!m_historyFailing) {
         m_unwrittenLines.clear();
         return true;
     }
@@ -108,6 +112,7 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
     const bool written = m_unwrittenLines.empty()
                              ? m_ports.history->WriteCheckpoint(m_callLine.view())
                              : m_ports.history->WriteCheckpoint(m_unwrittenLines + std::string(m_callLine.view()));
+    m_checkpointFailing = !written;
     if (!written) {
         m_ports.desktop->Trace("the call checkpoint could not be written");
         TellHistoryNotSaved();
@@ -115,14 +120,29 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
 }
 
 void CTrayWnd::EndCall(history::Reason reason, std::optional<std::uint32_t> code) {
+    FinishCall(reason, code);
+    WriteFinishedCall();
+}
+
+void CTrayWnd::FinishCall(history::Reason reason, std::optional<std::uint32_t> code) {
     if (!m_call.open) return;
     m_call.open = false;
     history::FormatLine(CallSoFar(reason, code), m_callLine);
+    m_callLineDue = true;
+}
+
+void CTrayWnd::WriteFinishedCall() {
+    if (!m_callLineDue) return;
+    m_callLineDue = false;
     // The checkpoint goes only once the line is in the history. Until then
     // it holds every line not yet written, the finished one as it is, so a
     // run that ends or dies before then leaves them to the next start.
-    if (AppendHistory(m_callLine.view())) m_ports.history->RemoveCheckpoint();
-    else m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    if (AppendHistory(m_callLine.view())) {
+        m_ports.history->RemoveCheckpoint();
+        m_checkpointFailing = false;
+    } else {
+        m_checkpointFailing = !m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    }
     // The next call's month, whichever month the one that ended began in.
     ReadBudgetMonth(m_ports.clock->Now());
 }

@@ -50,8 +50,8 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "Dial " + kKaisha + " 03123456702",
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
-        "GetConnectionStatistics 20482",  // the call's first checkpoint
         "PlaySound c:\\ring.wav",
+        "GetConnectionStatistics 20482",  // the call's first checkpoint, after the sound
         // An empty launch list ends in the call that starts it.
         "SetTimer 4658 0",
         "KillTimer 4658",
@@ -602,6 +602,7 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
+    Settle();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);
     EXPECT_EQ(FileValue("SelectHost"), "7");
@@ -741,6 +742,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     dialogs.pickedEntry = 0;
     dialogs.pickedName = kKaisha;
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "home");
@@ -750,6 +752,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     Start("SelectHost=1\r\n");
     dialogs.pickedName.clear();
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "<none>");
