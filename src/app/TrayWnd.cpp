@@ -32,6 +32,7 @@ bool TracedProfile::WriteString(const char* section, const char* key, const char
 CTrayWnd::CTrayWnd(const TrayPorts& ports)
     : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
     m_ports.profile = &m_profile;
+    if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
 }
 
 void CTrayWnd::TellIfNotSaved(bool written) {

@@ -72,6 +72,8 @@ struct TrayPorts {
     // Shared with the dialogs: a failed write the user asked for is told
     // once in a run.
     settings::WriteFailures* writes = nullptr;
+    // Shared with the history dialog; a window given none keeps its own.
+    history::SaveTrouble* saveTrouble = nullptr;
 
     bool Complete() const {
         return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
@@ -241,9 +243,8 @@ public:
     // Notices told but not shown yet: balloons waiting their turn, and
     // boxes waiting for the message loop.
     std::size_t noticesWaiting() const { return m_balloonsWaiting.size() + m_boxesDue.size(); }
-    // What the call history has not taken (its file or the checkpoint
-    // could not be written); empty once both are written again.
-    std::string historyTrouble() const;
+    // Whether the history or the checkpoint refused its last write.
+    const history::SaveTrouble& saveTrouble() const { return *m_trouble; }
     const std::string& status() const { return m_strStatus; }
     std::int64_t yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
@@ -479,10 +480,10 @@ private:
     std::string m_unwrittenLines;  // lines the history did not take yet
     bool m_callLineDue = false;    // m_callLine holds a finished call not written yet
     bool m_historyTold = false;
-    // Whether the last write of each failed: the notice stays in the
-    // history dialog while either did.
-    bool m_historyFailing = false;
-    bool m_checkpointFailing = false;
+    // Whether the last write of each failed: the history dialog says so
+    // while either did.
+    history::SaveTrouble m_ownTrouble;
+    history::SaveTrouble* m_trouble = &m_ownTrouble;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {

@@ -24,14 +24,10 @@ void CTrayWnd::TellHistoryNotSaved() {
     Tell(text::kHistoryNotSaved);
 }
 
-std::string CTrayWnd::historyTrouble() const {
-    return m_historyFailing || m_checkpointFailing ? std::string(text::kHistoryNotSaved) : std::string();
-}
-
 bool CTrayWnd::AppendHistory(std::string_view lines) {
     m_unwrittenLines.append(lines);
-    m_historyFailing = !m_ports.history->Append(history::Header(), m_unwrittenLines);
-    if (!m_historyFailing) {
+    m_trouble->history = !m_ports.history->Append(history::Header(), m_unwrittenLines);
+    if (!m_trouble->history) {
         m_unwrittenLines.clear();
         return true;
     }
@@ -112,7 +108,7 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
     const bool written = m_unwrittenLines.empty()
                              ? m_ports.history->WriteCheckpoint(m_callLine.view())
                              : m_ports.history->WriteCheckpoint(m_unwrittenLines + std::string(m_callLine.view()));
-    m_checkpointFailing = !written;
+    m_trouble->checkpoint = !written;
     if (!written) {
         m_ports.desktop->Trace("the call checkpoint could not be written");
         TellHistoryNotSaved();
@@ -139,9 +135,9 @@ void CTrayWnd::WriteFinishedCall() {
     // run that ends or dies before then leaves them to the next start.
     if (AppendHistory(m_callLine.view())) {
         m_ports.history->RemoveCheckpoint();
-        m_checkpointFailing = false;
+        m_trouble->checkpoint = false;
     } else {
-        m_checkpointFailing = !m_ports.history->WriteCheckpoint(m_unwrittenLines);
+        m_trouble->checkpoint = !m_ports.history->WriteCheckpoint(m_unwrittenLines);
     }
     // The next call's month, whichever month the one that ended began in.
     ReadBudgetMonth(m_ports.clock->Now());

@@ -26,3 +26,16 @@ public:
     // True once no checkpoint is left.
     virtual bool RemoveCheckpoint() = 0;
 };
+
+namespace history {
+
+// Whether the history or the checkpoint refused its last write: set by the
+// window, which writes them, and shown by the history dialog until both
+// are written again, since a balloon can pass unseen.
+struct SaveTrouble {
+    bool history = false;
+    bool checkpoint = false;
+    bool Any() const { return history || checkpoint; }
+};
+
+}  // namespace history

@@ -251,6 +251,8 @@ TEST_P(LineFirst, AHangUpIsDoneBeforeTheHistoryTellsAnything) {
         EXPECT_TRUE(std::find(desktop.posted.begin(), desktop.posted.end(), "WM_CLOSE") == desktop.posted.end())
             << "the program runs on";
 
+        EXPECT_TRUE(wnd.saveTrouble().Any()) << "the history dialog says so meanwhile";
+
         // Once the file is free again the call's line reaches it.
         history.unwritable = false;
         desktop.whileNoticeOpen = nullptr;
@@ -258,6 +260,7 @@ TEST_P(LineFirst, AHangUpIsDoneBeforeTheHistoryTellsAnything) {
         wnd.OnCommand(IDM_DISCONNECT);
         const std::vector<history::Call> calls = Calls();
         ASSERT_EQ(calls.size(), 2u);
+        EXPECT_FALSE(wnd.saveTrouble().Any());
         EXPECT_EQ(calls[0].reason, c.name == std::string("end minute") ? history::Reason::EndMinute
                                                                          : history::Reason::HungUp);
     }
