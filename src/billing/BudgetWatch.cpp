@@ -59,8 +59,8 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
-    // Remembered before the hang-up and its notice, whose message loop runs
-    // the schedule: nothing dials again this month under this budget.
+    // Remembered before the hang-up and its notice: nothing dials again
+    // this month under this budget.
     budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     told.percent = budget::kFullPercent;
     told.stoppedAt = m_settings.BudgetMonth;

@@ -91,7 +91,7 @@ void CTrayWnd::StatusTick() {
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
-            // Last: its notice's message loop may end the line.
+            // Last, after the checkpoint: what it tells is a balloon.
             TellBudget();
             return;
         case StatusOutcome::Reconnect:
