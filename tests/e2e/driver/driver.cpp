@@ -366,6 +366,8 @@ int TrayTip(std::size_t index, DWORD ms) {
         Deadline still(1500);
         while (!still.Passed()) {
             for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+                // A balloon shown meanwhile is no tip.
+                if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) continue;
                 const std::wstring text = TextOf(tip);
                 if (!text.empty()) {
                     OutLine(text);
