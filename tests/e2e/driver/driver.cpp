@@ -21,6 +21,7 @@
 //   driver icon-rect INDEX                        print where that tray icon is on screen: X Y W H
 //   driver tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon, print its tip
 //   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
+//   driver balloon-text TIMEOUT_MS                wait for a shown balloon over the tray, print its text
 //   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
 //   driver msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
 //   driver msgbox-close HOW [TIMEOUT_MS]          close that box without its buttons: escape (the
@@ -365,6 +366,8 @@ int TrayTip(std::size_t index, DWORD ms) {
         Deadline still(1500);
         while (!still.Passed()) {
             for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+                // A balloon shown meanwhile is no tip.
+                if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) continue;
                 const std::wstring text = TextOf(tip);
                 if (!text.empty()) {
                     OutLine(text);
@@ -382,6 +385,26 @@ int TrayTip(std::size_t index, DWORD ms) {
 }
 
 std::vector<HWND> MessageBoxes() { return TopLevel({L"#32770", L"*", true}); }
+
+// A tray balloon is a shown tooltip of the balloon style; an icon's tip is
+// a tooltip without it, so the two are never mistaken for each other.
+int BalloonText(DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+            if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) == 0) continue;
+            const std::wstring text = TextOf(tip);
+            if (text.empty()) continue;
+            OutLine(text);
+            return 0;
+        }
+        if (deadline.Passed()) {
+            Err(L"no balloon shown");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
 
 int MsgBoxText(DWORD ms) {
     Deadline deadline(ms);
@@ -1004,7 +1027,7 @@ int WindowList() {
 int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
-        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|"
+        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|balloon-text|msgbox-press|msgbox-gone|"
         L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
         L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
         L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
@@ -1056,6 +1079,7 @@ int wmain(int argc, wchar_t** argv) {
         return TrayTip(index, wait);
     }
     if (cmd == L"msgbox-text" && argc == 3 && num(2)) return MsgBoxText(ms(2));
+    if (cmd == L"balloon-text" && argc == 3 && num(2)) return BalloonText(ms(2));
     if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
         return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
     if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
