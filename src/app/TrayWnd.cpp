@@ -220,6 +220,7 @@ void CTrayWnd::LeaveHandler() {
                 break;
             case DialState::Question:
             case DialState::EndWait:
+            case DialState::PortWait:
             case DialState::Attempt:
             case DialState::RedialWait:
                 break;

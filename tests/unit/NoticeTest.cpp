@@ -281,12 +281,12 @@ TEST_P(ConnectFirst, AConnectSoundsAndLaunchesBeforeTheCheckpointTellsAnything) 
         Settle();
         EXPECT_EQ(shell.opened, std::vector<std::string>{"c:\\a.exe"});
         EXPECT_TRUE(desktop.notices.empty()) << "no box before the message loop";
-        const long told = journal.IndexOf("ShowBalloon " + std::string(text::kHistoryNotSaved));
+        const long told = journal.IndexOf("ShowBalloon " + std::string(text::kCheckpointNotSaved));
         ASSERT_GE(told, 0);
         if (withSound) EXPECT_LT(journal.IndexOf("PlaySound c:\\ring.wav"), told);
         else EXPECT_LT(journal.IndexOf("ShellOpen c:\\a.exe"), told);
         DeliverPostedBoxes();
-        EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kHistoryNotSaved});
+        EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kCheckpointNotSaved});
         EXPECT_NE(g_hRasConn, 0u) << "the line stays up";
         wnd.OnCommand(IDM_DISCONNECT);
     }
