@@ -39,7 +39,7 @@ if pellow_driver msgbox-text 0 >box.txt; then
     pellow_fail "a box is open at the connect"
 fi
 pellow_driver balloon-text 15000 | tr -d '\r' >balloon.txt || pellow_fail "no balloon about the checkpoint"
-[ "$(cat balloon.txt)" = '接続履歴ファイル Pellowdraxim.csv に書き込めないため、接続の記録を保存できませんでした。' ] ||
+[ "$(cat balloon.txt)" = '通話中の記録ファイル Pellowdraxim.call に書き込めないため、通話中の接続を記録できませんでした。' ] ||
     pellow_fail "the balloon reads: $(cat balloon.txt)"
 pellow_log "started $(cut -d' ' -f2- marker.log), told: $(cat balloon.txt)"
 
@@ -52,4 +52,11 @@ kill -0 "$pid" 2>/dev/null || pellow_fail "the program ended"
 touch holder.stop
 pellow_wait_pid 20 "$holder_pid" || pellow_fail "the holder did not let go"
 pellow_command 100 || pellow_fail "cannot post Exit"
+# The checkpoint could not be removed while it was held: that notice, still
+# waiting its turn as a balloon when the icon goes, is shown as a box once
+# the line is down.
+if pellow_driver msgbox-text 5000 | tr -d '\r' >box.txt; then
+    grep -q 'Pellowdraxim.call' box.txt || pellow_fail "the box at exit: $(cat box.txt)"
+    pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
+fi
 pellow_wait_pid 20 "$pid" || pellow_fail "still running after Exit"

@@ -31,7 +31,7 @@ hist='接続履歴'
 unsaved_line() {
     pellow_command 111 || pellow_fail "cannot post 接続履歴"
     pellow_driver dlg-wait "$hist" 15000 || pellow_fail "no dialog $hist"
-    pellow_driver dlg-get "$hist" 1109 | tr -d '\r'
+    pellow_driver dlg-get "$hist" 1130 | tr -d '\r'
     pellow_driver dlg-press "$hist" 2 || pellow_fail "cannot close $hist"
     pellow_driver dlg-gone "$hist" 10000 || pellow_fail "$hist stays open"
 }
