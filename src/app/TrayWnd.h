@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,13 +46,13 @@
 // Handle of the current dial-up connection; 0 when there is none.
 extern ras::ConnHandle g_hRasConn;
 
-enum class TimerKind { None, Monitor, Status, Launch, Dial };
+enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 
-// Which of the four timers an event belongs to. A stopped timer's id is 0,
-// so 0 never matches: a late event of a stopped timer, or a stray event with
-// id 0, runs nothing.
+// Which of the timers an event belongs to. A stopped timer's id is 0, so 0
+// never matches: a late event of a stopped timer, or a stray event with id
+// 0, runs nothing.
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
-                        std::uint32_t dial);
+                        std::uint32_t dial, std::uint32_t balloon = 0);
 
 // Every outside service the window uses. Built with named fields
 // (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
@@ -71,6 +72,8 @@ struct TrayPorts {
     // Shared with the dialogs: a failed write the user asked for is told
     // once in a run.
     settings::WriteFailures* writes = nullptr;
+    // Shared with the history dialog; a window given none keeps its own.
+    history::SaveTrouble* saveTrouble = nullptr;
 
     bool Complete() const {
         return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
@@ -92,6 +95,9 @@ enum : std::uint32_t {
     IDM_AUTOCLOSE = 109,
     IDM_SUPPORT = 110,
     IDM_HISTORY = 111,
+    // Posted to itself: the notices whose balloon was refused, shown as
+    // boxes once the message loop is back at rest.
+    IDM_SHOWTOLD = 112,
 };
 
 // Mouse messages of the icon's callback that the window reacts to.
@@ -174,8 +180,10 @@ public:
     int ShowNotice(const std::string& text, unsigned type);
     // A notice of the program's own that answers no command of the user's:
     // a balloon over the icon, which opens no message loop, so it may be
-    // given in the middle of a dial, a hang-up or a tick. A box only when
-    // the notification area refuses the balloon.
+    // given in the middle of a dial, a hang-up or a tick. One balloon at a
+    // time: the next waits its turn on the balloon timer. Only when the
+    // notification area refuses the balloon does the notice become a box,
+    // opened from the message loop once no handler of the window is running.
     void Tell(const std::string& text);
 
     void AddTrayIcon();
@@ -215,6 +223,10 @@ public:
     void RecoverCall();
     void BeginCall(std::string_view entry);
     void EndCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
+    // EndCall in two steps, for a hang-up: the line's fields are taken while
+    // it is still up, and written once it is down.
+    void FinishCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
+    void WriteFinishedCall();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
     // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
@@ -228,6 +240,12 @@ public:
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
     std::uint32_t dialTimer() const { return m_nDialTimer; }
+    std::uint32_t balloonTimer() const { return m_nBalloonTimer; }
+    // Notices told but not shown yet: balloons waiting their turn, and
+    // boxes waiting for the message loop.
+    std::size_t noticesWaiting() const { return m_balloonsWaiting.size() + m_boxesDue.size(); }
+    // Whether the history or the checkpoint refused its last write.
+    const history::SaveTrouble& saveTrouble() const { return *m_trouble; }
     const std::string& status() const { return m_strStatus; }
     std::int64_t yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
@@ -244,6 +262,30 @@ public:
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
+    // A balloon stays this long before the next one may replace it.
+    static constexpr std::uint32_t kBalloonMs = 10000;
+
+    // Counts the window's handlers on the stack, so what must happen at
+    // rest (a refused balloon's box, the picker's write-back) waits until
+    // the outermost one returns.
+    class Handling {
+    public:
+        explicit Handling(CTrayWnd& wnd) : m_wnd(wnd) { ++m_wnd.m_handlers; }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+        ~Handling() { m_wnd.LeaveHandler(); }
+
+    private:
+        CTrayWnd& m_wnd;
+    };
+    void LeaveHandler();
+    std::uint32_t BalloonTimerId() const;
+    void BalloonTimerFired();
+    // Shows the balloons waiting, as far as the timer lets; a refused one
+    // waits for the message loop as a box.
+    void ShowWaitingBalloons();
+    void PostDueBoxes();
+    void ShowDueBoxes();
 
     std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
@@ -304,6 +346,10 @@ private:
     void BuildMenu();
     void ShowHeldMenu();
     void PickEntryAndDial();
+    // Once the picked entry's dial has run its course: the entry saved
+    // before goes back into the file, unless the file no longer holds the
+    // pick (the user chose again meanwhile).
+    void RestorePickedEntry();
     void ToggleWatch();
     void ToggleFlag(settings::KeyId key);
     // After a write the user asked for: a failed one is told, once in a run.
@@ -462,6 +508,7 @@ private:
     CallUnderWay m_call;
     history::LineBuffer m_callLine;
     std::string m_unwrittenLines;  // lines the history did not take yet
+    bool m_callLineDue = false;    // m_callLine holds a finished call not written yet
     bool m_historyTold = false;
     // The history's own notices, each told once in a run.
     struct HistoryNotices {
@@ -472,6 +519,10 @@ private:
         bool checkpointNotSaved = false;  // a checkpoint not written
     };
     HistoryNotices m_historyNotices;
+    // Whether the last write of each failed: the history dialog says so
+    // while either did.
+    history::SaveTrouble m_ownTrouble;
+    history::SaveTrouble* m_trouble = &m_ownTrouble;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {
@@ -479,4 +530,19 @@ private:
         std::int64_t finishedYen = 0;
     };
     BudgetMonth m_budget;
+
+    // The notices of the window's own.
+    int m_handlers = 0;  // handlers of the window running now, nested ones counted
+    std::uint32_t m_nBalloonTimer = 0;
+    std::deque<std::string> m_balloonsWaiting;
+    std::deque<std::string> m_boxesDue;
+    bool m_boxesPosted = false;
+
+    // The entry picker's pick, for one dial.
+    struct PickedEntry {
+        bool due = false;  // the remembered entry goes back once the dial's course ends
+        Settings remembered;
+        Settings picked;  // what the picker wrote into the file
+    };
+    PickedEntry m_pick;
 };

@@ -61,15 +61,15 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
-    // Remembered before the hang-up and its notice, whose message loop runs
-    // the schedule: nothing dials again this month under this budget.
+    // Remembered before the hang-up and its notice: nothing dials again
+    // this month under this budget.
     budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     told.percent = budget::kFullPercent;
     told.stoppedAt = m_settings.BudgetMonth;
     RememberTold(told);
     m_ports.desktop->Trace("the next unit would pass the month's budget; hung up");
     // A hang-up that failed has been reported and the program is closing.
-    if (HangUp(history::Reason::Budget)) ShowNotice(text::kBudgetHungUp, notice::kOk);
+    if (HangUp(history::Reason::Budget)) Tell(text::kBudgetHungUp);
     return true;
 }
 
@@ -83,7 +83,7 @@ void CTrayWnd::TellBudget() {
     // Both shares passed at once are one notice, the larger.
     told.percent = reached;
     RememberTold(told);
-    ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
+    Tell(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear);
 }
 
 bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {

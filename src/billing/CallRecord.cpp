@@ -20,9 +20,8 @@ constexpr std::uint32_t kCheckpointSeconds = 60;
 
 void CTrayWnd::TellHistoryNotSaved() {
     if (m_historyTold) return;
-    // Set first: the notice's message loop may end another call meanwhile.
     m_historyTold = true;
-    ShowNotice(text::kHistoryNotSaved, notice::kOk);
+    Tell(text::kHistoryNotSaved);
 }
 
 void CTrayWnd::TellOnce(bool& told, const std::string& text) {
@@ -42,6 +41,7 @@ bool CTrayWnd::AppendHistory(std::string_view lines) {
     m_unwrittenLines.append(lines);
     const AppendResult result = m_ports.history->Append(history::Header(), m_unwrittenLines, m_ports.clock->Now());
     if (result.setAside) TellOnce(m_historyNotices.setAside, text::kHistorySetAside);
+    m_trouble->history = !result.written;
     if (result.written) {
         m_unwrittenLines.clear();
         return true;
@@ -185,6 +185,7 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
     const bool written = m_unwrittenLines.empty()
                              ? m_ports.history->WriteCheckpoint(m_callLine.view())
                              : m_ports.history->WriteCheckpoint(m_unwrittenLines + std::string(m_callLine.view()));
+    m_trouble->checkpoint = !written;
     if (!written) {
         m_ports.desktop->Trace("the call checkpoint could not be written");
         TellOnce(m_historyNotices.checkpointNotSaved, text::kCheckpointNotSaved);
@@ -192,14 +193,29 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
 }
 
 void CTrayWnd::EndCall(history::Reason reason, std::optional<std::uint32_t> code) {
+    FinishCall(reason, code);
+    WriteFinishedCall();
+}
+
+void CTrayWnd::FinishCall(history::Reason reason, std::optional<std::uint32_t> code) {
     if (!m_call.open) return;
     m_call.open = false;
     history::FormatLine(CallSoFar(reason, code), m_callLine);
+    m_callLineDue = true;
+}
+
+void CTrayWnd::WriteFinishedCall() {
+    if (!m_callLineDue) return;
+    m_callLineDue = false;
     // The checkpoint goes only once the line is in the history. Until then
     // it holds every line not yet written, the finished one as it is, so a
     // run that ends or dies before then leaves them to the next start.
-    if (AppendHistory(m_callLine.view())) RemoveCheckpoint();
-    else m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    if (AppendHistory(m_callLine.view())) {
+        RemoveCheckpoint();
+        m_trouble->checkpoint = false;
+    } else {
+        m_trouble->checkpoint = !m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    }
     // The next call's month, whichever month the one that ended began in.
     ReadBudgetMonth(m_ports.clock->Now());
 }

@@ -74,4 +74,13 @@ AppendResult AppendWhole(IHistoryBytes& file, std::string_view header, std::stri
 // date, then the lines, each ending in CR LF.
 std::string AsideRecord(std::string_view lines, const LocalTime& now);
 
+// Whether the history or the checkpoint refused its last write: set by the
+// window, which writes them, and shown by the history dialog until both
+// are written again, since a balloon can pass unseen.
+struct SaveTrouble {
+    bool history = false;
+    bool checkpoint = false;
+    bool Any() const { return history || checkpoint; }
+};
+
 }  // namespace history

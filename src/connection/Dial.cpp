@@ -403,6 +403,7 @@ bool CTrayWnd::HangUpAttempt() {
 }
 
 void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
+    const Handling handling(*this);
     // A notice of an attempt that is over (hung up, cancelled, or the one
     // before a redial) has nothing left to move on.
     if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
@@ -461,8 +462,6 @@ void CTrayWnd::DialConnected() {
     StartMeter(m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    BeginCall(m_dial.entryName);
-    m_call.pastBudget = m_dial.pastBudget;
     // The launch list follows the connect sound's end, as it always has.
     if (!m_dial.settings.Sound.empty()) {
         const std::uint32_t id = StartSound(m_dial.settings.Sound);
@@ -470,12 +469,14 @@ void CTrayWnd::DialConnected() {
             m_launchAfterSound = id;
             m_launchConn = g_hRasConn;
         }
-        return;
-    }
-    if (m_dial.launches) {
+    } else if (m_dial.launches) {
         m_nNextSlot = 1;
         LaunchNext();
     }
+    // The call and its checkpoint after the sound and the launch list:
+    // whatever the checkpoint has to tell holds neither up.
+    BeginCall(m_dial.entryName);
+    m_call.pastBudget = m_dial.pastBudget;
 }
 
 void CTrayWnd::CancelDial() {
@@ -507,6 +508,7 @@ std::uint32_t CTrayWnd::StartSound(const std::string& path) {
 }
 
 void CTrayWnd::OnSoundEnded(std::uint32_t id) {
+    const Handling handling(*this);
     if (id != 0 && id == m_launchAfterSound) {
         m_launchAfterSound = 0;
         // A line hung up or dropped while the sound played starts nothing.

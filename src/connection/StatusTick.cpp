@@ -24,24 +24,27 @@ bool CTrayWnd::HangUp(history::Reason reason) { return HangUpLine(false, reason)
 bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     m_endSoundId = 0;
     // The call ends as the hang-up is asked for: its byte counts can only be
-    // read while the line is there.
-    EndCall(reason);
+    // read while the line is there. Its line is written once the line is
+    // down, so nothing the history has to tell keeps the line up.
+    FinishCall(reason);
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
+        WriteFinishedCall();
         ReportRasFailure(h, FailureKind::HangUpFailed);
         m_ports.desktop->PostClose();
         return false;
     }
-    StopStatusTimer();
-    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
     LineHungUp(g_hRasConn);
     g_hRasConn = 0;
+    StopStatusTimer();
+    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
     // The program goes on while the end sound plays; only the close waits
     // for it, so that it is heard to its end.
     if (!m_settings.SoundEnd.empty()) {
         if (waitForSound) m_ports.sound->PlaySync(m_settings.SoundEnd);
         else m_endSoundId = StartSound(m_settings.SoundEnd);
     }
+    WriteFinishedCall();
     return true;
 }
 
@@ -90,7 +93,7 @@ void CTrayWnd::StatusTick() {
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
-            // Last: its notice's message loop may end the line.
+            // Last, after the checkpoint: what it tells is a balloon.
             TellBudget();
             return;
         case StatusOutcome::Reconnect:
@@ -110,9 +113,10 @@ void CTrayWnd::StatusTick() {
             // No scheduled dial may start while the notice is open.
             if (m_watch == Watch::On) SetWatch(Watch::Held);
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            EndCall(history::Reason::Dropped, dropCode);
+            FinishCall(history::Reason::Dropped, dropCode);
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
+            WriteFinishedCall();
             ShowNotice(text::kLineDropped, notice::kOk);
             // Unless the user has changed the watch meanwhile.
             if (m_watch == Watch::Held) SetWatch(Watch::On);
@@ -125,9 +129,10 @@ void CTrayWnd::StatusTick() {
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
-            EndCall(history::Reason::StatusError, r);
+            FinishCall(history::Reason::StatusError, r);
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
+            WriteFinishedCall();
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }

@@ -17,6 +17,9 @@ class IProfile;
 class IRasApi;
 class IShell;
 class ISound;
+namespace history {
+struct SaveTrouble;
+}  // namespace history
 namespace settings {
 class WriteFailures;
 }
@@ -96,4 +99,7 @@ struct DialogPorts {
     std::string csvPath = {};
     // Shared with the tray window: a failed save is told once in a run.
     settings::WriteFailures* writes = nullptr;
+    // The tray window's calls not yet written, for the history dialog;
+    // none given, none shown.
+    const history::SaveTrouble* saveTrouble = nullptr;
 };

@@ -133,6 +133,11 @@ void CHistoryDlg::Show() {
                                      Yen(history::Projection(t.yen, now.day, history::DaysInMonth(m_year, m_month)))
                                : text::kHistoryMonthTotal + Yen(t.yen));
 
+    // A balloon can pass unseen: calls not yet written are said here until
+    // they are.
+    const bool unsaved = m_ports.saveTrouble != nullptr && m_ports.saveTrouble->Any();
+    m_controls.SetText(IDC_HIST_UNSAVED, unsaved ? text::kHistoryUnsaved : "");
+
     Settings s;
     settings::ReadKey(settings::KeyOf(settings::KeyId::BudgetMonth), s, *m_ports.profile);
     if (s.BudgetMonth <= 0) {

@@ -82,10 +82,10 @@ TEST_F(BudgetTest, ACallOverMidnightAtTheMonthsEndCountsForTheMonthItBegan) {
     // The second unit begins at 00:01 on the first of January: 800 of
     // December's 1000 is its 80 %.
     Ticks(179);
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 0);
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 0);
     Ticks(1);
     EXPECT_EQ(wnd.budgetTotal(), 800);
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
     EXPECT_EQ(Told(), "202612,80");
 
     wnd.RequestDisconnect();
@@ -102,27 +102,28 @@ TEST_F(BudgetTest, EachNoticeComesOnceAMonthAcrossRestartsAndActionZeroOnlyTells
     Connect();
     // 10 yen per 180 s: 80 yen with the eighth unit, 100 with the tenth.
     Ticks(7 * 180);
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
-    EXPECT_EQ(NoticesOf(text::kBudgetFull), 0);
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 0);
     Ticks(2 * 180);
-    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 1);
     // Told only: the line stays up past the budget.
     Ticks(5 * 180);
     ASSERT_NE(g_hRasConn, 0u);
     EXPECT_EQ(wnd.yen(), 150);
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
-    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 1);
     EXPECT_EQ(Told(), "202612,100");
     wnd.OnClose();
 
     // A restart in the same month tells nothing again, and still dials.
-    desktop.notices.clear();
+    desktop.balloons.clear();
     CTrayWnd again(Ports());
     again.OnCreate();
     ASSERT_TRUE(Dialled(again));
     EXPECT_EQ(again.budgetTotal(), 160);
     Ticks(600, again);
-    EXPECT_TRUE(desktop.notices.empty());
+    EXPECT_TRUE(desktop.balloons.empty());
+    EXPECT_EQ(again.noticesWaiting(), 0u);
     again.OnClose();
 
     // A new month is told again.
@@ -131,7 +132,7 @@ TEST_F(BudgetTest, EachNoticeComesOnceAMonthAcrossRestartsAndActionZeroOnlyTells
     nextMonth.OnCreate();
     ASSERT_TRUE(Dialled(nextMonth));
     Ticks(7 * 180, nextMonth);
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
     EXPECT_EQ(Told(), "202701,80");
     nextMonth.OnClose();
 }
@@ -147,10 +148,10 @@ TEST_F(BudgetTest, TheBudgetHangsUpBeforeAUnitWouldPassItAndNothingDialsByItself
     // the line goes in the last second of the third.
     Ticks(538);
     ASSERT_NE(g_hRasConn, 0u);
-    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 1);
     Ticks(1);
     EXPECT_EQ(g_hRasConn, 0u);
-    EXPECT_EQ(NoticesOf(text::kBudgetHungUp), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetHungUp), 1);
     std::vector<history::Call> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].reason, history::Reason::Budget);

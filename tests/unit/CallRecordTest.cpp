@@ -272,18 +272,18 @@ TEST_F(CallRecordTest, AHistoryThatCannotBeWrittenIsToldOnceAndLosesNoLine) {
     Connect();
     Ticks(10);
     wnd.HangUp();
-    EXPECT_EQ(NoticesOf(text::kHistoryNotSaved), 1);
+    EXPECT_EQ(BalloonsOf(text::kHistoryNotSaved), 1);
     std::vector<history::Call> kept = CheckpointCalls();
     ASSERT_EQ(kept.size(), 1u) << "the finished line waits in the checkpoint";
     EXPECT_EQ(kept[0].reason, history::Reason::HungUp);
 
-    desktop.notices.clear();
+    desktop.balloons.clear();
     Connect();
     kept = CheckpointCalls();
     ASSERT_EQ(kept.size(), 2u) << "the call under way is kept after the unwritten line";
     EXPECT_EQ(kept[1].reason, history::Reason::Crashed);
     wnd.HangUp();
-    EXPECT_EQ(NoticesOf(text::kHistoryNotSaved), 0) << "once in a run";
+    EXPECT_EQ(BalloonsOf(text::kHistoryNotSaved), 0) << "once in a run";
     EXPECT_EQ(CheckpointCalls().size(), 2u);
 
     history.unwritable = false;

@@ -95,6 +95,13 @@ protected:
         return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
     }
 
+    // How many times this text was shown as a balloon, once every balloon
+    // waiting its turn has had it.
+    int BalloonsOf(const char* text) {
+        PassBalloons();
+        return static_cast<int>(std::count(desktop.balloons.begin(), desktop.balloons.end(), std::string(text)));
+    }
+
     // The calls the history file holds.
     std::vector<history::Call> Calls() const { return history::ParseCalls(history.file); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -58,8 +60,8 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "KillTimer 4659",
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
-        "GetConnectionStatistics 20482",  // the call's first checkpoint
         "PlaySound c:\\ring.wav",
+        "GetConnectionStatistics 20482",  // the call's first checkpoint, after the sound
         // An empty launch list ends in the call that starts it.
         "SetTimer 4658 0",
         "KillTimer 4658",
@@ -611,6 +613,7 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
+    Settle();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);
     EXPECT_EQ(FileValue("SelectHost"), "7");
@@ -750,6 +753,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     dialogs.pickedEntry = 0;
     dialogs.pickedName = kKaisha;
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "home");
@@ -759,6 +763,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     Start("SelectHost=1\r\n");
     dialogs.pickedName.clear();
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "<none>");
@@ -999,5 +1004,77 @@ TEST_F(Dial, TheEndWaitsForThePortHungUpLast) {
         EXPECT_EQ(waited, expected);
         EXPECT_GE(journal.Starting("GetConnectStatus").size(), 1u);
         ras.closingPolls = 0;
+    }
+}
+
+// The picked entry goes back into the file when the dial's course ends,
+// however it ends, after a failed dial's TimerFlag=0, and only while the
+// file still holds the pick.
+TEST_F(Dial, ThePicksWriteBackComesWhenTheDialsCourseEnds) {
+    const std::string kWriteBack = "WriteProfile TimeSet SelectHost=0";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;  // before the pick
+        std::function<void()> during;   // once the picked dial is under way
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        {"connected", [] {}, [] {}, true},
+        {"given up", [&] { ras.dialResults = {692}; }, [] {}, true},
+        {"cancelled", [] {}, [&] { wnd.OnCommand(IDM_DISCONNECT); }, true},
+        {"refused", [&] { ras.failNext["EnumEntries"] = {5}; }, [] {}, true},
+        {"question cancelled",
+         [&] {
+             clock.SetTime(17, 0, 10);
+             desktop.noticeAnswers = {notice::kIdCancel};
+         },
+         [] {}, true},
+        {"end wait, then connected", [&] { clock.SetTime(17, 0, 10); }, [] {}, true},
+        {"closed",
+         [] {},
+         [&] {
+             wnd.OnCommand(IDM_EXIT);
+             wnd.OnClose();
+         },
+         true},
+        {"chosen again meanwhile",
+         [] {},
+         [&] {
+             dialogs.whileOpen = [&](const std::string&) {
+                 profile.WriteString("TimeSet", "SelectHost", "5", settings::kFile);
+             };
+             wnd.OnCommand(IDM_SETTINGS);
+             dialogs.whileOpen = nullptr;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        clock.SetTime(20, 0);
+        Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nSelectHost=0\r\n");
+        c.arrange();
+        dialogs.pickedEntry = 1;
+        wnd.OnTrayNotify(kRButtonDblClk);
+        const bool underWay = wnd.Phase() == dialrules::Phase::Attempt || wnd.Phase() == dialrules::Phase::EndWait;
+        if (underWay) {
+            EXPECT_EQ(FileValue("SelectHost"), "1") << "the file holds the pick while the dial runs";
+        }
+        c.during();
+        Settle();
+        EXPECT_NE(wnd.Phase(), dialrules::Phase::Attempt);
+        EXPECT_EQ(journal.Starting(kWriteBack).size(), c.writtenBack ? 1u : 0u);
+        EXPECT_EQ(FileValue("SelectHost"), c.writtenBack ? "0" : "5");
+        if (std::string(c.name) == "given up") {
+            EXPECT_LT(journal.IndexOf("WriteProfile TimeSet TimerFlag=0"), journal.IndexOf(kWriteBack))
+                << "the failure's TimerFlag=0 first";
+            EXPECT_EQ(FileValue("TimerFlag"), "0");
+        }
+        if (std::string(c.name) == "connected") {
+            EXPECT_GT(journal.IndexOf(kWriteBack), journal.IndexOf("SetTimer 4657 1000"));
+        }
+        if (std::string(c.name) == "end wait, then connected") {
+            EXPECT_NE(g_hRasConn, 0u);
+        }
     }
 }

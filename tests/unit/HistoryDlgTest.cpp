@@ -42,8 +42,10 @@ protected:
     FakeDialogs dialogs{journal, profile};
     std::optional<CHistoryDlg> dlg;
 
+    history::SaveTrouble trouble;
     DialogPorts HistoryPorts() {
         DialogPorts p = Ports();
+        p.saveTrouble = &trouble;
         p.history = &history;
         p.clock = &clock;
         p.dialogs = &dialogs;
@@ -343,4 +345,22 @@ TEST_F(TariffDlg, CancelWritesNothing) {
     EXPECT_EQ(controls.ended, dlgcode::kIdCancel);
     EXPECT_TRUE(controls.messages.empty());
     EXPECT_EQ(FileText(), before);
+}
+
+// Calls the window could not write are said in the dialog for as long as
+// they wait, whichever month is shown, since their balloon may have gone
+// unseen.
+TEST_F(HistoryDlg, SaysSoWhileCallsWaitToBeWritten) {
+    clock.SetDate(2026, 12, 20);
+    History(ThreeMonths());
+    Open();
+    EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), "");
+    for (const history::SaveTrouble t : {history::SaveTrouble{true, false}, history::SaveTrouble{false, true}}) {
+        trouble = t;
+        controls.Press(IDC_HIST_PREV);
+        EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), text::kHistoryUnsaved);
+    }
+    trouble = {};
+    controls.Press(IDC_HIST_NEXT);
+    EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), "") << "gone once the history takes them";
 }

@@ -251,6 +251,7 @@ TEST_F(HostileHistoryTest, EachFileShowsWhatItCanAndKeepsItsBytes) {
             told.push_back(std::string(text::kHistoryFileName) + text::kUnreadableBefore +
                            std::to_string(c.unreadable) + text::kUnreadableAfter + text::kUnreadableNotCounted);
         if (c.setAside) told.push_back(text::kHistorySetAside);
+        PassBalloons(w);
         EXPECT_EQ(desktop.balloons, told);
         EXPECT_EQ(history.bad.empty(), !c.setAside);
     }
@@ -268,7 +269,7 @@ TEST_F(HostileHistoryTest, AHistoryInPlaceOfAFileIsToldAndCountsNothing) {
     EXPECT_EQ(wnd.budgetTotal() - wnd.yen(), 0);
     Ticks(10);
     wnd.HangUp();
-    EXPECT_EQ(NoticesOf(text::kHistoryNotSaved), 1);
+    EXPECT_EQ(BalloonsOf(text::kHistoryNotSaved), 1);
     ASSERT_TRUE(history.checkpoint) << "the line waits in the checkpoint";
 }
 

@@ -222,6 +222,7 @@ TEST_F(WatchTest, SwitchedOnDuringARefusalTheWatchStaysOn) {
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     ASSERT_EQ(Dialled().size(), 1u);
+    Settle();
     ExpectWatch(true, "after the pick");
     EXPECT_EQ(FileValue("TimerFlag"), "1");
     EXPECT_EQ(FileValue("SelectHost"), "7");

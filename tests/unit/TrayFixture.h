@@ -93,6 +93,13 @@ protected:
         return true;
     }
 
+    // Lets every balloon waiting its turn be shown, as the balloon timer
+    // would; the virtual clock is left to the test, whose meter it runs.
+    void PassBalloons() { PassBalloons(wnd); }
+    void PassBalloons(CTrayWnd& w) {
+        for (int step = 0; step < 1000 && w.balloonTimer() != 0; ++step) w.OnTimer(w.balloonTimer());
+    }
+
     // A dial begun as the user or the schedule would, run to its end.
     void DialAndSettle() {
         wnd.Dial();

@@ -86,9 +86,13 @@ TEST_F(WindowWriteFailure, ToggleInsideTheNoticeShowsNoSecondNotice) {
 
 TEST_F(WindowWriteFailure, PickersRestoreThatFailsIsTold) {
     Start("SelectHost=0\r\n");
-    profile.failWrites = true;
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
+    // The pick reached the file; the file refuses from then on, and the
+    // write-back comes once the dial has connected.
+    profile.failWrites = true;
+    EXPECT_TRUE(desktop.notices.empty());
+    Settle();
     EXPECT_TRUE(journal.Has("WriteProfile TimeSet SelectHost=0")) << "the restore was tried";
     EXPECT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
     EXPECT_NE(g_hRasConn, 0u) << "the dial went ahead";

@@ -308,6 +308,8 @@ int TrayTip(std::size_t index, DWORD ms) {
         Deadline still(1500);
         while (!still.Passed()) {
             for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+                // A balloon shown meanwhile is no tip.
+                if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) continue;
                 const std::wstring text = TextOf(tip);
                 if (!text.empty()) {
                     OutLine(text);
@@ -325,6 +327,26 @@ int TrayTip(std::size_t index, DWORD ms) {
 }
 
 std::vector<HWND> MessageBoxes() { return TopLevel({L"#32770", L"*", true}); }
+
+// A tray balloon is a shown tooltip of the balloon style; an icon's tip is
+// a tooltip without it, so the two are never mistaken for each other.
+int BalloonText(DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+            if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) == 0) continue;
+            const std::wstring text = TextOf(tip);
+            if (text.empty()) continue;
+            OutLine(text);
+            return 0;
+        }
+        if (deadline.Passed()) {
+            Err(L"no balloon shown");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
 
 int MsgBoxText(DWORD ms) {
     Deadline deadline(ms);
@@ -1054,6 +1076,8 @@ int CmdTrayTip(const Args& a) { return TrayTip(static_cast<std::size_t>(a.Number
 
 int CmdMsgBoxText(const Args& a) { return MsgBoxText(a.Ms(0)); }
 
+int CmdBalloonText(const Args& a) { return BalloonText(a.Ms(0)); }
+
 int CmdMsgBoxPress(const Args& a) { return MsgBoxPress(a.Id(0), a.MsOr(1, 10000)); }
 
 int CmdMsgBoxGone(const Args& a) { return MsgBoxGone(a.Ms(0)); }
@@ -1167,6 +1191,8 @@ const Command kCommands[] = {
     {L"tray-tip", "?nn", CmdTrayTip},
     // msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
     {L"msgbox-text", "n", CmdMsgBoxText},
+    // balloon-text TIMEOUT_MS                wait for a shown balloon over the tray, print its text
+    {L"balloon-text", "n", CmdBalloonText},
     // msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
     {L"msgbox-press", "n?n", CmdMsgBoxPress},
     // msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown

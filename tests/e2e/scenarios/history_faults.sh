@@ -116,12 +116,9 @@ dd if=/dev/zero of="$small/fill2" bs=1 2>/dev/null || true
 size_before=$(stat -c %s "$csv")
 hangups=$(pellow_calls RasHangUpA | wc -l)
 pellow_tray 515 || pellow_fail "cannot post the double-click to hang up"
-# The notice that the history was not saved: a box, or a balloon.
-if pellow_driver msgbox-text 15000 | tr -d '\r' >box.txt; then
-    grep -q 'Pellowdraxim.csv' box.txt || pellow_fail "the notice: $(cat box.txt)"
-    pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
-    pellow_driver msgbox-gone 5000 || pellow_fail "the notice stays"
-fi
+# The notice that the history was not saved comes in a balloon.
+pellow_driver balloon-text 15000 | tr -d '\r' >balloon.txt || pellow_fail "no balloon about the history"
+grep -q 'Pellowdraxim.csv' balloon.txt || pellow_fail "the balloon reads: $(cat balloon.txt)"
 pellow_wait_calls $((hangups + 1)) RasHangUpA 20 || pellow_fail "the call on a full disk was not hung up"
 [ "$(stat -c %s "$csv")" = "$size_before" ] ||
     pellow_fail "the history was left at $(stat -c %s "$csv") bytes, not cut back to $size_before"
