@@ -31,6 +31,8 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
         {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
         {text::kBudgetDialQuestion, 46},
+        {text::kBudgetPassedBefore, 18},  {text::kBudgetPassedAfter, 3},  {text::kTotalsCalls, 5},
+        {text::kTotalsTime, 11},          {text::kTotalsYen, 7},          {text::kBadRuleExample, 56},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
