@@ -241,6 +241,10 @@ TEST_P(DialogTemplate, EachControlHasTheClassAndStyleItsLogicNeeds) {
             EXPECT_TRUE(IsClass(h, L"ListBox"));
             EXPECT_TRUE(style & LBS_USETABSTOPS);
             EXPECT_FALSE(style & LBS_SORT) << "the rows must stay in the order of the calls";
+            // The program draws the rows (an amount flush right in its
+            // column), from the texts the list keeps.
+            EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
+            EXPECT_TRUE(style & LBS_HASSTRINGS);
             // The bar shows once there are more rows than fit.
             for (int k = 0; k < 40; ++k) SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row\tof\tcall"));
             EXPECT_TRUE(StyleOf(h) & WS_VSCROLL);
