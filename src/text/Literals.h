@@ -268,7 +268,8 @@ inline constexpr char kBudgetUsedBefore[] = "\x89\x7E\x82\xCC\x82\xA4\x82\xBF\x2
 inline constexpr char kBudgetUsedAfter[] = "\x25\x20\x82\xF0\x8E\x67\x97\x70";
 // A month past its budget: "予算 3,000円を超えています（133%）".
 // 円を超えています（ (18 bytes)
-inline constexpr char kBudgetPassedBefore[] = "\x89\x7E\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x69";
+inline constexpr char kBudgetPassedBefore[] =
+    "\x89\x7E\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81\x69";
 // %） (3 bytes)
 inline constexpr char kBudgetPassedAfter[] = "\x25\x81\x6A";
 // The month's totals, each with its label: "通話 20件・通話時間 19:29:30・料金 4,000円".
