@@ -365,7 +365,9 @@ void Win32DialogHost::DrawRow(const DRAWITEMSTRUCT& d) {
         }
         selectObject(d.hDC, oldFont);
     }
-    if (d.itemState & ODS_FOCUS) DrawFocusRect(d.hDC, &d.rcItem);
+    // The focus shows as the system's own lists show it: not until the
+    // keyboard is used, where the system hides such cues for the mouse.
+    if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(d.hDC, &d.rcItem);
 }
 
 void Win32DialogHost::Focus(int id) {
