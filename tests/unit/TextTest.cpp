@@ -34,6 +34,8 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kCheckpointNotSaved, 95}, {text::kCheckpointNotRemoved, 99}, {text::kCheckpointSetAside, 93},
         {text::kHistorySetAside, 90},    {text::kHistoryFileName, 36},      {text::kUnreadableBefore, 17},
         {text::kUnreadableAfter, 11},    {text::kUnreadableNotCounted, 36},
+        {text::kBudgetPassedBefore, 18},  {text::kBudgetPassedAfter, 3},  {text::kTotalsCalls, 5},
+        {text::kTotalsTime, 11},          {text::kTotalsYen, 7},          {text::kBadRuleExample, 56},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }

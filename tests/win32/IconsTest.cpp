@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -115,7 +116,9 @@ TEST_P(IconGroup, HasEveryImageAndEachDecodesAsItsEntrySays) {
             }
             EXPECT_GT(clear, size * size / 8);
             EXPECT_GT(opaque, size * size / 3);
-            EXPECT_GT(partial, 0);
+            // Smoothed from 24 pixels up; below, every pixel is whole.
+            if (size >= 24) EXPECT_GT(partial, 0);
+            else EXPECT_EQ(partial, 0);
         } else {
             ASSERT_EQ(e.bitCount, 4);
             EXPECT_EQ(e.colours, 16);
@@ -156,6 +159,109 @@ TEST_P(IconGroup, TheSystemPicksTheImageDrawnForEachSize) {
         EXPECT_EQ(e->width, size);
         EXPECT_EQ(e->bitCount, 32);
     }
+}
+
+namespace {
+
+// An image of the group as the system decodes it, top row first, each pixel
+// blue, green, red, alpha.
+std::vector<std::uint8_t> Decoded(int group, int size) {
+    const auto [dir, length] = ResourceBytes(group, MAKEINTRESOURCEW(14));
+    if (!dir) return {};
+    const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, size, size, LR_DEFAULTCOLOR);
+    const auto [bytes, n] = ResourceBytes(id, MAKEINTRESOURCEW(3));
+    if (!bytes) return {};
+    const HICON icon =
+        CreateIconFromResourceEx(const_cast<PBYTE>(bytes), n, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+    if (!icon) return {};
+    ICONINFO ii = {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    if (GetIconInfo(icon, &ii)) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = size;
+        bi.bmiHeader.biHeight = -size;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        const HDC dc = GetDC(nullptr);
+        if (GetDIBits(dc, ii.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &bi, DIB_RGB_COLORS) != size)
+            pixels.clear();
+        ReleaseDC(nullptr, dc);
+        DeleteObject(ii.hbmColor);
+        DeleteObject(ii.hbmMask);
+    } else {
+        pixels.clear();
+    }
+    DestroyIcon(icon);
+    return pixels;
+}
+
+// The pieces of the cable: its near-black pixels (the cases' outlines are a
+// shade lighter), joined side to side.
+std::vector<std::vector<std::pair<int, int>>> CablePieces(const std::vector<std::uint8_t>& px, int size) {
+    auto cable = [&](int x, int y) {
+        const std::uint8_t* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
+        return p[3] == 255 && p[0] <= 0x18 && p[1] <= 0x18 && p[2] <= 0x18;
+    };
+    std::vector<int> seen(static_cast<std::size_t>(size * size), 0);
+    std::vector<std::vector<std::pair<int, int>>> pieces;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!cable(x, y) || seen[static_cast<std::size_t>(y * size + x)]) continue;
+            std::vector<std::pair<int, int>> piece{{x, y}};
+            seen[static_cast<std::size_t>(y * size + x)] = 1;
+            for (std::size_t i = 0; i < piece.size(); ++i) {
+                const auto [cx, cy] = piece[i];
+                const int next[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size) continue;
+                    const auto k = static_cast<std::size_t>(n[1] * size + n[0]);
+                    if (seen[k] || !cable(n[0], n[1])) continue;
+                    seen[k] = 1;
+                    piece.push_back({n[0], n[1]});
+                }
+            }
+            pieces.push_back(piece);
+        }
+    return pieces;
+}
+
+}  // namespace
+
+// At the small icon's sizes of 100 and 125 %, what tells online from offline
+// must hold on whole pixels: no soft edge, a cable two pixels thick, whole
+// while online, and offline broken by a gap a glance sees (three pixels).
+TEST(SmallIcons, DrawTheCableOnWholePixelsAndTheBreakWide) {
+    struct Case {
+        int group;
+        std::size_t pieces;
+    };
+    for (const Case c : {Case{IDI_ONLINE, 1}, Case{IDI_OFFLINE, 2}})
+        for (const int size : {16, 20}) {
+            SCOPED_TRACE((c.group == IDI_ONLINE ? "online " : "offline ") + std::to_string(size) + " px");
+            const std::vector<std::uint8_t> px = Decoded(c.group, size);
+            ASSERT_EQ(px.size(), static_cast<std::size_t>(size * size * 4));
+            for (int i = 0; i < size * size; ++i) {
+                const std::uint8_t a = px[static_cast<std::size_t>(4 * i + 3)];
+                ASSERT_TRUE(a == 0 || a == 255) << "pixel " << i % size << "," << i / size << " alpha " << int(a);
+            }
+            const auto pieces = CablePieces(px, size);
+            ASSERT_EQ(pieces.size(), c.pieces);
+            // The run leaves the tower two pixels thick.
+            const auto& run = *std::min_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+                return std::min_element(a.begin(), a.end())->first < std::min_element(b.begin(), b.end())->first;
+            });
+            const int left = std::min_element(run.begin(), run.end())->first;
+            EXPECT_EQ(std::count_if(run.begin(), run.end(), [&](const auto& p) { return p.first == left; }), 2);
+            if (pieces.size() == 2) {
+                int gap = size;
+                for (const auto& a : pieces[0])
+                    for (const auto& b : pieces[1])
+                        gap = std::min(gap, std::max(std::abs(a.first - b.first), std::abs(a.second - b.second)));
+                EXPECT_GE(gap, 3);
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconGroup, ::testing::ValuesIn(Groups()),

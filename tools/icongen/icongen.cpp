@@ -11,7 +11,9 @@
 // 20, 24, 32, 40, 48 and 64 pixels, one for every display scale from 100 to
 // 200 % at the small and the large icon size. Each of them is laid out on its
 // own pixel grid (edges snapped to whole pixels, lines at least one pixel
-// wide), never scaled from another size, so none of them is blurred. Beside
+// wide), never scaled from another size, so none of them is blurred. Below
+// 24 pixels they have no soft edges at all: the cable is two whole pixels
+// thick, broken by a wide gap, with a crisp light edge and no shadow. Beside
 // them stay the 16-colour images (4 bits per pixel, an AND mask) for systems
 // that pick those: the online icon's 32x32 and 16x16, the offline icon's
 // 32x32; they are drawn exactly as before, byte for byte.
@@ -200,6 +202,25 @@ Rect SnapRect(const Rect& r, int size) {
     return out;
 }
 
+// Below this size a one-pixel cable and a break of a pixel or two cannot be
+// told apart on the taskbar, and a soft edge only blurs what little there is.
+constexpr int kCrispBelow = 24;
+
+// The small 32-bit images' cable: two whole pixels thick, and broken by a gap
+// of at least three pixels along the run and two rows above what runs down,
+// so that whole and broken read at a glance. The head keeps its stepped rows.
+Layout Crisp(Layout l) {
+    l.width = 2;
+    l.arrowHalf = std::max(l.arrowHalf, 2);
+    // The head's last row, its point, stays two rows clear of the modem.
+    const int headBottom = l.arrowTop + l.arrowHalf;
+    if (headBottom > l.modem.top - 2) l.arrowTop -= headBottom - (l.modem.top - 2);
+    l.breakRunEnd = std::min(l.breakRunEnd, l.shaftLeft - 3);
+    l.breakShaftTop = std::max(l.breakShaftTop, l.cableTop + l.width + 2);
+    if (l.breakShaftTop > l.arrowTop - 1) l.breakShaftTop = l.arrowTop - 1;
+    return l;
+}
+
 Layout LayoutFor(int size) {
     // The two sizes the 16-colour images have were laid out by hand.
     if (size == kLarge.size) return kLarge;
@@ -283,6 +304,7 @@ const Rgba kRedLight = Opaque(0xE02818);
 const Rgba kCable = Opaque(0x101010);
 const Rgba kCableEdge{0.80F, 0.80F, 0.80F, 0.85F};
 const Rgba kShadow{0.0F, 0.0F, 0.0F, 0.30F};
+const Rgba kCrispEdge = Opaque(0xE4E4E4);
 
 // A case with a light face that darkens a little to the right and down, as
 // if lit from the upper left.
@@ -353,8 +375,28 @@ void Cable(TrueCanvas& c, const Layout& l, bool broken) {
     });
 }
 
+// The small sizes' cable: the runs and the head's stepped rows as the
+// 16-colour picture has them, every pixel whole, and a light edge of whole
+// pixels under it, opaque, for a dark taskbar.
+void CrispCable(TrueCanvas& c, const Layout& l, bool broken) {
+    std::vector<Rect> pieces;
+    const int runLeft = l.tower.right + 1;
+    const int shaftRight = l.shaftLeft + l.width - 1;
+    pieces.push_back({runLeft, l.cableTop, broken ? l.breakRunEnd : shaftRight, l.cableTop + l.width - 1});
+    pieces.push_back({l.shaftLeft, broken ? l.breakShaftTop : l.cableTop, shaftRight, l.arrowTop - 1});
+    for (int half = l.arrowHalf, y = l.arrowTop; half >= 0; --half, ++y)
+        pieces.push_back({l.shaftLeft - half, y, shaftRight + half, y});
+
+    for (const Rect& p : pieces) c.fill(p, kCable);
+    for (const Rect& p : pieces) {
+        c.each({p.left - 1, p.top, p.right + 1, p.bottom}, [&](int x, int y) { c.under(x, y, kCrispEdge); });
+        c.each({p.left, p.top - 1, p.right, p.bottom + 1}, [&](int x, int y) { c.under(x, y, kCrispEdge); });
+    }
+}
+
 TrueCanvas DrawTrueColour(int size, bool broken) {
-    const Layout l = LayoutFor(size);
+    const bool crisp = size < kCrispBelow;
+    const Layout l = crisp ? Crisp(LayoutFor(size)) : LayoutFor(size);
     TrueCanvas c(size);
     Case(c, l.tower);
     for (const Rect& drive : l.drives) c.fill(drive, kSlot);
@@ -364,10 +406,11 @@ TrueCanvas DrawTrueColour(int size, bool broken) {
     for (const Rect& slot : l.slots) c.fill(slot, kSlot);
     Light(c, l.modemGreen, kGreenLight);
     Light(c, l.modemRed, kRedLight);
-    Cable(c, l, broken);
+    if (crisp) CrispCable(c, l, broken);
+    else Cable(c, l, broken);
     // A soft shadow to the lower right of both cases, where there is room.
     const int d = std::max(1, size / 32);
-    if (size >= 24)
+    if (!crisp)
         for (const Rect& r : {l.tower, l.modem})
             c.each({r.left + d, r.top + d, r.right + d, r.bottom + d}, [&](int x, int y) { c.under(x, y, kShadow); });
     return c;
