@@ -122,6 +122,50 @@ for case in "${faults[@]}"; do
     rc=1
   fi
 done
+# Screenshots that took in the black screen behind a window: a margin all
+# round, the L that a window near the screen's corner leaves, a margin that a
+# tip beside the window covers for part of its edge; and a dark grey frame
+# line, which a window has of its own and which must pass.
+framed() { # NAME TOP RIGHT BOTTOM LEFT INK [COVERED]: margins of grey INK; the
+  # right one painted light over its top COVERED rows
+  python3 - "$here" "$fixture/tray.png" "$fixture/$1.png" "${@:2}" <<'EOF_PY'
+import struct, sys, zlib
+sys.path.insert(0, sys.argv[1])
+from check_guide import png_pixels
+rows = png_pixels(sys.argv[2])
+top, right, bottom, left, ink = map(int, sys.argv[4:9])
+covered = int(sys.argv[9]) if len(sys.argv) > 9 else 0
+w = len(rows[0])
+edge = (ink, ink, ink, 255)
+rows = [[edge] * (left + w + right) for _ in range(top)] + \
+    [[edge] * left + r + [edge] * right for r in rows] + \
+    [[edge] * (left + w + right) for _ in range(bottom)]
+for r in rows[:covered]:
+    r[len(r) - right :] = [(240, 240, 240, 255)] * right
+W, H = len(rows[0]), len(rows)
+raw = b"".join(b"\0" + bytes(v for p in r for v in p) for r in rows)
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+with open(sys.argv[3], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+print(W, H)
+EOF_PY
+}
+show() { # NAME WIDTH HEIGHT: good.html showing that picture
+  sed "s#src=\"tray.png\"#src=\"$1.png\"#; s#width=\"[0-9]*\"#width=\"$2\"#; s#height=\"[0-9]*\"#height=\"$3\"#" \
+    "$fixture/good.html" >"$fixture/$1.html"
+}
+# The tray picture is 16 rows high or more: 5 covered rows leave the most of
+# the right edge black.
+for frame in "a margin all round|6 6 6 6 0" "an L along the right and the bottom|0 6 6 0 0" \
+  "a near-black margin partly covered|0 4 0 0 30 5"; do
+  read -r fw fh < <(framed shot$i ${frame#*|}) && show shot$i "$fw" "$fh" || rc=1
+  if guide_check "$fixture/shot$i.html"; then echo "guide check: accepted a screenshot with ${frame%%|*}"; rc=1; fi
+  i=$((i + 1))
+done
+read -r fw fh < <(framed grey 1 1 1 1 106) && show grey "$fw" "$fh" || rc=1
+guide_check "$fixture/grey.html" || { echo "guide check: refused a window's own grey frame line"; cat "$fixture/grey.html.log"; rc=1; }
 iconv -f UTF-8 -t CP932 "$fixture/good.html" >"$fixture/sjis.html"
 if guide_check "$fixture/sjis.html"; then echo "guide check: accepted a guide in Shift-JIS bytes"; rc=1; fi
 result $rc "the guide check passes a sound guide and refuses one with each fault"
