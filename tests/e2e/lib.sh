@@ -567,7 +567,7 @@ pellow_shot_around() {
         # Only the part on the screen.
         [ "$x" -lt 0 ] && w=$((w + x)) x=0
         [ "$y" -lt 0 ] && h=$((h + y)) y=0
-        [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || continue
+        if [ "$w" -le 0 ] || [ "$h" -le 0 ]; then continue; fi
         [ "$x" -lt "$x0" ] && x0=$x
         [ "$y" -lt "$y0" ] && y0=$y
         [ $((x + w)) -gt "$x1" ] && x1=$((x + w))

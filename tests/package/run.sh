@@ -227,7 +227,8 @@ show() { # NAME WIDTH HEIGHT: good.html showing that picture
 # the right edge black.
 for frame in "a margin all round|6 6 6 6 0" "an L along the right and the bottom|0 6 6 0 0" \
   "a near-black margin partly covered|0 4 0 0 30 5"; do
-  read -r fw fh < <(framed shot$i ${frame#*|}) && show shot$i "$fw" "$fh" || rc=1
+  read -r -a margins <<<"${frame#*|}"
+  read -r fw fh < <(framed "shot$i" "${margins[@]}") && show "shot$i" "$fw" "$fh" || rc=1
   if guide_check "$fixture/shot$i.html"; then echo "guide check: accepted a screenshot with ${frame%%|*}"; rc=1; fi
   i=$((i + 1))
 done
