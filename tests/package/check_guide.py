@@ -12,6 +12,8 @@
 - every <samp> holds a text the program itself shows, byte for byte: a part
   of one of the strings of src/text/Literals.h (decoded from CP932) or of the
   dialog resources;
+- it speaks to users, never of what only those who build the program see
+  (Wine, the text encoding Shift-JIS);
 - no picture has a black border: a screenshot that took in the screen behind
   a window shows it as a row or column of near-black pixels along an edge
   (half the edge or more counts, so a margin a window covers in part does too).
@@ -297,6 +299,12 @@ def main():
                 faults.append(f"{line}: the link {href!r} names no id of the page")
         elif not re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*:", href):
             local_file(href, line, "the link")
+
+    # What a user reads: the text outside tags, the alt texts too.
+    seen = re.sub(r"<[^>]*>", " ", text) + " ".join(a.get("alt") or "" for _, a, _ in guide.pictures)
+    for word in ("Wine", "Shift-JIS", "Shift_JIS"):
+        if word.lower() in seen.lower():
+            faults.append(f"the guide speaks of {word}, which its readers never see")
 
     texts = program_texts(args.root)
     for samp, line in guide.samps:

@@ -179,6 +179,8 @@ faults=(
   "a text the program does not show|s#<samp>未接続</samp>#<samp>未接続です</samp>#"
   "a link to no id|s#href=\"\#top\"#href=\"\#end\"#"
   "a link to a missing file|s#href=\"ErrorList.html\"#href=\"Errors.html\"#"
+  "a caption that speaks of Wine|s#アイコン\"#アイコン（Wine での表示）\"#"
+  "a word for those who build it|s#<p><a href#<p>Shift-JIS の <a href#"
 )
 i=0
 for case in "${faults[@]}"; do
