@@ -89,9 +89,24 @@ support=$(sed -n 's/^PELLOW_SUPPORT_URL:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/d
 [ -n "$support" ] || die "no support page address in $build/CMakeCache.txt or CMakeLists.txt"
 # Shift-JIS with CR LF and no mark, so Notepad on any Japanese Windows shows
 # it right; a character Shift-JIS has no code for stops the script.
-sed -e "s|@VERSION@|$version|g" -e "s|@SUPPORT_URL@|$support|g" "$root/docs/readme.txt" |
-  sed 's/\r$//; s/$/\r/' | iconv -f UTF-8 -t CP932 >"$dir/readme.txt" ||
-  die "docs/readme.txt holds a character Shift-JIS cannot hold"
+python3 - "$root/docs/readme.txt" "$dir/readme.txt" "$version" "$support" <<'EOF_PY' ||
+import sys
+
+source, target, version, support = sys.argv[1:5]
+with open(source, encoding="utf-8") as f:
+    text = f.read()
+text = text.replace("@VERSION@", version).replace("@SUPPORT_URL@", support)
+lines = text.replace("\r\n", "\n").split("\n")
+if lines[-1] == "":
+    lines.pop()
+try:
+    data = "".join(line + "\r\n" for line in lines).encode("cp932")
+except UnicodeEncodeError as e:
+    sys.exit(f"package: docs/readme.txt holds {text[e.start:e.end]!r}, which Shift-JIS cannot hold")
+with open(target, "wb") as f:
+    f.write(data)
+EOF_PY
+  die "no readme.txt made"
 
 if [ -f "$guide" ]; then
   guide_dir=$(dirname "$guide")
