@@ -136,6 +136,8 @@ EOF_PY
     if check "$work/mutated-m.zip" "${expect[@]}" >"$work/mutated.log" 2>&1; then
       echo "zip check: accepted $label"
       rc=1
+    else
+      echo "  $label:" && sed 's/^/    /' "$work/mutated.log"
     fi
   done
   result $rc "the zip check refuses a package with each fault"
