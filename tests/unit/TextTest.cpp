@@ -31,6 +31,9 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
         {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
         {text::kBudgetDialQuestion, 46},
+        {text::kCheckpointNotSaved, 95}, {text::kCheckpointNotRemoved, 99}, {text::kCheckpointSetAside, 93},
+        {text::kHistorySetAside, 90},    {text::kHistoryFileName, 36},      {text::kUnreadableBefore, 17},
+        {text::kUnreadableAfter, 11},    {text::kUnreadableNotCounted, 36},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
