@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds and the tests need on a Debian machine, and only
 # what is missing. As root it installs; otherwise it prints the command.
+#   bash scripts/deps.sh [PACKAGE...]   the packages named too (a tool only
+#                                       one script needs, such as chromium)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
