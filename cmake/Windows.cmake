@@ -62,6 +62,17 @@ if(PELLOW_PROGRAM_BUILD)
   # Each function and datum in a section of its own, so the link keeps only
   # what the program reaches.
   set(PELLOW_SECTIONS -ffunction-sections -fdata-sections)
+  # Nothing in the program catches an exception (RuntimeFailures.cpp ends it
+  # wherever the library would throw), so its code carries neither the
+  # exception machinery nor the unwind tables that only a throw would read.
+  list(APPEND PELLOW_SECTIONS -fno-exceptions -fno-asynchronous-unwind-tables)
+  # Nor type information, which only dynamic_cast, typeid and a catch read.
+  # Every local static the program initialises at run time is first reached
+  # on the window's thread (the dial-up callback thread and the crash guard's
+  # touch none), so their initialisation needs no lock; the run-time's lock
+  # would bring the exception machinery back with its error for a recursive
+  # initialisation.
+  list(APPEND PELLOW_SECTIONS -fno-rtti -fno-threadsafe-statics)
   target_compile_options(pellow_core PRIVATE ${PELLOW_SECTIONS})
   target_compile_options(pellow_win32 PRIVATE ${PELLOW_SECTIONS})
 
