@@ -14,6 +14,10 @@ else()
   set(PELLOW_PROGRAM_BUILD OFF)
 endif()
 
+# The most the stripped program may weigh: scripts/size.sh (the test
+# command, or the size target below) fails past it.
+set(PELLOW_SIZE_BUDGET 204800 CACHE STRING "Bytes the stripped MinSizeRel program may take at most")
+
 # Every failure message sends the user to ErrorList.html, so the list lies
 # beside the program in each build folder too, for a run from there.
 add_custom_command(
@@ -121,6 +125,14 @@ ExternalProject_Add(Pellowdraxim
             ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe
   BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe)
 add_dependencies(Pellowdraxim pellow_error_list)
+
+# The stripped program's size against its budget, with its sections:
+# cmake --build build/win32 --target size.
+add_custom_target(size
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/size.sh ${CMAKE_BINARY_DIR}
+  DEPENDS Pellowdraxim
+  USES_TERMINAL
+  VERBATIM)
 
 # The desktop port reads the icon ids from resource.h.
 target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)
