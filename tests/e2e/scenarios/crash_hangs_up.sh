@@ -6,7 +6,7 @@
 # it is gone, and the failure log gains one record in its three-line form.
 # Running out of memory is one of those ways: each form of operator new ends
 # through the same path.
-# e2e-timeout: 360
+# e2e-timeout: 240
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
