@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make libgtest-dev googletest libbenchmark-dev python3
+  cmake g++ make libgtest-dev googletest libbenchmark-dev python3 zlib1g-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool x11-utils imagemagick

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "text/Decimal.h"
 #include "text/Literals.h"
 #include "text/Sjis.h"
 
@@ -91,4 +94,19 @@ TEST(SjisFit, NeverEndsInTheFirstHalfOfACharacter) {
     for (const Case& c : cases) {
         EXPECT_EQ(sjis::Fit(c.text, c.max), c.expected) << "max " << c.max;
     }
+}
+
+// Every width and sign reaches the one formatter whole: nothing is cut to
+// another width or read with the wrong sign on the way.
+TEST(Decimal, FormatsEveryIntegerTypeAtItsFullRange) {
+    EXPECT_EQ(text::Decimal(0), "0");
+    EXPECT_EQ(text::Decimal(-1), "-1");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int8_t>::min()), "-128");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint8_t>::max()), "255");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint32_t>::max()), "4294967295");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+    EXPECT_EQ(text::Decimal(std::size_t{259}), "259");
 }
