@@ -41,7 +41,7 @@ bool CTariffDlg::DoDataExchange(bool take) {
         tariff::Rule parsed;
         if (!rule.empty() && tariff::ParseRule(rule, parsed) != tariff::RuleError::None) {
             m_controls.ShowMessage(text::kBadRulesBefore + std::string(settings::KeyOf(kRules[i]).name) +
-                                   text::kBadRuleTyped);
+                                   text::kBadRuleTyped + "\n" + text::kBadRuleExample);
             m_controls.FocusAndSelect(kRuleBoxes[i]);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "settings/Keys.h"
 
 #include "actions/Shell.h"
+#include "text/Decimal.h"
 
 namespace settings {
 namespace {
@@ -184,7 +185,7 @@ std::string ValueText(const Key& key, const Settings& s) {
         case Kind::Flag:
             return DigitText(key.Number(s));
         case Kind::Number:
-            return std::to_string(key.Number(s));
+            return text::Decimal(key.Number(s));
         case Kind::Text:
             break;
     }

@@ -18,7 +18,14 @@ int Win32Dialogs::Run(int templateId) {
     DialogPorts ports = m_ports;
     ports.dialogs = this;
     Dialog dialog(host, ports);
-    return host.Run(m_instance, templateId, dialog);
+    // One dialog opened from another is owned by it: the system keeps the
+    // first from taking clicks while the second is open, and gives it back
+    // the activation when the second closes.
+    const HWND owner = m_open;
+    host.OnOpen([this](HWND hwnd) { m_open = hwnd; });
+    const int result = host.Run(m_instance, templateId, dialog, owner);
+    m_open = owner;
+    return result;
 }
 
 int Win32Dialogs::RunSchedule() { return Run<CScheduleDlg>(IDD_SCHEDULE); }

@@ -30,4 +30,6 @@ private:
     HINSTANCE m_instance;
     std::wstring m_caption;
     DialogPorts m_ports;
+    // The dialog open now, which owns one opened from it.
+    HWND m_open = nullptr;
 };

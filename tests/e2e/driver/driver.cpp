@@ -492,12 +492,17 @@ int MenuGone(DWORD ms) {
 
 // ---- Dialogs -------------------------------------------------------------
 
-// The program's dialogs and the file chooser have no owner; the boxes they
-// show belong to them. A message box of the tray window has an owner too,
-// so an unowned #32770 of that caption is always the dialog.
+// The program's dialogs and the file chooser have no owner, or, for one
+// dialog opened from another, that dialog; the boxes they show belong to
+// them. A message box of the tray window is owned by that window, so a
+// #32770 of that caption without an owner, or owned by another #32770, is
+// always the dialog.
 HWND FindDialog(const wchar_t* caption) {
-    for (HWND wnd : TopLevel({L"#32770", caption, true}))
-        if (GetWindow(wnd, GW_OWNER) == nullptr) return wnd;
+    for (HWND wnd : TopLevel({L"#32770", caption, true})) {
+        const HWND owner = GetWindow(wnd, GW_OWNER);
+        wchar_t cls[16] = {};
+        if (owner == nullptr || (GetClassNameW(owner, cls, 16) > 0 && lstrcmpW(cls, L"#32770") == 0)) return wnd;
+    }
     return nullptr;
 }
 
