@@ -206,6 +206,7 @@ void CTrayWnd::ReloadSettings() {
             break;
     }
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {

@@ -74,6 +74,7 @@ int CTrayWnd::OnCreate() {
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
+    TellBadBudget();
     return 0;
 }
 
@@ -181,6 +182,7 @@ void CTrayWnd::LoadSettings() {
     if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 bool CTrayWnd::RereadSettings() {

@@ -362,7 +362,11 @@ private:
     // Whether the budget keeps the schedule and a dial again after a drop
     // from dialling now.
     bool BudgetStopsDials(const LocalTime& now);
+    // A failed write is told once in a run.
     void RememberTold(const budget::Told& told);
+    // Month or Action values the file holds that are none, told once until
+    // they change.
+    void TellBadBudget();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -440,4 +444,6 @@ private:
         std::int64_t finishedYen = 0;
     };
     BudgetMonth m_budget;
+    int m_badBudgetTold = 0;       // the faults the last notice named
+    bool m_toldWriteTold = false;  // a failed Told write was told in this run
 };

@@ -31,6 +31,9 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
         {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
         {text::kBudgetDialQuestion, 46},
+        {text::kSettingsUnreadable, 138}, {text::kBadBudgetBefore, 24},  {text::kBadBudgetNotDigits, 31},
+        {text::kBadBudgetTooLarge, 33},   {text::kBadBudgetNotSwitch, 29}, {text::kBadBudgetNoBudget, 24},
+        {text::kBadBudgetNoHangUp, 28},   {text::kBudgetToldNotSaved, 96},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
