@@ -51,9 +51,11 @@ bool CLaunchListDlg::DoDataExchange(bool take) {
 }
 
 bool CLaunchListDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     m_controls.BringToFront();
     LoadSlots();
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     return true;
 }
 

@@ -61,6 +61,7 @@ bool CScheduleDlg::DoDataExchange(bool take) {
 void CScheduleDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CScheduleDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     // The program has no window of its own that could hold the foreground.
     m_controls.BringToFront();
@@ -73,11 +74,15 @@ bool CScheduleDlg::OnInitDialog() {
     const int chosen = ras::FindChosenEntry(m_entryNames, stored, m_fields.SelectHostName);
     m_fields.SelectHost = chosen < 0 ? stored : chosen;
     m_controls.ListSelect(IDC_ENTRYLIST, chosen);
+    // Before the write-back below: a read the file refused gave a default,
+    // which must not reach the file.
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     // Written back as found, so a file without the key gets "0", and a
     // position that moved is mended. Not a save the user asked for: a
     // failure here is not told.
     settings::WriteKey(settings::KeyOf(KeyId::SelectHost), m_fields, p);
     LoadFields(kLoadBothSounds);
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     return true;
 }
 

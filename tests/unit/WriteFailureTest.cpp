@@ -13,6 +13,7 @@
 #include "dialogs/EntryPickDlg.h"
 #include "dialogs/LaunchListDlg.h"
 #include "dialogs/ScheduleDlg.h"
+#include "dialogs/TariffDlg.h"
 #include "fakes/FakeDialogControls.h"
 #include "fakes/FakeFileChooser.h"
 #include "resource.h"
@@ -317,4 +318,111 @@ TEST_F(WindowWriteFailure, PickOverAFileThatCannotBeReadKeepsTheSettingsHeld) {
     EXPECT_EQ(wnd.settings().Prog, held.Prog);
     EXPECT_EQ(wnd.settings().TimerFlag, 1);
     EXPECT_TRUE(Traced("settings file could not be read; kept the settings in memory"));
+}
+
+namespace {
+
+// The real file behind, taken by another program (every read then gives its
+// default) once the dialog has made reads reads of it.
+class TakenAfter final : public IProfile {
+public:
+    TakenAfter(JournalingProfile& inner, int reads) : m_inner(inner), m_left(reads) {}
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
+                          const char* file) override {
+        Count();
+        return m_inner.GetString(section, key, def, size, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        Count();
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool Unreadable(const char* file) override {
+        if (m_left == 0) m_inner.failReads = true;
+        return m_inner.Unreadable(file);
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
+        return m_inner.WriteString(section, key, value, file);
+    }
+    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+
+private:
+    void Count() {
+        if (m_left == 0) m_inner.failReads = true;
+        else --m_left;
+    }
+    JournalingProfile& m_inner;
+    int m_left;
+};
+
+}  // namespace
+
+TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesNothing) {
+    enum class Dlg { Schedule, LaunchList, Picker, Tariff };
+    struct Case {
+        const char* name;
+        Dlg dlg;
+        int readsBefore;  // reads the dialog makes before the file is taken
+        // The entry's position, read whole before the file was taken, is
+        // written back as found (the same bytes); nothing else is.
+        bool entryWrittenBack = false;
+    };
+    const Case cases[] = {
+        {"settings, taken before", Dlg::Schedule, 0},
+        {"settings, taken during the entry's reads", Dlg::Schedule, 1},
+        {"settings, taken during the fields' reads", Dlg::Schedule, 6, true},
+        {"launch list, taken before", Dlg::LaunchList, 0},
+        {"launch list, taken during its reads", Dlg::LaunchList, 3},
+        {"picker, taken before", Dlg::Picker, 0},
+        {"picker, taken during its reads", Dlg::Picker, 1},
+        {"tariff, taken before", Dlg::Tariff, 0},
+        {"tariff, taken during its reads", Dlg::Tariff, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls.Reset();
+        profile.failReads = false;
+        Prepare();
+        const std::string file = FileText();
+        TakenAfter taken(profile, c.readsBefore);
+        DialogPorts ports = Ports();
+        ports.profile = &taken;
+        std::optional<CScheduleDlg> schedule;
+        std::optional<CLaunchListDlg> launch;
+        std::optional<CEntryPickDlg> picker;
+        std::optional<CTariffDlg> tariff;
+        IDialogEvents* events = nullptr;
+        switch (c.dlg) {
+            case Dlg::Schedule:
+                events = &schedule.emplace(controls, ports);
+                break;
+            case Dlg::LaunchList:
+                events = &launch.emplace(controls, ports);
+                break;
+            case Dlg::Picker:
+                events = &picker.emplace(controls, ports);
+                break;
+            case Dlg::Tariff:
+                events = &tariff.emplace(controls, ports);
+                break;
+        }
+        controls.Bind(events);
+        const std::size_t mark = Mark();
+        events->OnInitDialog();
+        EXPECT_EQ(controls.messages, std::vector<std::string>{text::kSettingsUnreadable});
+        EXPECT_EQ(controls.ended, std::optional<int>(dlgcode::kIdCancel));
+        const std::vector<std::string> written = Since(mark, "WriteProfile");
+        if (c.entryWrittenBack) EXPECT_EQ(written, std::vector<std::string>{"WriteProfile TimeSet SelectHost=1"});
+        else EXPECT_TRUE(written.empty());
+        profile.failReads = false;
+        EXPECT_EQ(FileText(), file);
+    }
+}
+
+TEST_F(DialogWriteFailure, ADialogOverAFileThatReadsOpensAsBefore) {
+    CLaunchListDlg dlg(controls, Ports());
+    controls.Bind(&dlg);
+    dlg.OnInitDialog();
+    EXPECT_TRUE(controls.messages.empty());
+    EXPECT_FALSE(controls.ended.has_value());
+    EXPECT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe");
 }
