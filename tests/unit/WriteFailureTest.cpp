@@ -426,3 +426,60 @@ TEST_F(DialogWriteFailure, ADialogOverAFileThatReadsOpensAsBefore) {
     EXPECT_FALSE(controls.ended.has_value());
     EXPECT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe");
 }
+
+TEST_F(WindowWriteFailure, ARefusedSettingStaysOverEveryReloadAndIsWrittenWithTheNextWriteThatSucceeds) {
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const Case cases[] = {
+        {"connection history", [this] { wnd.OnCommand(IDM_HISTORY); }},
+        {"settings dialog", [this] { wnd.OnCommand(IDM_SETTINGS); }},
+        {"launch-list dialog", [this] { wnd.OnCommand(IDM_LAUNCHSETTINGS); }},
+        {"picker, before its dial",
+         [this] {
+             dialogs.answers = {2};  // the picker cancelled: no dial, no reload
+             wnd.OnTrayNotify(kRButtonDblClk);
+             dialogs.pickedEntry = 1;
+             wnd.OnTrayNotify(kRButtonDblClk);
+             Settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        writes = settings::WriteFailures{};
+        Start(std::string(kSwitchesOff) + "StartHour=9\r\nStartMin=0\r\nEndHour=9\r\nEndMin=1\r\n");
+        const std::string file = dir.Read("Pellowdraxim.ini");
+        profile.failWrites = true;  // read-only, or the disk full
+        wnd.OnCommand(IDM_TIMERWATCH);
+        wnd.OnCommand(IDM_AUTOCLOSE);
+        ASSERT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
+
+        c.reload();
+        EXPECT_EQ(wnd.settings().TimerFlag, 1) << "the watch the user set";
+        EXPECT_EQ(wnd.settings().CloseFlag, 1);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "and it still runs";
+        EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file) << "the file refused them";
+        // The menu's marks show them.
+        desktop.menus.clear();
+        wnd.OnTrayNotify(kRButtonDown);
+        ASSERT_EQ(desktop.menus.size(), 1u);
+        const auto& items = desktop.menus.begin()->second;
+        EXPECT_EQ(items[1].id, static_cast<std::uint32_t>(IDM_TIMERWATCH));
+        EXPECT_EQ(items[1].flags, menu::kChecked);
+        EXPECT_EQ(items[2].flags, menu::kChecked);
+        wnd.OnCommand(IDM_SHOWMENU);
+
+        // The file takes writes again: the next one brings the kept ones.
+        profile.failWrites = false;
+        wnd.OnCommand(IDM_LAUNCHTOGGLE);
+        EXPECT_EQ(FileValue("TimerFlag"), "1");
+        EXPECT_EQ(FileValue("CloseFlag"), "1");
+        EXPECT_EQ(FileValue("ProgFlag"), "1");
+        wnd.OnCommand(IDM_HISTORY);
+        EXPECT_EQ(wnd.settings().TimerFlag, 1);
+        EXPECT_EQ(desktop.notices.size(), 1u);
+        wnd.OnClose();
+    }
+}
