@@ -9,6 +9,7 @@
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/OpenDialogs.h"
 
 class Win32Dialogs final : public IDialogs {
 public:
@@ -30,4 +31,5 @@ private:
     HINSTANCE m_instance;
     std::wstring m_caption;
     DialogPorts m_ports;
+    dialogs::OpenDialogs m_open;
 };
