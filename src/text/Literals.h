@@ -317,7 +317,8 @@ inline constexpr char kBudgetDialQuestion[] =
 // A dialog that writes the settings file is not opened while the file is
 // there but cannot be read: it would show defaults, and its OK write them
 // over the user's settings.
-// 設定ファイル Pellowdraxim.ini を読み込めないため、設定画面を開けませんでした。ほかのプログラムがファイルを使っていないか確かめてください。 (138 bytes)
+// 設定ファイル Pellowdraxim.ini を読み込めないため、設定画面を開けませんでした。
+// ほかのプログラムがファイルを使っていないか確かめてください。 (138 bytes)
 inline constexpr char kSettingsUnreadable[] =
     "\x90\xDD\x92\xE8\x83\x74\x83\x40\x83\x43\x83\x8B\x20\x50\x65\x6C\x6C\x6F\x77\x64\x72\x61\x78\x69"
     "\x6D\x2E\x69\x6E\x69\x20\x82\xF0\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xC8\x82\xA2\x82\xBD\x82\xDF"
