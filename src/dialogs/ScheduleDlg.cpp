@@ -1,5 +1,7 @@
 #include "dialogs/ScheduleDlg.h"
 
+#include <utility>
+
 #include "connection/RasEnum.h"
 #include "dialogs/EntryList.h"
 #include "dialogs/Exchange.h"
@@ -113,9 +115,13 @@ bool CScheduleDlg::SaveFields() {
 
 void CScheduleDlg::LoadFields(int mode) {
     IProfile& p = *m_ports.profile;
-    for (const KeyId id : kLoadOrder) Read(p, id, m_fields);
-    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly) Read(p, KeyId::SoundEnd, m_fields);
-    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, m_fields);
+    Settings read = m_fields;
+    for (const KeyId id : kLoadOrder) Read(p, id, read);
+    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly) Read(p, KeyId::SoundEnd, read);
+    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, read);
+    // A file taken by another program since the dialog opened reads as
+    // defaults: the boxes keep what they hold, so OK cannot write those.
+    if (!p.Unreadable(settings::kFile)) m_fields = std::move(read);
     DoDataExchange(false);
 }
 

@@ -418,13 +418,50 @@ TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesN
     }
 }
 
-TEST_F(DialogWriteFailure, ADialogOverAFileThatReadsOpensAsBefore) {
-    CLaunchListDlg dlg(controls, Ports());
-    controls.Bind(&dlg);
-    dlg.OnInitDialog();
-    EXPECT_TRUE(controls.messages.empty());
-    EXPECT_FALSE(controls.ended.has_value());
-    EXPECT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe");
+TEST_F(DialogWriteFailure, ABrowseWhileTheFileIsTakenKeepsTheBoxesAndOkWritesThemOnceItIsFree) {
+    // Opened over a file that reads; another program takes it while the
+    // dialog is open, and the browse's reload reads only defaults.
+    {
+        CLaunchListDlg dlg(controls, Ports());
+        controls.Bind(&dlg);
+        dlg.OnInitDialog();
+        EXPECT_TRUE(controls.messages.empty());
+        EXPECT_FALSE(controls.ended.has_value());
+        ASSERT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe");
+        profile.failReads = true;
+        profile.failWrites = true;
+        chooser.QueueChoice("C:\\b.exe");
+        controls.Press(IDC_SLOT4_BROWSE);
+        EXPECT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe") << "not the empty slot the taken file reads as";
+        EXPECT_EQ(controls.Text(IDC_INTERVAL), "5");
+        EXPECT_EQ(controls.Text(IDC_SLOT4), "C:\\b.exe");
+        profile.failReads = false;
+        profile.failWrites = false;
+        controls.PressEnter();
+        EXPECT_EQ(Stored("ProgSet", "1"), "C:\\a.exe");
+        EXPECT_EQ(Stored("ProgSet", "4"), "C:\\b.exe");
+        EXPECT_EQ(Stored("ProgSet", "Time"), "5");
+    }
+    controls.Reset();
+    writes = settings::WriteFailures{};
+    {
+        CScheduleDlg dlg(controls, Ports());
+        controls.Bind(&dlg);
+        dlg.OnInitDialog();
+        ASSERT_EQ(controls.Text(IDC_STARTHOUR), "9");
+        profile.failReads = true;
+        profile.failWrites = true;
+        chooser.QueueChoice("C:\\chosen\\x.wav");
+        controls.Press(IDC_SOUND_BROWSE);
+        EXPECT_EQ(controls.Text(IDC_STARTHOUR), "9") << "not the 99 of a missing key";
+        EXPECT_EQ(controls.Text(IDC_ENDMIN), "30");
+        profile.failReads = false;
+        profile.failWrites = false;
+        controls.PressEnter();
+        EXPECT_EQ(Stored("TimeSet", "StartHour"), "9");
+        EXPECT_EQ(Stored("TimeSet", "EndMin"), "30");
+        EXPECT_EQ(Stored("TimeSet", "ReCount"), "3");
+    }
 }
 
 TEST_F(WindowWriteFailure, ARefusedSettingStaysOverEveryReloadAndIsWrittenWithTheNextWriteThatSucceeds) {
