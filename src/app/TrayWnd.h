@@ -168,6 +168,7 @@ public:
     void OnIconSizeChanged() override;
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;
     void OnSoundEnded(std::uint32_t id) override;
+    void OnQuit() override;
 
     // Brings the window forward and shows a modal box; returns the button.
     int ShowNotice(const std::string& text, unsigned type);
@@ -252,7 +253,8 @@ private:
     void StopMonitorTimer();
     void StartStatusTimer();
     void StopStatusTimer();
-    void StartMeter();
+    // outside: what a unit costs where no tariff rule holds.
+    void StartMeter(tariff::Price outside);
 
     // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
     // needs from the settings; a reload meanwhile changes nothing of it.
@@ -275,6 +277,16 @@ private:
     bool HangUpAttempt();
     // false when the timer could not be started; the dial is then over.
     bool StartDialTimer(std::uint32_t ms);
+    // The handle is hung up: it may take a while to close.
+    void LineHungUp(ras::ConnHandle conn);
+    // True when the handle last hung up is gone (or was never there).
+    bool PortClosed();
+    void PortWaitTick();
+    // Asks how a dial under way stands, in case its outcome is never told.
+    void AttemptPoll();
+    void DialNow();
+    // The end-minute shutdown, once the port hung up is gone (3 s at most).
+    void ShutDownOncePortClosed();
     void StopDialTimer();
     // Carries out what the table decides for an action now.
     dialrules::Response Respond(dialrules::Action action) const;
@@ -345,6 +357,13 @@ private:
     // written with the next one, and the user is told once in a run.
     bool AppendHistory(std::string_view lines);
     void TellHistoryNotSaved();
+    // Removes the checkpoint once its lines are in the history; one that
+    // stays is told once in a run.
+    void RemoveCheckpoint();
+    // A balloon, once in a run for each flag.
+    void TellOnce(bool& told, const std::string& text);
+    // Lines of the history that are no call, told once in a run.
+    void TellUnreadableLines(std::size_t count);
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
     // total of a month is read from the history at connect, after each call
@@ -361,7 +380,9 @@ private:
     void TellBudget();
     // Whether the budget keeps the schedule and a dial again after a drop
     // from dialling now.
-    bool BudgetStopsDials(const LocalTime& now);
+    // outside: what the next call's unit costs outside every rule, where its
+    // line is known (a line dialled again after a drop is of the same kind).
+    bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
     // A failed write is told once in a run.
     void RememberTold(const budget::Told& told);
     // Month or Action values the file holds that are none, told once until
@@ -396,7 +417,8 @@ private:
     HeldMenu m_menu;
 
     // One dial, from its start to its outcome.
-    enum class DialState { Idle, Question, EndWait, Attempt, RedialWait, Closing };
+    // PortWait: the attempt waits for the handle hung up before it to be gone.
+    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, Closing };
     struct DialJob {
         DialState state = DialState::Idle;
         // The settings as they were when the dial began.
@@ -404,6 +426,9 @@ private:
         bool launches = false;  // start the launch list once connected
         std::string entryName;
         std::string entryNumber;  // the entry's own local number
+        // The entry's device type: a VPN or broadband entry gets no number.
+        std::string deviceType;
+        bool numbered = true;
         // Holds the stored password: wiped whenever the dial ends.
         ras::DialRecord record;
         int redials = 0;  // redials made so far: the attempt number of the tips
@@ -413,6 +438,11 @@ private:
         bool pastBudget = false;
     };
     DialJob m_dial;
+    // The handle last hung up, until the service answers that it is gone:
+    // a dial on the same port before then meets it still closing.
+    ras::ConnHandle m_closingConn = 0;
+    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
+    bool m_shutDownWait = false;        // the shutdown waits for that port
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;
@@ -437,6 +467,15 @@ private:
     history::LineBuffer m_callLine;
     std::string m_unwrittenLines;  // lines the history did not take yet
     bool m_historyTold = false;
+    // The history's own notices, each told once in a run.
+    struct HistoryNotices {
+        bool unreadable = false;          // lines that are no call
+        bool setAside = false;            // a torn last line moved aside
+        bool checkpointAside = false;     // checkpoint lines moved aside
+        bool checkpointStuck = false;     // a checkpoint that stays
+        bool checkpointNotSaved = false;  // a checkpoint not written
+    };
+    HistoryNotices m_historyNotices;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {

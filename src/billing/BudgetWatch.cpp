@@ -28,9 +28,11 @@ void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     m_budget.month = budget::MonthOf(t);
     m_budget.finishedYen = 0;
     std::vector<history::Call> calls;
-    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls))
+    std::size_t unreadable = 0;
+    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls, &unreadable)) {
         m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
-    else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
+        TellUnreadableLines(unreadable);
+    } else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
     if (!m_unwrittenLines.empty())
         m_budget.finishedYen +=
@@ -120,14 +122,14 @@ void CTrayWnd::TellBudget() {
     ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
 }
 
-bool CTrayWnd::BudgetStopsDials(const LocalTime& now) {
+bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {
     if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0) return false;
     const int month = budget::MonthOf(now);
     if (m_budget.month != month) ReadBudgetMonth(now);
     const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     if (told.stoppedAt == m_settings.BudgetMonth) return true;
     // No call stopped yet, but its first unit would already pass.
-    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now)).yen;
+    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now), outside).yen;
     return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
 }
 

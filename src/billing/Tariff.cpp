@@ -158,7 +158,7 @@ std::uint32_t WeekSecond(const LocalTime& t) {
            static_cast<std::uint32_t>((t.hour * 60 + t.minute) * 60 + t.second) % kSecondsPerDay;
 }
 
-Price PriceAt(const Table& table, std::uint32_t weekSecond) {
+Price PriceAt(const Table& table, std::uint32_t weekSecond, Price outside) {
     const std::uint32_t s = weekSecond % kSecondsPerWeek;
     const unsigned day = s / kSecondsPerDay;
     const std::uint32_t minute = s % kSecondsPerDay / 60;
@@ -166,16 +166,17 @@ Price PriceAt(const Table& table, std::uint32_t weekSecond) {
         const Rule& rule = table.rules[i];
         if (Holds(rule, day, minute)) return Price{rule.yen, rule.seconds};
     }
-    return Price{kDefaultYen, kDefaultSeconds};
+    return outside;
 }
 
 Price NextUnitPrice(const Table& table, const Charge& charge) {
-    return PriceAt(table, (charge.start + charge.nextUnit) % kSecondsPerWeek);
+    return PriceAt(table, (charge.start + charge.nextUnit) % kSecondsPerWeek, charge.outside);
 }
 
-Charge Begin(const Table& table, std::uint32_t startWeekSecond) {
+Charge Begin(const Table& table, std::uint32_t startWeekSecond, Price outside) {
     Charge c;
     c.start = startWeekSecond % kSecondsPerWeek;
+    c.outside = outside;
     ChargeUnit(c, table);
     return c;
 }
@@ -183,7 +184,7 @@ Charge Begin(const Table& table, std::uint32_t startWeekSecond) {
 bool Advance(Charge& charge, const Table& table, std::uint32_t elapsed) {
     bool changed = false;
     if (elapsed < charge.unitStart) {
-        charge = Begin(table, charge.start);
+        charge = Begin(table, charge.start, charge.outside);
         changed = true;
     }
     while (elapsed >= charge.nextUnit) {
@@ -193,8 +194,8 @@ bool Advance(Charge& charge, const Table& table, std::uint32_t elapsed) {
     return changed;
 }
 
-Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed) {
-    Charge c = Begin(table, startWeekSecond);
+Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed, Price outside) {
+    Charge c = Begin(table, startWeekSecond, outside);
     Advance(c, table, elapsed);
     return c;
 }

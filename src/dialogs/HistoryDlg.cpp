@@ -96,15 +96,24 @@ void CHistoryDlg::MoveMonth(int delta) {
 
 void CHistoryDlg::Show() {
     std::vector<history::Call> calls;
-    if (!history::ReadMonth(*m_ports.history, m_year, m_month, calls) && !m_toldUnreadable) {
+    std::size_t unreadable = 0;
+    if (!history::ReadMonth(*m_ports.history, m_year, m_month, calls, &unreadable) && !m_toldUnreadable) {
         m_toldUnreadable = true;
         m_controls.ShowMessage(text::kHistoryNotRead);
     }
+    ShowUnreadable(unreadable);
     // The call under way is in the checkpoint, not yet in the history: it
-    // counts with what it has cost so far, shown as under way.
+    // counts with what it has cost so far, shown as under way. A line of it
+    // that the history already holds (a checkpoint that could not be
+    // removed) is that call, not another.
     std::string checkpoint;
     std::vector<history::Call> underWay;
     if (m_ports.history->ReadCheckpoint(checkpoint)) underWay = history::CallsOfMonth(checkpoint, m_year, m_month);
+    std::erase_if(underWay, [&](const history::Call& u) {
+        for (const history::Call& c : calls)
+            if (c.start == u.start && c.entry == u.entry) return true;
+        return false;
+    });
 
     m_controls.ListReset(IDC_HIST_LIST);
     for (const history::Call& c : calls) m_controls.ListAdd(IDC_HIST_LIST, history::ListRow(c, false));
@@ -133,6 +142,13 @@ void CHistoryDlg::Show() {
         m_controls.SetText(IDC_HIST_BUDGET, text::kBudgetOf + std::to_string(s.BudgetMonth) + text::kBudgetUsedBefore +
                                                 std::to_string(percent) + text::kBudgetUsedAfter);
     }
+}
+
+void CHistoryDlg::ShowUnreadable(std::size_t count) {
+    // Empty while every line reads, so the dialog looks as it always did.
+    m_controls.SetText(
+        IDC_HIST_UNREADABLE,
+        count == 0 ? std::string() : text::kUnreadableBefore + std::to_string(count) + text::kUnreadableAfter);
 }
 
 void CHistoryDlg::OpenCsv() {

@@ -46,6 +46,8 @@ public:
     void MoveMonth(int delta);
     void OpenCsv();
     void Show();
+    // How many lines of the history the read passed over, in a line of its own.
+    void ShowUnreadable(std::size_t count);
 
     int Year() const { return m_year; }
     int Month() const { return m_month; }

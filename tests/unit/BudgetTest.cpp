@@ -379,3 +379,42 @@ TEST_F(BudgetTest, AToldWriteTheFileRefusedIsToldOnceInARunByBalloon) {
     EXPECT_EQ(desktop.balloons, std::vector<std::string>{text::kBudgetToldNotSaved});
     EXPECT_EQ(Told(), "") << "the file kept what it had";
 }
+
+// A VPN or broadband line is flat-rate: outside every rule it spends nothing
+// of the budget, so the budget never hangs it up, and a drop inside the
+// window is dialled again even when a numbered line's first unit would pass.
+TEST_F(BudgetTest, AFlatRateLineIsNeitherHungUpNorKeptFromRedialling) {
+    clock.SetTime(10, 0, 0);
+    ras.entries[0].deviceType = "PPPoE";
+    StartWith(std::string(kWindow) + "TimerFlag=1\r\n", "Month=30\r\nAction=1\r\n");
+    wnd.OnCommand(IDM_CONNECT);
+    Settle();
+    ASSERT_NE(g_hRasConn, 0u);
+    EXPECT_EQ(NoticesOf(text::kBudgetDialQuestion), 0);
+    // A numbered line would be hung up before its fourth unit, at 539 s.
+    Ticks(4000);
+    ASSERT_NE(g_hRasConn, 0u) << "never hung up for the budget";
+    EXPECT_EQ(wnd.yen(), 0);
+    EXPECT_EQ(NoticesOf(text::kBudgetHungUp), 0);
+    wnd.OnClose();
+
+    // 25 yen spent this month: a numbered line's first unit would pass 30,
+    // so the dial by hand asks; the flat-rate line dropped inside the window
+    // is dialled again all the same.
+    Reset();
+    history.file.clear();
+    Finished({2026, 12, 2, 12, 0, 0}, 25);
+    StartWith(std::string(kWindow) + "TimerFlag=1\r\n", "Month=30\r\nAction=1\r\n");
+    desktop.noticeAnswers = {notice::kIdOk};
+    wnd.OnCommand(IDM_CONNECT);
+    Settle();
+    ASSERT_NE(g_hRasConn, 0u);
+    journal.Clear();
+    ras.connections.clear();
+    wnd.StatusTick();
+    Settle();
+    EXPECT_NE(g_hRasConn, 0u) << "dialled again after the drop";
+    EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
+    EXPECT_EQ(NoticesOf(text::kLineDropped), 0);
+    wnd.OnClose();
+}

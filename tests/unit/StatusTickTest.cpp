@@ -17,7 +17,11 @@ protected:
     std::vector<std::string> AfterPoll() const {
         const auto& lines = journal.lines();
         std::size_t at = lines.size();
-        while (at > 0 && !lines[at - 1].starts_with("GetConnectStatus")) --at;
+        // The poll is the last status asked of the line that was up; a dial
+        // again asks after that handle once more, to know its port is gone.
+        while (at > 0 && !(lines[at - 1].starts_with("GetConnectStatus") &&
+                           (at == lines.size() || !lines[at].starts_with("Dial "))))
+            --at;
         return std::vector<std::string>(lines.begin() + static_cast<long>(at), lines.end());
     }
 };
@@ -114,7 +118,12 @@ TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
                                              "GetEntryDialParams " + kKaisha,
                                              "GetEntryProperties " + kKaisha,
                                              "NotifyIcon Modify",
+                                             // the port hung up is gone before the dial again
+                                             "GetConnectStatus 20480",
                                              "Dial " + kKaisha + " " + kNumber,
+                                             // the attempt's own status poll, stopped at its outcome
+                                             "SetTimer 4659 5000",
+                                             "KillTimer 4659",
                                              "SetTimer 4657 1000",
                                              "NotifyIcon Modify",
                                              "GetConnectionStatistics 20481"};

@@ -34,6 +34,9 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kSettingsUnreadable, 138}, {text::kBadBudgetBefore, 24},  {text::kBadBudgetNotDigits, 31},
         {text::kBadBudgetTooLarge, 33},   {text::kBadBudgetNotSwitch, 29}, {text::kBadBudgetNoBudget, 24},
         {text::kBadBudgetNoHangUp, 28},   {text::kBudgetToldNotSaved, 96},
+        {text::kCheckpointNotSaved, 95}, {text::kCheckpointNotRemoved, 99}, {text::kCheckpointSetAside, 93},
+        {text::kHistorySetAside, 90},    {text::kHistoryFileName, 36},      {text::kUnreadableBefore, 17},
+        {text::kUnreadableAfter, 11},    {text::kUnreadableNotCounted, 36},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
