@@ -333,22 +333,26 @@ TEST_F(BudgetTest, AValueThatIsNoneIsToldOnceUntilItChanges) {
 
     // A dialog that left them as they were says nothing again.
     wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
     EXPECT_EQ(desktop.balloons.size(), 1u);
 
     // Broken another way, it is told again; mended, nothing; broken as
     // before after that, told again.
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=100000000\r\nAction=7\r\n");
     wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
     ASSERT_EQ(desktop.balloons.size(), 2u);
     EXPECT_EQ(desktop.balloons[1],
               BadBudget("Month", ValueFault::OutOfRange) + BadBudget("Action", ValueFault::OutOfRange));
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=1000\r\nAction=1\r\n");
     wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
     EXPECT_EQ(desktop.balloons.size(), 2u);
     EXPECT_EQ(wnd.settings().BudgetMonth, 1000);
     EXPECT_EQ(wnd.settings().BudgetAction, 1);
     dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=abc\r\n");
     wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
     ASSERT_EQ(desktop.balloons.size(), 3u);
     EXPECT_EQ(desktop.balloons[2], BadBudget("Month", ValueFault::NotDigits));
 }
@@ -373,11 +377,11 @@ TEST_F(BudgetTest, AToldWriteTheFileRefusedIsToldOnceInARunByBalloon) {
     profile.failWrites = true;
     desktop.balloons.clear();
     Ticks(7 * 180);  // 80 %: Told written, refused
-    EXPECT_EQ(NoticesOf(text::kBudgetNear), 1);
-    EXPECT_EQ(desktop.balloons, std::vector<std::string>{text::kBudgetToldNotSaved});
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetToldNotSaved), 1);
     Ticks(2 * 180);  // 100 %: refused again, not told again
-    EXPECT_EQ(NoticesOf(text::kBudgetFull), 1);
-    EXPECT_EQ(desktop.balloons, std::vector<std::string>{text::kBudgetToldNotSaved});
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetToldNotSaved), 1);
     EXPECT_EQ(Told(), "") << "the file kept what it had";
 }
 
