@@ -249,6 +249,7 @@ void CTrayWnd::ReloadSettings() {
             break;
     }
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {

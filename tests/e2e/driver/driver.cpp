@@ -515,6 +515,24 @@ HWND WaitDialog(const wchar_t* caption, DWORD ms) {
     }
 }
 
+// Waits until the foreground window is the dialog of that caption; on a
+// timeout names the window that is in front instead.
+int WaitForeground(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        const HWND front = GetForegroundWindow();
+        HWND dialog = FindDialog(caption);
+        if (dialog && front == dialog) return 0;
+        if (deadline.Passed()) {
+            wchar_t title[512] = {};
+            if (front) GetWindowTextW(front, title, 512);
+            Err(std::wstring(L"in front: \"") + title + L"\"");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
+
 int DialogGone(const wchar_t* caption, DWORD ms) {
     Deadline deadline(ms);
     while (FindDialog(caption) != nullptr) {
@@ -1109,6 +1127,8 @@ int CmdDlgWait(const Args& a) { return WaitDialog(a.Text(0), a.Ms(1)) != nullptr
 
 int CmdDlgGone(const Args& a) { return DialogGone(a.Text(0), a.Ms(1)); }
 
+int CmdDlgFront(const Args& a) { return WaitForeground(a.Text(0), a.Ms(1)); }
+
 int CmdDlgRect(const Args& a) { return DialogRect(a.Text(0)); }
 
 int CmdDlgSet(const Args& a) { return DialogSet(a.Text(0), a.Id(1), a.Text(2)); }
@@ -1219,6 +1239,9 @@ const Command kCommands[] = {
     {L"dlg-wait", "sn", CmdDlgWait},
     // dlg-gone CAPTION TIMEOUT_MS            exit 0 once none shows
     {L"dlg-gone", "sn", CmdDlgGone},
+    // dlg-front CAPTION TIMEOUT_MS           exit 0 once that dialog is the foreground window;
+    //                                        else name the window in front on stderr
+    {L"dlg-front", "sn", CmdDlgFront},
     // dlg-rect CAPTION                       print the dialog's window on screen: X Y W H
     {L"dlg-rect", "s", CmdDlgRect},
     // dlg-set CAPTION ID TEXT                set a control's text (WM_SETTEXT)
