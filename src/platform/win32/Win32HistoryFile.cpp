@@ -124,9 +124,12 @@ bool HistoryIsUtf8(std::string_view head) {
 }  // namespace win32
 
 Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint)
+    : Win32HistoryFile(std::move(history), std::move(checkpoint), settings::SystemRawFiles()) {}
+
+Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint, IRawFiles& raw)
     : m_history(std::move(history)),
       m_checkpoint(std::move(checkpoint)),
-      m_checkpointTemp(m_checkpoint + L".tmp"),
+      m_checkpointWriter(raw),
       m_aside(m_history.empty() ? std::wstring() : m_history + L".bad") {}
 
 AppendResult Win32HistoryFile::Append(std::string_view header, std::string_view lines, const LocalTime& now) {
@@ -174,23 +177,9 @@ bool Win32HistoryFile::SetAside(std::string_view lines, const LocalTime& now) {
 
 bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {
     if (m_checkpoint.empty()) return false;
-    HANDLE h =
-        CreateFileW(m_checkpointTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        win32::TraceLastError(L"CreateFileW(checkpoint)");
-        return false;
-    }
-    // On the disk before it takes the checkpoint's name, so a power cut
-    // after the move cannot leave an empty checkpoint.
-    bool ok = WriteAll(h, bytes.data(), bytes.size()) && FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    ok = ok && MoveFileExW(m_checkpointTemp.c_str(), m_checkpoint.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        win32::TraceLastError(L"MoveFileExW(checkpoint)");
-        DeleteFileW(m_checkpointTemp.c_str());
-    }
-    return ok;
+    if (m_checkpointWriter.Replace(m_checkpoint, bytes)) return true;
+    win32::TraceLastError(L"WriteCheckpoint");
+    return false;
 }
 
 bool Win32HistoryFile::ReadCheckpoint(std::string& out) {

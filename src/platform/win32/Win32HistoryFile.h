@@ -8,18 +8,21 @@
 #include <string_view>
 
 #include "billing/HistoryFile.h"
+#include "settings/SafeWrite.h"
 
 class Win32HistoryFile final : public IHistoryFile {
 public:
-    // The full names of both files (and the checkpoint's temporary and the
-    // side file), fixed here once; the program gives them from the folder it
-    // started in.
+    // The full names of both files (and the side file), fixed here once; the
+    // program gives them from the folder it started in.
     Win32HistoryFile(std::wstring history, std::wstring checkpoint);
+    // The checkpoint replaced over other file calls than the system's, for tests.
+    Win32HistoryFile(std::wstring history, std::wstring checkpoint, IRawFiles& raw);
 
     AppendResult Append(std::string_view header, std::string_view lines, const LocalTime& now) override;
     bool Read(std::string& out) override;
     bool SetAside(std::string_view lines, const LocalTime& now) override;
-    // Allocates nothing: it runs once a minute for as long as a call lasts.
+    // By the settings file's own crash-safe replace; a checkpoint's temporary
+    // that a killed program left goes with the first checkpoint after it.
     bool WriteCheckpoint(std::string_view bytes) override;
     bool ReadCheckpoint(std::string& out) override;
     bool RemoveCheckpoint() override;
@@ -27,7 +30,7 @@ public:
 private:
     std::wstring m_history;
     std::wstring m_checkpoint;
-    std::wstring m_checkpointTemp;
+    settings::SafeWriter m_checkpointWriter;
     std::wstring m_aside;
 };
 
