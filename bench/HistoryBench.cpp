@@ -211,6 +211,7 @@ public:
     void ListSelect(int, int) override {}
     int ListSelection(int) override { return -1; }
     void ListTabStops(int, const std::vector<int>&) override {}
+    void Focus(int) override {}
     void FocusAndSelect(int) override {}
     void ShowMessage(const std::string&) override {}
     void BringToFront() override {}

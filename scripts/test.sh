@@ -176,6 +176,7 @@ stage prefix make_prefix
 stage --nice native-build bash "$root/scripts/build.sh" native native-asan fuzz
 echo "== build: the Windows tree (the native trees build beside it, log $logs/native-build.log)"
 bash "$root/scripts/build.sh" win32
+echo "== size: the stripped program" && bash "$root/scripts/size.sh" "$out/win32" || failed+=("the program's size")
 # The package, by the command a user runs (its build finds the program
 # built); the end-to-end scenario unpacks this one.
 echo "== package: scripts/package.sh (log $logs/package-make.log)"

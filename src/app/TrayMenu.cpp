@@ -3,6 +3,7 @@
 #include "app/TrayMenu.h"
 
 #include "app/TrayWnd.h"
+#include "connection/Meter.h"
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
@@ -201,6 +202,10 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleFlag(settings::KeyId::ProgFlag);
             break;
         case IDM_HISTORY:
+            // The dialog reads the call under way from its checkpoint, which
+            // is rewritten only once a minute: brought up to this second
+            // first, the call shows the time and charge it has now.
+            if (m_call.open) SaveCheckpoint(meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount()));
             // The tariff and budget dialog it opens writes the settings file.
             m_ports.dialogs->RunHistory();
             ReloadSettings();
@@ -244,6 +249,7 @@ void CTrayWnd::ReloadSettings() {
             break;
     }
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {

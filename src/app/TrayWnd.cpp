@@ -77,6 +77,7 @@ int CTrayWnd::OnCreate() {
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
+    TellBadBudget();
     return 0;
 }
 
@@ -269,6 +270,7 @@ void CTrayWnd::LoadSettings() {
     if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 bool CTrayWnd::RereadSettings() {

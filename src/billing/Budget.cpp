@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "text/Decimal.h"
+
 namespace budget {
 
 std::int64_t MonthYen(std::span<const history::Call> calls, int year, int month) {
     std::int64_t yen = 0;
     for (const history::Call& c : calls)
-        if (c.start.year == year && c.start.month == month) yen += c.yen;
+        if (c.start.year == year && c.start.month == month && c.yen >= 0 && c.yen <= kMaxCallYen) yen += c.yen;
     return yen;
 }
 
@@ -53,8 +55,8 @@ Told ParseTold(std::string_view text) {
 }
 
 std::string FormatTold(const Told& told) {
-    std::string text = std::to_string(told.month) + "," + std::to_string(told.percent);
-    if (told.stoppedAt > 0) text += "," + std::to_string(told.stoppedAt);
+    std::string text = text::Decimal(told.month) + "," + text::Decimal(told.percent);
+    if (told.stoppedAt > 0) text += "," + text::Decimal(told.stoppedAt);
     return text;
 }
 

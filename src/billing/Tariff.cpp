@@ -1,5 +1,7 @@
 #include "billing/Tariff.h"
 
+#include "text/Decimal.h"
+
 namespace tariff {
 namespace {
 
@@ -135,7 +137,7 @@ std::string BadRuleNames(std::uint16_t bad, std::string_view sep) {
     for (std::size_t i = 0; i < kMaxRules; ++i) {
         if ((static_cast<unsigned>(bad) >> i & 1u) == 0) continue;
         if (!names.empty()) names += sep;
-        names += "Rule" + std::to_string(i + 1);
+        names += "Rule" + text::Decimal(i + 1);
     }
     return names;
 }

@@ -11,6 +11,7 @@
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace {
@@ -140,7 +141,7 @@ void CTrayWnd::DialTimerFired() {
         case DialState::RedialWait: {
             const Settings& s = m_dial.settings;
             m_strStatus =
-                m_dial.entryName + text::kRedialSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+                m_dial.entryName + text::kRedialSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
             UpdateTrayIcon(m_strStatus);
             // Never longer than the first number, which fitted: the same
             // prefix and digit on the same base, or on an empty one. An
@@ -369,13 +370,13 @@ void CTrayWnd::AttemptPoll() {
     // The state may have moved on while the call ran.
     if (m_dial.state != DialState::Attempt || conn != g_hRasConn) return;
     if (r != ras::kSuccess) {
-        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + std::to_string(r));
+        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
         // A handle the service no longer knows is not hung up: that could
         // only fail, and would be reported as a port left open.
         if (r == ras::kErrorInvalidHandle) g_hRasConn = 0;
         AttemptEnded(r);
     } else if (status.dwError != 0) {
-        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + std::to_string(status.dwError));
+        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
         AttemptEnded(status.dwError);
     } else if (status.rasconnstate == ras::kStateConnected) {
         m_ports.desktop->Trace("the dial's outcome was not told; it is connected");
@@ -407,8 +408,8 @@ void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32
     // A notice of an attempt that is over (hung up, cancelled, or the one
     // before a redial) has nothing left to move on.
     if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
-        m_ports.desktop->Trace("dial notice for no attempt under way: state " + std::to_string(state) + " error " +
-                               std::to_string(error));
+        m_ports.desktop->Trace("dial notice for no attempt under way: state " + text::Decimal(state) + " error " +
+                               text::Decimal(error));
         return;
     }
     if (error != ras::kSuccess) AttemptEnded(error);
@@ -424,7 +425,7 @@ void CTrayWnd::AttemptEnded(std::uint32_t r) {
         if (!HangUpAttempt()) return;
         ++m_dial.redials;
         m_strStatus =
-            m_dial.entryName + text::kRedialWaitSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+            m_dial.entryName + text::kRedialWaitSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
         UpdateTrayIcon(m_strStatus);
         m_dial.state = DialState::RedialWait;
         StartDialTimer(kRedialWaitMs);

@@ -36,8 +36,11 @@ public:
     // with file's own name, as the file system matches names, the rest of
     // its name. The file itself is not listed.
     virtual std::vector<Path> NamesAfter(const Path& file) = 0;
-    // Tells this program apart from another one writing beside it.
-    virtual std::uint32_t Salt() = 0;
+    // A number that tells this program apart from another one writing
+    // beside it, and this moment from the last: the process id and a fine
+    // clock. The platform reads the clock, since the library's would bring
+    // its exception tables into the Windows program, which has none.
+    virtual std::uint64_t Seed() = 0;
 };
 
 namespace settings {

@@ -1,7 +1,6 @@
 #include "settings/SafeWrite.h"
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 namespace {
@@ -13,14 +12,11 @@ constexpr std::string_view kTempMark = ".~";
 constexpr std::size_t kTempDigits = 8;
 constexpr int kNameTries = 16;
 
-// A new random number for every temporary's name. The clock and a count
-// seed it, salted by the platform with what tells two programs apart; a name
-// that is taken all the same only costs another try.
-std::uint32_t TempRandom(std::uint32_t salt) {
+// A new random number for every temporary's name. The platform's seed and a
+// count seed it; a name that is taken all the same only costs another try.
+std::uint32_t TempRandom(std::uint64_t seed) {
     static unsigned counter = 0;
-    std::minstd_rand rng(static_cast<std::uint_fast32_t>(
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter ^
-        (static_cast<unsigned long long>(salt) << 16)));
+    std::minstd_rand rng(static_cast<std::uint_fast32_t>(seed ^ ++counter));
     return static_cast<std::uint32_t>(rng());
 }
 
@@ -51,7 +47,7 @@ bool settings::SafeWriter::Replace(const Path& path, std::string_view bytes, std
     IRawFiles::Handle file = 0;
     IRawFiles::Created created = IRawFiles::Created::Exists;
     for (int attempt = 0; attempt < kNameTries && created == IRawFiles::Created::Exists; ++attempt) {
-        temp = path + TempEnding(TempRandom(m_files.Salt()));
+        temp = path + TempEnding(TempRandom(m_files.Seed()));
         created = m_files.CreateNew(temp, keep, file);
     }
     if (created != IRawFiles::Created::Open) return false;

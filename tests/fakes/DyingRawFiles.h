@@ -33,7 +33,7 @@ public:
     std::vector<Path> NamesAfter(const Path& file) override {
         return Step() ? m_real.NamesAfter(file) : std::vector<Path>();
     }
-    std::uint32_t Salt() override { return m_real.Salt(); }
+    std::uint64_t Seed() override { return m_real.Seed(); }
 
 private:
     // Counts a call; false from the kill on.

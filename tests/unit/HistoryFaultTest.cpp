@@ -163,8 +163,8 @@ TEST_F(HistoryKillTest, ACheckpointThatCannotBeRemovedIsToldAndNeverWrittenTwice
     FakeDialogControls controls{journal};
     CHistoryDlg dlg(controls, DialogPorts{.profile = &profile, .history = &history, .clock = &clock});
     dlg.OnInitDialog();
-    EXPECT_EQ(controls.texts[IDC_HIST_TOTALS].substr(0, controls.texts[IDC_HIST_TOTALS].find(' ')),
-              "2" + std::string(text::kHistoryCalls));
+    const std::string two = text::kTotalsCalls + std::string("2") + text::kHistoryCalls;
+    EXPECT_EQ(controls.texts[IDC_HIST_TOTALS].substr(0, two.size()), two);
     // Once it can go, it goes, and nothing more is written.
     history.checkpointStuck = false;
     CTrayWnd freed{Ports()};
@@ -228,8 +228,8 @@ TEST_F(HostileHistoryTest, EachFileShowsWhatItCanAndKeepsItsBytes) {
         FakeDialogControls controls{journal};
         CHistoryDlg dlg(controls, DialogPorts{.profile = &profile, .history = &history, .clock = &clock});
         dlg.OnInitDialog();
-        EXPECT_EQ(controls.texts[IDC_HIST_TOTALS].substr(0, controls.texts[IDC_HIST_TOTALS].find(' ')),
-                  std::to_string(c.calls) + text::kHistoryCalls);
+        const std::string count = text::kTotalsCalls + std::to_string(c.calls) + text::kHistoryCalls;
+        EXPECT_EQ(controls.texts[IDC_HIST_TOTALS].substr(0, count.size()), count);
         EXPECT_EQ(controls.texts[IDC_HIST_UNREADABLE],
                   c.unreadable == 0 ? std::string()
                                     : text::kUnreadableBefore + std::to_string(c.unreadable) + text::kUnreadableAfter);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -78,7 +79,10 @@ public:
         return out;
     }
 
-    std::uint32_t Salt() override { return static_cast<std::uint32_t>(::getpid()); }
+    std::uint64_t Seed() override {
+        const auto clock = std::chrono::steady_clock::now().time_since_epoch().count();
+        return static_cast<std::uint64_t>(clock) ^ (static_cast<std::uint64_t>(::getpid()) << 16);
+    }
 };
 
 }  // namespace

@@ -76,7 +76,11 @@ public:
         return out;
     }
 
-    std::uint32_t Salt() override { return static_cast<std::uint32_t>(GetCurrentProcessId()); }
+    std::uint64_t Seed() override {
+        LARGE_INTEGER clock;
+        QueryPerformanceCounter(&clock);
+        return static_cast<std::uint64_t>(clock.QuadPart) ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 16);
+    }
 };
 
 }  // namespace

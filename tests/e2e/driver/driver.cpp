@@ -550,12 +550,17 @@ int MenuGone(DWORD ms) {
 
 // ---- Dialogs -------------------------------------------------------------
 
-// The program's dialogs and the file chooser have no owner; the boxes they
-// show belong to them. A message box of the tray window has an owner too,
-// so an unowned #32770 of that caption is always the dialog.
+// The program's dialogs and the file chooser have no owner, or, for one
+// dialog opened from another, that dialog; the boxes they show belong to
+// them. A message box of the tray window is owned by that window, so a
+// #32770 of that caption without an owner, or owned by another #32770, is
+// always the dialog.
 HWND FindDialog(const wchar_t* caption) {
-    for (HWND wnd : TopLevel({L"#32770", caption, true}))
-        if (GetWindow(wnd, GW_OWNER) == nullptr) return wnd;
+    for (HWND wnd : TopLevel({L"#32770", caption, true})) {
+        const HWND owner = GetWindow(wnd, GW_OWNER);
+        wchar_t cls[16] = {};
+        if (owner == nullptr || (GetClassNameW(owner, cls, 16) > 0 && lstrcmpW(cls, L"#32770") == 0)) return wnd;
+    }
     return nullptr;
 }
 
@@ -564,6 +569,24 @@ HWND WaitDialog(const wchar_t* caption, DWORD ms) {
     for (;;) {
         if (HWND wnd = FindDialog(caption)) return wnd;
         if (deadline.Passed()) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+// Waits until the foreground window is the dialog of that caption; on a
+// timeout names the window that is in front instead.
+int WaitForeground(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        const HWND front = GetForegroundWindow();
+        HWND dialog = FindDialog(caption);
+        if (dialog && front == dialog) return 0;
+        if (deadline.Passed()) {
+            wchar_t title[512] = {};
+            if (front) GetWindowTextW(front, title, 512);
+            Err(std::wstring(L"in front: \"") + title + L"\"");
+            return 1;
+        }
         Sleep(kPollMs);
     }
 }
@@ -1028,7 +1051,7 @@ int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
         L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|balloon-text|msgbox-press|msgbox-gone|"
-        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
+        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-front|dlg-rect|dlg-set|dlg-type|dlg-get|"
         L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
         L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
         L"time-icon|time-menu|time-exit|ras-connections|window-list ...");
@@ -1099,6 +1122,7 @@ int wmain(int argc, wchar_t** argv) {
     auto id = [&](int i) { return static_cast<int>(at(i)); };
     if (cmd == L"dlg-wait" && argc == 4 && num(3)) return WaitDialog(argv[2], ms(3)) != nullptr ? 0 : 1;
     if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
+    if (cmd == L"dlg-front" && argc == 4 && num(3)) return WaitForeground(argv[2], ms(3));
     if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
     if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
     if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);
