@@ -106,4 +106,28 @@ inline void Holds(const Writer& writer) {
     }
 }
 
+// A raw call that fails while the program goes on: the write says whether
+// it happened, the file holds the old bytes or the new ones as it says, and
+// no temporary is left behind.
+inline void FailsCleanly(const Writer& writer) {
+    IRawFiles& system = settings::SystemRawFiles();
+    int whole = 0;
+    {
+        Folder folder;
+        DyingRawFiles counting(system);
+        ASSERT_TRUE(writer.write(counting, folder.path(), "new"));
+        whole = counting.calls;
+    }
+    for (int failing = 0; failing < whole; ++failing) {
+        SCOPED_TRACE(writer.name + ", raw call " + std::to_string(failing) + " fails");
+        Folder folder;
+        const fs::path path = folder.path() / writer.file;
+        ASSERT_TRUE(writer.write(system, folder.path(), "old"));
+        DyingRawFiles flaky(system, failing, true);
+        const bool written = writer.write(flaky, folder.path(), "new");
+        EXPECT_EQ(ReadAll(path), writer.bytes(written ? "new" : "old"));
+        EXPECT_TRUE(Others(folder.path(), writer.file).empty()) << "a temporary is left";
+    }
+}
+
 }  // namespace kill_points

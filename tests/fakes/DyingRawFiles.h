@@ -1,7 +1,8 @@
 // The platform's raw file calls, passed through until the program "dies":
 // after a given number of calls every further one does nothing and fails, as
 // for a process killed there, and a write the kill falls in leaves only the
-// first half of its bytes.
+// first half of its bytes. With recovers, only that one call fails (a full
+// disk, a file held by another program) and the program goes on.
 #pragma once
 
 #include <string_view>
@@ -10,7 +11,8 @@
 
 class DyingRawFiles final : public IRawFiles {
 public:
-    explicit DyingRawFiles(IRawFiles& real, int killAfter = -1) : m_real(real), m_killAfter(killAfter) {}
+    explicit DyingRawFiles(IRawFiles& real, int killAfter = -1, bool recovers = false)
+        : m_real(real), m_killAfter(killAfter), m_recovers(recovers) {}
 
     int calls = 0;  // calls made, the one the kill fell in included
 
@@ -36,12 +38,14 @@ public:
     std::uint64_t Seed() override { return m_real.Seed(); }
 
 private:
-    // Counts a call; false from the kill on.
+    // Counts a call; false from the kill on (or for that one call).
     bool Step() {
         ++calls;
+        if (m_recovers) return calls != m_killAfter + 1;
         return m_killAfter < 0 || calls <= m_killAfter;
     }
 
     IRawFiles& m_real;
     int m_killAfter;
+    bool m_recovers;
 };

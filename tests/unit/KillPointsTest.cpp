@@ -28,5 +28,7 @@ kill_points::Writer Replace() {
 
 TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(Store()); }
 TEST(KillPoints, TheReplaceLeavesTheOldOrTheNewFile) { kill_points::Holds(Replace()); }
+TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Store()); }
+TEST(KillPoints, TheReplaceSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Replace()); }
 
 }  // namespace

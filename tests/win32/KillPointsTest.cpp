@@ -29,5 +29,7 @@ kill_points::Writer Checkpoint() {
 
 TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(Store()); }
 TEST(KillPoints, TheCheckpointLeavesTheOldOrTheNewFile) { kill_points::Holds(Checkpoint()); }
+TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Store()); }
+TEST(KillPoints, TheCheckpointSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Checkpoint()); }
 
 }  // namespace
