@@ -129,7 +129,8 @@ Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint
 Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint, IRawFiles& raw)
     : m_history(std::move(history)),
       m_checkpoint(std::move(checkpoint)),
-      m_checkpointWriter(raw),
+      m_checkpointFiles(raw),
+      m_checkpointWriter(m_checkpointFiles),
       m_aside(m_history.empty() ? std::wstring() : m_history + L".bad") {}
 
 AppendResult Win32HistoryFile::Append(std::string_view header, std::string_view lines, const LocalTime& now) {
@@ -177,9 +178,36 @@ bool Win32HistoryFile::SetAside(std::string_view lines, const LocalTime& now) {
 
 bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {
     if (m_checkpoint.empty()) return false;
-    if (m_checkpointWriter.Replace(m_checkpoint, bytes)) return true;
-    win32::TraceLastError(L"WriteCheckpoint");
-    return false;
+    return m_checkpointWriter.Replace(m_checkpoint, bytes);
+}
+
+namespace {
+bool Traced(bool ok, const wchar_t* call) {
+    if (!ok) win32::TraceLastError(call);
+    return ok;
+}
+}  // namespace
+
+IRawFiles::Created Win32HistoryFile::TracedFiles::CreateNew(const Path& path, std::optional<std::uint32_t> keep,
+                                                            Handle& out) {
+    const Created created = m_inner.CreateNew(path, keep, out);
+    if (created == Created::Failed) win32::TraceLastError(L"CreateFileW(checkpoint)");
+    return created;
+}
+bool Win32HistoryFile::TracedFiles::Write(Handle file, std::string_view bytes) {
+    return Traced(m_inner.Write(file, bytes), L"WriteFile(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Flush(Handle file) {
+    return Traced(m_inner.Flush(file), L"FlushFileBuffers(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Close(Handle file) {
+    return Traced(m_inner.Close(file), L"CloseHandle(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Replace(const Path& from, const Path& to) {
+    return Traced(m_inner.Replace(from, to), L"MoveFileExW(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Remove(const Path& path) {
+    return Traced(m_inner.Remove(path), L"DeleteFileW(checkpoint temporary)");
 }
 
 bool Win32HistoryFile::ReadCheckpoint(std::string& out) {

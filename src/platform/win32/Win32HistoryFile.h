@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "billing/HistoryFile.h"
+#include "settings/RawFiles.h"
 #include "settings/SafeWrite.h"
 
 class Win32HistoryFile final : public IHistoryFile {
@@ -28,8 +29,27 @@ public:
     bool RemoveCheckpoint() override;
 
 private:
+    // The raw calls of the checkpoint's replace, each failure traced with its
+    // call's name and error at once, before a clean-up can change the error.
+    class TracedFiles final : public IRawFiles {
+    public:
+        explicit TracedFiles(IRawFiles& inner) : m_inner(inner) {}
+        Created CreateNew(const Path& path, std::optional<std::uint32_t> keep, Handle& out) override;
+        bool Write(Handle file, std::string_view bytes) override;
+        bool Flush(Handle file) override;
+        bool Close(Handle file) override;
+        bool Replace(const Path& from, const Path& to) override;
+        bool Remove(const Path& path) override;
+        std::vector<Path> NamesAfter(const Path& file) override { return m_inner.NamesAfter(file); }
+        std::uint64_t Seed() override { return m_inner.Seed(); }
+
+    private:
+        IRawFiles& m_inner;
+    };
+
     std::wstring m_history;
     std::wstring m_checkpoint;
+    TracedFiles m_checkpointFiles;
     settings::SafeWriter m_checkpointWriter;
     std::wstring m_aside;
 };
