@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class IRawFiles {
 public:
@@ -32,10 +31,11 @@ public:
     // and makes that step itself durable.
     virtual bool Replace(const Path& from, const Path& to) = 0;
     virtual bool Remove(const Path& path) = 0;
-    // For each file (not folder) in the folder of file whose name begins
-    // with file's own name, as the file system matches names, the rest of
-    // its name. The file itself is not listed.
-    virtual std::vector<Path> NamesAfter(const Path& file) = 0;
+    using Ending = std::basic_string_view<Path::value_type>;
+    // Removes every file (not folder) in the folder of file whose name is
+    // file's own name, as the file system matches names, followed by an
+    // ending that leftover accepts.
+    virtual void RemoveWhere(const Path& file, bool (*leftover)(Ending ending)) = 0;
     // A number that tells this program apart from another one writing
     // beside it, and this moment from the last: the process id and a fine
     // clock. The platform reads the clock, since the library's would bring

@@ -29,7 +29,7 @@ Path TempEnding(std::uint32_t random) {
 
 }  // namespace
 
-bool settings::IsTemporaryEnding(const Path& rest) {
+bool settings::IsTemporaryEnding(IRawFiles::Ending rest) {
     if (rest.size() != kTempMark.size() + kTempDigits) return false;
     for (std::size_t i = 0; i < kTempMark.size(); ++i)
         if (rest[i] != static_cast<Char>(kTempMark[i])) return false;
@@ -38,8 +38,7 @@ bool settings::IsTemporaryEnding(const Path& rest) {
 }
 
 void settings::RemoveLeftTemporaries(IRawFiles& files, const Path& path) {
-    for (const Path& rest : files.NamesAfter(path))
-        if (IsTemporaryEnding(rest)) files.Remove(path + rest);
+    files.RemoveWhere(path, &IsTemporaryEnding);
 }
 
 bool settings::SafeWriter::Replace(const Path& path, std::string_view bytes, std::optional<std::uint32_t> keep) {

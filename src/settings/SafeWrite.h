@@ -38,6 +38,6 @@ void RemoveLeftTemporaries(IRawFiles& files, const IRawFiles::Path& path);
 
 // Whether rest, what follows a file's name, is the ending of one of its
 // temporaries.
-bool IsTemporaryEnding(const IRawFiles::Path& rest);
+bool IsTemporaryEnding(IRawFiles::Ending rest);
 
 }  // namespace settings

@@ -32,8 +32,8 @@ public:
     }
     bool Replace(const Path& from, const Path& to) override { return Step() && m_real.Replace(from, to); }
     bool Remove(const Path& path) override { return Step() && m_real.Remove(path); }
-    std::vector<Path> NamesAfter(const Path& file) override {
-        return Step() ? m_real.NamesAfter(file) : std::vector<Path>();
+    void RemoveWhere(const Path& file, bool (*leftover)(Ending ending)) override {
+        if (Step()) m_real.RemoveWhere(file, leftover);
     }
     std::uint64_t Seed() override { return m_real.Seed(); }
 

@@ -64,19 +64,20 @@ public:
 
     bool Remove(const Path& path) override { return ::unlink(path.c_str()) == 0; }
 
-    std::vector<Path> NamesAfter(const Path& file) override {
+    // A writer that is still busy only loses its own write: its rename
+    // fails and the file stays whole.
+    void RemoveWhere(const Path& file, bool (*leftover)(Ending ending)) override {
         const fs::path full(file);
         const fs::path dir = full.parent_path().empty() ? fs::path(".") : full.parent_path();
         const std::string name = full.filename().string();
-        std::vector<Path> out;
         std::error_code ec;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string found = it->path().filename().string();
             std::error_code typeError;
-            if (found.size() > name.size() && found.compare(0, name.size(), name) == 0 && !it->is_directory(typeError))
-                out.push_back(found.substr(name.size()));
+            if (found.size() > name.size() && found.compare(0, name.size(), name) == 0 &&
+                leftover(Ending(found).substr(name.size())) && !it->is_directory(typeError))
+                ::unlink(it->path().c_str());
         }
-        return out;
     }
 
     std::uint64_t Seed() override {

@@ -40,7 +40,9 @@ private:
         bool Close(Handle file) override;
         bool Replace(const Path& from, const Path& to) override;
         bool Remove(const Path& path) override;
-        std::vector<Path> NamesAfter(const Path& file) override { return m_inner.NamesAfter(file); }
+        void RemoveWhere(const Path& file, bool (*leftover)(Ending ending)) override {
+            m_inner.RemoveWhere(file, leftover);
+        }
         std::uint64_t Seed() override { return m_inner.Seed(); }
 
     private:

@@ -54,13 +54,15 @@ public:
 
     bool Remove(const Path& path) override { return DeleteFileW(path.c_str()) != 0; }
 
-    std::vector<Path> NamesAfter(const Path& full) override {
+    // A temporary that a writer still has open cannot be deleted (it shares
+    // it with nobody), so only those of killed writers go.
+    void RemoveWhere(const Path& full, bool (*leftover)(Ending ending)) override {
         const std::size_t slash = full.find_last_of(L"\\/");
+        const std::wstring folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
         const std::wstring file = slash == std::wstring::npos ? full : full.substr(slash + 1);
-        std::vector<Path> out;
         WIN32_FIND_DATAW found{};
         HANDLE search = FindFirstFileW((full + L"*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return out;
+        if (search == INVALID_HANDLE_VALUE) return;
         do {
             const std::wstring_view name(found.cFileName);
             // The pattern also matches short names: the long name itself
@@ -70,10 +72,9 @@ public:
                 CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, name.data(), static_cast<int>(file.size()),
                                file.data(), static_cast<int>(file.size())) != CSTR_EQUAL)
                 continue;
-            out.emplace_back(name.substr(file.size()));
+            if (leftover(name.substr(file.size()))) DeleteFileW((folder + found.cFileName).c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
-        return out;
     }
 
     std::uint64_t Seed() override {
