@@ -53,8 +53,15 @@ Told ParseTold(std::string_view text) {
 }
 
 std::string FormatTold(const Told& told) {
-    std::string text = std::to_string(told.month) + "," + std::to_string(told.percent);
-    if (told.stoppedAt > 0) text += "," + std::to_string(told.stoppedAt);
+    // Appended piece by piece: GCC 12 at -O2 and above sees a false overlap in
+    // the memcpy of "," + a temporary (-Wrestrict), and a Release build stopped.
+    std::string text = std::to_string(told.month);
+    text += ',';
+    text += std::to_string(told.percent);
+    if (told.stoppedAt > 0) {
+        text += ',';
+        text += std::to_string(told.stoppedAt);
+    }
     return text;
 }
 
