@@ -30,6 +30,9 @@ target_link_libraries(unit_tests PRIVATE pellow_core pellow_fakes GTest::gtest G
 # what the tests check, the core, keeps the build type's flags.
 target_compile_options(unit_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference
                        -O0)
+# GoogleTest's header and the library headers most test files include, parsed
+# once for all of them.
+target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h> <functional> <optional> <string> <vector>)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
