@@ -20,7 +20,8 @@
 # trees build at a lower priority (nice), one after another, each tree's
 # tests starting as soon as it is built: the rest of the Windows tree (its
 # tests run under Wine at the normal priority), the fuzz tree, the sanitized
-# tree, the plain native tree, and the Release program, which nothing runs.
+# tree, then the plain native tree and the Release program, which nothing
+# runs.
 # Each stage's output is printed once it has ended, in the order above, with
 # the time since the start; the full logs are in build/test-logs/. A failed
 # build of the program ends the command at once; otherwise every stage runs
@@ -206,7 +207,9 @@ report --quiet prefix "the Wine prefix for the Windows runs" || wine_ok=0
 [ $wine_ok = 1 ] && stage e2e end_to_end
 
 # The other trees, one after another: each tree has every core while it
-# builds, and its tests start as soon as it is built.
+# builds, and its tests start as soon as it is built. The last two build
+# together, beside the sanitized tests: the Release program has no tests to
+# wait for, and fills the cores while the native tree configures and links.
 stage --nice build-win32 bash "$root/scripts/build.sh" --werror win32
 finished build-win32 && [ $wine_ok = 1 ] && stage wine-tests windows_tests
 stage --nice build-fuzz bash "$root/scripts/build.sh" --werror fuzz
@@ -214,8 +217,8 @@ finished build-fuzz && stage --nice fuzz fuzz_smoke
 stage --nice build-asan bash "$root/scripts/build.sh" --werror native-asan
 finished build-asan && stage --nice asan sanitized_tests
 stage --nice build-native bash "$root/scripts/build.sh" --werror native
-finished build-native && stage --nice unit native_tests
 stage --nice build-release bash "$root/scripts/build.sh" --werror win32-release
+finished build-native && stage --nice unit native_tests
 
 report --quiet build-win32 "build: the Windows tree's tests" || true
 report --quiet build-fuzz "build: the fuzz targets" || true
