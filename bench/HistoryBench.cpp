@@ -4,8 +4,9 @@
 // that dialog's whole show of it.
 //
 // The append goes through the history port over POSIX calls here (open with
-// O_APPEND, the last byte looked at, one write, fdatasync, close), the same
-// steps the Windows adapter takes with its own calls. The file lives in the
+// O_APPEND, the last byte looked at, one write, fdatasync, close), by the
+// same rules the Windows adapter follows with its own calls. The reads and
+// the show report their heap allocations. The file lives in the
 // folder named by PELLOW_BENCH_DIR, or the system's temporary folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AllocationCount.h"
 #include "billing/CallHistory.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/HistoryDlg.h"
@@ -24,28 +26,47 @@
 
 namespace {
 
+// The append's raw steps over a POSIX descriptor opened with O_APPEND.
+class PosixBytes final : public IHistoryBytes {
+public:
+    explicit PosixBytes(int fd) : m_fd(fd) {}
+    bool Size(std::uint64_t& size) override {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) return false;
+        size = static_cast<std::uint64_t>(st.st_size);
+        return true;
+    }
+    bool ReadAt(std::uint64_t offset, std::size_t count, std::string& out) override {
+        out.resize(count);
+        const ssize_t got = ::pread(m_fd, out.data(), count, static_cast<off_t>(offset));
+        if (got < 0) return false;
+        out.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        return ::write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    bool Flush() override { return ::fdatasync(m_fd) == 0; }
+    bool Truncate(std::uint64_t size) override { return ::ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+    bool SetAside(std::string_view) override { return false; }
+
+private:
+    int m_fd;
+};
+
 class PosixHistoryFile final : public IHistoryFile {
 public:
     explicit PosixHistoryFile(std::string path) : m_path(std::move(path)) {}
-    bool Append(std::string_view header, std::string_view line) override {
+    AppendResult Append(std::string_view header, std::string_view lines, const LocalTime& now) override {
         const int fd = ::open(m_path.c_str(), O_RDWR | O_APPEND | O_CREAT, 0644);
-        if (fd < 0) return false;
-        struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0;
-        std::string bytes;
-        if (ok && st.st_size == 0) {
-            bytes.assign(header);
-        } else if (ok) {
-            char last = '\n';
-            ok = ::pread(fd, &last, 1, st.st_size - 1) == 1;
-            if (last != '\n') bytes = "\r\n";
-        }
-        bytes.append(line);
-        ok = ok && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        ok = ok && ::fdatasync(fd) == 0;
-        return ::close(fd) == 0 && ok;
+        if (fd < 0) return {};
+        PosixBytes bytes(fd);
+        AppendResult result = history::AppendWhole(bytes, header, lines, now);
+        if (::close(fd) != 0) result.written = false;
+        return result;
     }
     bool Read(std::string&) override { return false; }
+    bool SetAside(std::string_view, const LocalTime&) override { return false; }
     bool WriteCheckpoint(std::string_view) override { return false; }
     bool ReadCheckpoint(std::string&) override { return false; }
     bool RemoveCheckpoint() override { return false; }
@@ -80,7 +101,7 @@ void BM_HistoryAppend(benchmark::State& state) {
     const history::CallFields call = DailyCall(2026, 12, 20);
     for (auto _ : state) {
         history::FormatLine(call, line);
-        if (!file.Append(history::Header(), line.view())) {
+        if (!file.Append(history::Header(), line.view(), LocalTime{2026, 12, 20, 23, 50, 0}).written) {
             state.SkipWithError("the history file could not be written");
             break;
         }
@@ -122,11 +143,14 @@ std::string TenYears() {
 void BM_ReadMonthOfTenYears(benchmark::State& state) {
     const std::string file = TenYears();
     std::size_t calls = 0;
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         const std::vector<history::Call> month = history::CallsOfMonth(file, 2026, 12);
         calls = month.size();
         benchmark::DoNotOptimize(month.data());
     }
+    state.counters["allocs_per_read"] =
+        benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["lines"] = 3650;
     state.counters["file_bytes"] = static_cast<double>(file.size());
     state.counters["calls_in_month"] = static_cast<double>(calls);
@@ -139,11 +163,12 @@ BENCHMARK(BM_ReadMonthOfTenYears)->Unit(benchmark::kMicrosecond);
 class MemoryHistory final : public IHistoryFile {
 public:
     explicit MemoryHistory(std::string file) : m_file(std::move(file)) {}
-    bool Append(std::string_view, std::string_view) override { return false; }
+    AppendResult Append(std::string_view, std::string_view, const LocalTime&) override { return {}; }
     bool Read(std::string& out) override {
         out = m_file;
         return true;
     }
+    bool SetAside(std::string_view, const LocalTime&) override { return false; }
     bool WriteCheckpoint(std::string_view) override { return false; }
     bool ReadCheckpoint(std::string&) override { return false; }
     bool RemoveCheckpoint() override { return true; }
@@ -186,6 +211,7 @@ public:
     void ListSelect(int, int) override {}
     int ListSelection(int) override { return -1; }
     void ListTabStops(int, const std::vector<int>&) override {}
+    void Focus(int) override {}
     void FocusAndSelect(int) override {}
     void ShowMessage(const std::string&) override {}
     void BringToFront() override {}
@@ -203,7 +229,10 @@ void BM_HistoryDialogShowOfTenYears(benchmark::State& state) {
     ports.clock = &clock;
     CHistoryDlg dlg(controls, ports);
     dlg.OnInitDialog();
+    const std::uint64_t before = AllocationCount();
     for (auto _ : state) dlg.Show();
+    state.counters["allocs_per_show"] =
+        benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["lines"] = 3650;
     state.counters["rows"] = static_cast<double>(controls.rows);
 }

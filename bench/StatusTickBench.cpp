@@ -134,11 +134,12 @@ public:
 // Takes every write and keeps nothing, so what is counted is the core's own.
 class History final : public IHistoryFile {
 public:
-    bool Append(std::string_view, std::string_view line) override {
+    AppendResult Append(std::string_view, std::string_view line, const LocalTime&) override {
         benchmark::DoNotOptimize(line.data());
-        return true;
+        return {true, false};
     }
     bool Read(std::string&) override { return true; }
+    bool SetAside(std::string_view, const LocalTime&) override { return true; }
     bool WriteCheckpoint(std::string_view bytes) override {
         benchmark::DoNotOptimize(bytes.data());
         ++checkpoints;

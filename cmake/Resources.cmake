@@ -6,8 +6,9 @@
 #
 # Sets PELLOW_RESOURCES: the resource script (plus the generated pictures, so
 # that every generator orders them before the resource compiler runs), and
-# PELLOW_RES_OUT, the folder of the generated files (banner.h there gives the
-# banner's checksum to the Windows tests).
+# PELLOW_RES_OUT, the folder of the generated files (banner.h and icons.h
+# there give the pictures' checksums to the Windows tests). The icon
+# generator compresses with the build machine's zlib.
 
 find_program(PELLOW_HOST_CXX NAMES c++ g++ clang++ REQUIRED
   DOC "C++ compiler of the build machine, for build-time tools")
@@ -15,7 +16,7 @@ find_program(PELLOW_HOST_CXX NAMES c++ g++ clang++ REQUIRED
 set(PELLOW_RES_DIR ${CMAKE_SOURCE_DIR}/res)
 set(PELLOW_RES_OUT ${CMAKE_BINARY_DIR}/res)
 set(PELLOW_ICONGEN ${CMAKE_BINARY_DIR}/tools/icongen)
-set(PELLOW_ICONS ${PELLOW_RES_OUT}/online.ico ${PELLOW_RES_OUT}/offline.ico)
+set(PELLOW_ICONS ${PELLOW_RES_OUT}/online.ico ${PELLOW_RES_OUT}/offline.ico ${PELLOW_RES_OUT}/icons.h)
 set(PELLOW_BANNERGEN ${CMAKE_BINARY_DIR}/tools/bannergen)
 set(PELLOW_BANNER ${PELLOW_RES_OUT}/banner.bmp ${PELLOW_RES_OUT}/banner2x.bmp ${PELLOW_RES_OUT}/banner.h)
 set(PELLOW_BITMAP16_H ${CMAKE_SOURCE_DIR}/tools/common/Bitmap16.h)
@@ -25,7 +26,7 @@ file(MAKE_DIRECTORY ${PELLOW_RES_OUT} ${CMAKE_BINARY_DIR}/tools)
 add_custom_command(
   OUTPUT ${PELLOW_ICONGEN}
   COMMAND ${PELLOW_HOST_CXX} -std=c++20 -O2 ${PELLOW_WARNINGS}
-          ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp -o ${PELLOW_ICONGEN}
+          ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp -o ${PELLOW_ICONGEN} -lz
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/icongen.cpp ${PELLOW_BITMAP16_H}
   COMMENT "Building the icon generator for the build machine"
   VERBATIM)

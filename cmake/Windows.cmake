@@ -14,6 +14,10 @@ else()
   set(PELLOW_PROGRAM_BUILD OFF)
 endif()
 
+# The most the stripped program may weigh: scripts/size.sh (the test
+# command, or the size target below) fails past it.
+set(PELLOW_SIZE_BUDGET 204800 CACHE STRING "Bytes the stripped MinSizeRel program may take at most")
+
 # Every failure message sends the user to ErrorList.html, so the list lies
 # beside the program in each build folder too, for a run from there.
 add_custom_command(
@@ -62,6 +66,17 @@ if(PELLOW_PROGRAM_BUILD)
   # Each function and datum in a section of its own, so the link keeps only
   # what the program reaches.
   set(PELLOW_SECTIONS -ffunction-sections -fdata-sections)
+  # Nothing in the program catches an exception (RuntimeFailures.cpp ends it
+  # wherever the library would throw), so its code carries neither the
+  # exception machinery nor the unwind tables that only a throw would read.
+  list(APPEND PELLOW_SECTIONS -fno-exceptions -fno-asynchronous-unwind-tables)
+  # Nor type information, which only dynamic_cast, typeid and a catch read.
+  # Every local static the program initialises at run time is first reached
+  # on the window's thread (the dial-up callback thread and the crash guard's
+  # touch none), so their initialisation needs no lock; the run-time's lock
+  # would bring the exception machinery back with its error for a recursive
+  # initialisation.
+  list(APPEND PELLOW_SECTIONS -fno-rtti -fno-threadsafe-statics)
   target_compile_options(pellow_core PRIVATE ${PELLOW_SECTIONS})
   target_compile_options(pellow_win32 PRIVATE ${PELLOW_SECTIONS})
 
@@ -110,6 +125,14 @@ ExternalProject_Add(Pellowdraxim
             ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe
   BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/Pellowdraxim.exe ${CMAKE_BINARY_DIR}/tests/e2e/Pellowdraxim_faults.exe)
 add_dependencies(Pellowdraxim pellow_error_list)
+
+# The stripped program's size against its budget, with its sections:
+# cmake --build build/win32 --target size.
+add_custom_target(size
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/size.sh ${CMAKE_BINARY_DIR}
+  DEPENDS Pellowdraxim
+  USES_TERMINAL
+  VERBATIM)
 
 # The desktop port reads the icon ids from resource.h.
 target_include_directories(pellow_win32 PRIVATE ${CMAKE_SOURCE_DIR}/res)

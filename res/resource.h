@@ -95,6 +95,8 @@
 #define IDC_HIST_BUDGET 1106
 #define IDC_HIST_TARIFF 1107
 #define IDC_HIST_OPENCSV 1108
+#define IDC_HIST_UNREADABLE 1109
+#define IDC_HIST_UNSAVED 1130
 
 // Tariff and budget dialog (IDD_TARIFF): rule k's box is IDC_RULE1 + k - 1.
 #define IDC_RULE1 1110

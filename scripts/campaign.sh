@@ -2,7 +2,9 @@
 # Long campaigns against the settings file, with their figures:
 #   - the fuzz target (libFuzzer, address and undefined-behaviour sanitizers)
 #     over the seed corpus in tests/fuzz/corpus: executions, their rate,
-#     crashes and oracle failures;
+#     crashes and oracle failures; then the call history's read and append
+#     target over its own seeds (tests/fuzz/history-corpus, the hostile
+#     history files), the same number of executions;
 #   - the differential run under Wine, the store the program keeps its file
 #     with (over the Windows file calls) against the system's profile
 #     functions: sequences, those left out and why, and mismatches;
@@ -80,6 +82,30 @@ if [ "$fuzz_runs" -gt 0 ]; then
   if [ "$crashes" -ne 0 ] || [ "$executions" -lt "$fuzz_runs" ]; then
     grep -h -A2 '^oracle failure\|ERROR: ' "$fz"/fuzz-*.log | head -40 >&2 || true
     echo "fuzz: FAILED (inputs in $fz/artifacts)" >&2
+    failed=1
+  fi
+fi
+
+if [ "$fuzz_runs" -gt 0 ]; then
+  echo "== history fuzz: $fuzz_runs executions in $jobs jobs"
+  hz=$work/history-fuzz
+  rm -rf "$hz"
+  mkdir -p "$hz/corpus" "$hz/artifacts"
+  per_job=$(( (fuzz_runs + jobs - 1) / jobs ))
+  start=$(date +%s.%N)
+  ( cd "$hz" && "$out/fuzz/history_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=8192 -reload=0 \
+      -artifact_prefix="$hz/artifacts/" -print_final_stats=1 corpus "$root/tests/fuzz/history-corpus" \
+      >"$hz/driver.log" 2>&1 ) || true
+  end=$(date +%s.%N)
+  executions=$(cat "$hz"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
+  oracle=$(cat "$hz"/fuzz-*.log | grep -c '^oracle failure' || true)
+  crashes=$(find "$hz/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
+  seconds=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", b - a}')
+  rate=$(awk -v n="$executions" -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", n / (b - a)}')
+  echo "history fuzz: executions $executions in ${seconds} s ($rate exec/s over $jobs jobs), crashes and oracle failures: $crashes (oracle failures $oracle)"
+  if [ "$crashes" -ne 0 ] || [ "$executions" -lt "$fuzz_runs" ]; then
+    grep -h -A2 '^oracle failure\|ERROR: ' "$hz"/fuzz-*.log | head -40 >&2 || true
+    echo "history fuzz: FAILED (inputs in $hz/artifacts)" >&2
     failed=1
   fi
 fi

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what the builds and the tests need on a Debian machine, and only
 # what is missing. As root it installs; otherwise it prints the command.
+#   bash scripts/deps.sh [PACKAGE...]   the packages named too (a tool only
+#                                       one script needs, such as chromium)
 set -euo pipefail
 
 packages=(
-  cmake g++ make libgtest-dev googletest libbenchmark-dev python3
+  cmake g++ make libgtest-dev googletest libbenchmark-dev python3 zlib1g-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xdotool x11-utils imagemagick
   fonts-ipafont-gothic fonts-ipafont-mincho locales
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,12 +3,18 @@
 # the file at the top of the tree), holding one folder Pellowdraxim-VERSION/
 # with
 #   Pellowdraxim.exe   the program, stripped
+#   readme.txt         what the program is, the systems it runs on, which page
+#                      to open first, the licence, the disclaimer, the files it
+#                      writes and where to ask (docs/readme.txt, in Shift-JIS
+#                      with CR LF, as Notepad on a Japanese Windows reads it)
 #   ErrorList.html     the list every failure message sends the user to
-#   使い方.html         the Japanese guide, with every picture it shows, when
-#                      the tree has it (docs/使い方.html, or $PELLOW_GUIDE)
+#   使い方.html         the Japanese guide (docs/使い方.html, or $PELLOW_GUIDE),
+#   guide.html         and the same page under a name in ASCII,
+#   images/            with every picture it shows, when the tree has a guide
 #   SHA256SUMS         the SHA-256 of every other file, as sha256sum -c reads it
 # Every name is stored as UTF-8 with the ZIP's UTF-8 flag, so the guide's
-# Japanese name unpacks right.
+# Japanese name unpacks right; every file a user opens first also has a name
+# in ASCII, which an unpacker that ignores the flag still shows whole.
 #
 #   bash scripts/package.sh [--build DIR] [--no-build] [--out DIR]
 #     --build DIR   the Windows build folder (default build/win32, or
@@ -17,10 +23,11 @@
 #     --out DIR     where the zip goes (default dist/)
 #
 # The guide's pictures are the files its src attributes name by a relative
-# path (e.g. <img src="tray.png"> or src="images/tray.png"); each goes into
-# the package at that path under the program's folder. A picture it names
-# that is missing stops the script. Entries carry the time of the last
-# commit (or $SOURCE_DATE_EPOCH), so the same tree makes the same zip.
+# path (e.g. <img src="tray.png">); each goes into the package under images/
+# at that path (images/tray.png; a path that begins with images/ already stays
+# as it is), and the packed guide names them there. A picture it names that
+# is missing stops the script. Entries carry the time of the last commit (or
+# $SOURCE_DATE_EPOCH), so the same tree makes the same zip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELLOW_BUILD:-$root/build}/win32
@@ -74,8 +81,34 @@ mkdir -p "$dir"
 i686-w64-mingw32-strip --strip-all -o "$dir/Pellowdraxim.exe" "$exe"
 cp "$root/docs/ErrorList.html" "$dir/ErrorList.html"
 
+# The read-me names the support page the program itself opens: the build's
+# setting, or the tree's default when the build folder has no cache.
+support=$(sed -n 's/^PELLOW_SUPPORT_URL:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null | head -n 1)
+[ -n "$support" ] ||
+  support=$(sed -n 's/^set(PELLOW_SUPPORT_URL "\([^"]*\)".*/\1/p' "$root/CMakeLists.txt" | head -n 1)
+[ -n "$support" ] || die "no support page address in $build/CMakeCache.txt or CMakeLists.txt"
+# Shift-JIS with CR LF and no mark, so Notepad on any Japanese Windows shows
+# it right; a character Shift-JIS has no code for stops the script.
+python3 - "$root/docs/readme.txt" "$dir/readme.txt" "$version" "$support" <<'EOF_PY' ||
+import sys
+
+source, target, version, support = sys.argv[1:5]
+with open(source, encoding="utf-8") as f:
+    text = f.read()
+text = text.replace("@VERSION@", version).replace("@SUPPORT_URL@", support)
+lines = text.replace("\r\n", "\n").split("\n")
+if lines[-1] == "":
+    lines.pop()
+try:
+    data = "".join(line + "\r\n" for line in lines).encode("cp932")
+except UnicodeEncodeError as e:
+    sys.exit(f"package: docs/readme.txt holds {text[e.start:e.end]!r}, which Shift-JIS cannot hold")
+with open(target, "wb") as f:
+    f.write(data)
+EOF_PY
+  die "no readme.txt made"
+
 if [ -f "$guide" ]; then
-  cp "$guide" "$dir/"
   guide_dir=$(dirname "$guide")
   # Relative src attributes only: an address (scheme:) or an absolute path
   # is not a file of the guide's own.
@@ -85,9 +118,32 @@ if [ -f "$guide" ]; then
       *:* | //* | */../*) die "the guide names '$picture': only relative paths inside its folder can be packed" ;;
     esac
     [ -f "$guide_dir/$picture" ] || die "the guide shows '$picture', which is not in $guide_dir"
-    mkdir -p "$dir/$(dirname "$picture")"
-    cp "$guide_dir/$picture" "$dir/$picture"
+    case $picture in images/*) packed=$picture ;; *) packed=images/$picture ;; esac
+    mkdir -p "$dir/$(dirname "$packed")"
+    cp "$guide_dir/$picture" "$dir/$packed"
   done < <(grep -oiE "src=(\"[^\"]*\"|'[^']*')" "$guide" | cut -c5- | sed -E 's/^.(.*).$/\1/; s/[?#].*//' | sort -u)
+  # The same page under its own name and as guide.html, its pictures named
+  # where they now are; nothing else of it changes.
+  python3 - "$guide" "$dir/guide.html" <<'EOF_PY'
+import re, sys
+
+with open(sys.argv[1], "rb") as f:
+    page = f.read()
+
+
+def moved(m):
+    quote, value = m.group(1), m.group(2)
+    if re.match(rb"[a-zA-Z][a-zA-Z0-9+.-]*:", value) or value.startswith((b"/", b"images/")):
+        return m.group(0)
+    return m.group(0)[:4] + quote + b"images/" + value + quote
+
+
+# As the list of pictures above reads them: src= and a quoted value.
+page = re.sub(rb"""src=(["'])(.*?)\1""", moved, page, flags=re.I | re.S)
+with open(sys.argv[2], "wb") as f:
+    f.write(page)
+EOF_PY
+  [ "$(basename "$guide")" = guide.html ] || cp "$dir/guide.html" "$dir/$(basename "$guide")"
 elif [ -n "${PELLOW_GUIDE:-}" ]; then
   die "no guide at $PELLOW_GUIDE"
 fi
@@ -130,9 +186,10 @@ for base, dirs, names in os.walk(os.path.join(stage, name)):
     dirs.sort()
     for n in names:
         files.append(os.path.relpath(os.path.join(base, n), stage))
-# The program first, the checksums last, the rest in name order.
-order = {f"{name}/Pellowdraxim.exe": 0, f"{name}/SHA256SUMS": 2}
-files.sort(key=lambda f: (order.get(f, 1), f))
+# The program and its read-me first, the checksums last, the rest in name
+# order.
+order = {f"{name}/Pellowdraxim.exe": 0, f"{name}/readme.txt": 1, f"{name}/SHA256SUMS": 3}
+files.sort(key=lambda f: (order.get(f, 2), f))
 folders = set()
 for f in files:
     d = os.path.dirname(f)

@@ -191,6 +191,7 @@ package_tests() {
 stage prefix make_prefix
 echo "== build: the program and the end-to-end helpers"
 bash "$root/scripts/build.sh" --werror e2e
+echo "== size: the stripped program" && bash "$root/scripts/size.sh" "$out/win32" || failed+=("the program's size")
 # The package, by the command a user runs (its build finds the program
 # built); the end-to-end scenario unpacks this one.
 echo "== package: scripts/package.sh (log $logs/package-make.log)"

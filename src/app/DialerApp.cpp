@@ -16,6 +16,7 @@ bool CDialerApp::InitInstance() {
 }
 
 int CDialerApp::ExitInstance(int exitCode) {
+    m_wnd.OnQuit();
     if (m_bOwnsMarker) m_shell.ReleaseInstanceMarker();
     m_bOwnsMarker = false;
     return exitCode;

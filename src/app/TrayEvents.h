@@ -30,4 +30,7 @@ public:
     virtual void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) = 0;
     // A sound started with ISound::Play has finished.
     virtual void OnSoundEnded(std::uint32_t id) = 0;
+    // The message loop has ended and the window is gone: what must finish
+    // before the process ends may wait here without holding up any window.
+    virtual void OnQuit() = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/TrayMenu.h"
 
 #include "app/TrayWnd.h"
+#include "connection/Meter.h"
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
@@ -51,6 +52,7 @@ std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s) {
 }
 
 std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
+    const Handling handling(*this);
     switch (mouseMessage) {
         case kLButtonDblClk:
             switch (Respond(dialrules::Action::LeftDoubleClick)) {
@@ -122,20 +124,57 @@ constexpr settings::KeyId kPickedKeys[] = {settings::KeyId::SelectHost, settings
 }  // namespace
 
 void CTrayWnd::PickEntryAndDial() {
-    // The pick is for this one call: the entry saved before comes back
-    // afterwards, while m_settings keeps the pick until the next reload.
+    // The pick is for this one call: the entry saved before comes back once
+    // the dial has run its course, while m_settings keeps the pick until the
+    // next reload.
     Settings remembered;
     for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), remembered, *m_ports.profile);
     if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
+    // A write-back still due from an earlier pick is done first.
+    if (m_pick.due) RestorePickedEntry();
+    Settings picked;
+    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), picked, *m_ports.profile);
+    m_pick.remembered = remembered;
+    m_pick.picked = picked;
+    m_pick.due = true;
     // The pick is for one call, not a mended setting: the reload leaves a
     // paused watch paused.
     LoadSettings();
+    // The write-back follows once the outermost handler returns with the
+    // dial's course over (connected, given up, cancelled, refused, or the
+    // close), so a failed dial's TimerFlag=0 reaches the file first.
     DialByHand();
-    TellIfNotSaved(settings::WriteEntryChoice(remembered, *m_ports.profile, !remembered.SelectHostName.empty()));
+}
+
+void CTrayWnd::RestorePickedEntry() {
+    // Counted as a handler: a box of a refused write opens no box of a
+    // refused balloon inside it.
+    const Handling handling(*this);
+    m_pick.due = false;
+    Settings now;
+    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), now, *m_ports.profile);
+    // Chosen again meanwhile (a dialog, another pick): the file keeps that.
+    // A file that cannot be read now is written all the same, so a write it
+    // refuses is told.
+    if (!m_ports.profile->Unreadable(settings::kFile) &&
+        (now.SelectHost != m_pick.picked.SelectHost || now.SelectHostName != m_pick.picked.SelectHostName)) {
+        m_ports.desktop->Trace("the entry was chosen again during the picked dial; the earlier one stays away");
+        return;
+    }
+    const Settings& r = m_pick.remembered;
+    TellIfNotSaved(settings::WriteEntryChoice(r, *m_ports.profile, !r.SelectHostName.empty()));
 }
 
 bool CTrayWnd::OnCommand(std::uint32_t command) {
+    const Handling handling(*this);
     switch (command) {
+        case IDM_SHOWTOLD:
+            m_boxesPosted = false;
+            // Come through the message loop of another handler's box (the
+            // end-minute question, a report): the boxes wait until that
+            // handler is done, which posts them again.
+            if (m_handlers == 1) ShowDueBoxes();
+            break;
         case IDM_EXIT:
             // Always at once: the close cancels a dial under way.
             if (Respond(dialrules::Action::Exit) == dialrules::Response::Close) m_ports.desktop->PostClose();
@@ -163,6 +202,10 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleFlag(settings::KeyId::ProgFlag);
             break;
         case IDM_HISTORY:
+            // The dialog reads the call under way from its checkpoint, which
+            // is rewritten only once a minute: brought up to this second
+            // first, the call shows the time and charge it has now.
+            if (m_call.open) SaveCheckpoint(meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount()));
             // The tariff and budget dialog it opens writes the settings file.
             m_ports.dialogs->RunHistory();
             ReloadSettings();
@@ -206,6 +249,7 @@ void CTrayWnd::ReloadSettings() {
             break;
     }
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {

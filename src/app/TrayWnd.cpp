@@ -32,6 +32,7 @@ bool TracedProfile::WriteString(const char* section, const char* key, const char
 CTrayWnd::CTrayWnd(const TrayPorts& ports)
     : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
     m_ports.profile = &m_profile;
+    if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
 }
 
 void CTrayWnd::TellIfNotSaved(bool written) {
@@ -42,6 +43,7 @@ std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_
 std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
 std::uint32_t CTrayWnd::LaunchTimerId() const { return MonitorTimerId() + 2; }
 std::uint32_t CTrayWnd::DialTimerId() const { return MonitorTimerId() + 3; }
+std::uint32_t CTrayWnd::BalloonTimerId() const { return MonitorTimerId() + 4; }
 
 void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
 void CTrayWnd::StopMonitorTimer() {
@@ -55,6 +57,7 @@ void CTrayWnd::StopStatusTimer() {
 }
 
 int CTrayWnd::OnCreate() {
+    const Handling handling(*this);
     CheckSettingsVersion();
     ReadSettings();
     g_hRasConn = 0;
@@ -74,31 +77,46 @@ int CTrayWnd::OnCreate() {
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
+    TellBadBudget();
     return 0;
 }
 
 void CTrayWnd::OnClose() {
+    const Handling handling(*this);
     RemoveTrayIcon();
+    if (m_nBalloonTimer != 0) m_ports.desktop->KillTimer(m_nBalloonTimer);
+    m_nBalloonTimer = 0;
     // A dial under way is cancelled, not waited for; from here on nothing
     // dials, also not from a box the close itself shows.
     CancelDial();
     m_dial.state = DialState::Closing;
     StopDialTimer();
     HangUpAtClose();
+    // The window goes with this message, and no posted message reaches it
+    // any more: what the icon can no longer show is shown now, the line
+    // being down. Nested inside another handler's box, it waits for that
+    // handler instead.
+    if (m_handlers == 1) {
+        for (std::string& text : m_balloonsWaiting) m_boxesDue.push_back(std::move(text));
+        m_balloonsWaiting.clear();
+        ShowDueBoxes();
+    }
 }
 
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
-                        std::uint32_t dial) {
+                        std::uint32_t dial, std::uint32_t balloon) {
     if (id == 0) return TimerKind::None;
     if (id == monitor) return TimerKind::Monitor;
     if (id == status) return TimerKind::Status;
     if (id == launch) return TimerKind::Launch;
     if (id == dial) return TimerKind::Dial;
+    if (id == balloon) return TimerKind::Balloon;
     return TimerKind::None;
 }
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
-    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer, m_nDialTimer)) {
+    const Handling handling(*this);
+    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer, m_nDialTimer, m_nBalloonTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -111,12 +129,16 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
         case TimerKind::Dial:
             DialTimerFired();
             break;
+        case TimerKind::Balloon:
+            BalloonTimerFired();
+            break;
         case TimerKind::None:
             break;
     }
 }
 
 void CTrayWnd::OnTaskbarCreated() {
+    const Handling handling(*this);
     // The notification area forgets every icon when it restarts (Explorer
     // crashed or was restarted). Without the icon a program with no window
     // cannot be reached at all, so add it back with its current tip and image.
@@ -125,6 +147,7 @@ void CTrayWnd::OnTaskbarCreated() {
 }
 
 void CTrayWnd::OnIconSizeChanged() {
+    const Handling handling(*this);
     // The record names the icon, not a picture of it: sent again unchanged,
     // it shows the same icon and tip at the size the platform now has.
     if (m_nid.cbSize == 0) return;
@@ -137,8 +160,74 @@ int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
 }
 
 void CTrayWnd::Tell(const std::string& text) {
-    if (m_nid.cbSize != 0 && m_ports.desktop->ShowBalloon(m_nid, text)) return;
-    ShowNotice(text, notice::kOk);
+    // A notice already waiting is not shown a second time.
+    for (const std::string& waiting : m_balloonsWaiting)
+        if (waiting == text) return;
+    for (const std::string& due : m_boxesDue)
+        if (due == text) return;
+    m_balloonsWaiting.push_back(text);
+    ShowWaitingBalloons();
+}
+
+void CTrayWnd::ShowWaitingBalloons() {
+    // The notification area shows one balloon and replaces it with the
+    // next at once: each gets its time before the next is given.
+    while (m_nBalloonTimer == 0 && !m_balloonsWaiting.empty()) {
+        std::string text = std::move(m_balloonsWaiting.front());
+        m_balloonsWaiting.pop_front();
+        if (m_nid.cbSize != 0 && m_ports.desktop->ShowBalloon(m_nid, text)) {
+            // Without its timer the next balloon simply follows at once.
+            m_nBalloonTimer = m_ports.desktop->SetTimer(BalloonTimerId(), kBalloonMs);
+            continue;
+        }
+        m_ports.desktop->Trace("the balloon was refused; the notice waits to be shown as a box");
+        m_boxesDue.push_back(std::move(text));
+    }
+    PostDueBoxes();
+}
+
+void CTrayWnd::BalloonTimerFired() {
+    m_ports.desktop->KillTimer(m_nBalloonTimer);
+    m_nBalloonTimer = 0;
+    ShowWaitingBalloons();
+}
+
+void CTrayWnd::PostDueBoxes() {
+    // Posted, not shown: a box runs a message loop, which must never open
+    // inside a dial, a hang-up or a tick. Posted once the outermost handler
+    // is done, so it comes back from the window's own message loop.
+    if (m_boxesDue.empty() || m_boxesPosted || m_handlers > 0) return;
+    m_boxesPosted = true;
+    m_ports.desktop->PostCommand(IDM_SHOWTOLD);
+}
+
+void CTrayWnd::ShowDueBoxes() {
+    // One at a time; those told while one is open follow it.
+    while (!m_boxesDue.empty()) {
+        const std::string text = std::move(m_boxesDue.front());
+        m_boxesDue.pop_front();
+        ShowNotice(text, notice::kOk);
+    }
+}
+
+void CTrayWnd::LeaveHandler() {
+    if (--m_handlers > 0) return;
+    // Back at rest: nothing of the window runs now.
+    if (m_pick.due) {
+        switch (m_dial.state) {
+            case DialState::Idle:
+            case DialState::Closing:
+                RestorePickedEntry();
+                break;
+            case DialState::Question:
+            case DialState::EndWait:
+            case DialState::PortWait:
+            case DialState::Attempt:
+            case DialState::RedialWait:
+                break;
+        }
+    }
+    PostDueBoxes();
 }
 
 void CTrayWnd::AddTrayIcon() {
@@ -181,6 +270,7 @@ void CTrayWnd::LoadSettings() {
     if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 bool CTrayWnd::RereadSettings() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,13 +46,13 @@
 // Handle of the current dial-up connection; 0 when there is none.
 extern ras::ConnHandle g_hRasConn;
 
-enum class TimerKind { None, Monitor, Status, Launch, Dial };
+enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 
-// Which of the four timers an event belongs to. A stopped timer's id is 0,
-// so 0 never matches: a late event of a stopped timer, or a stray event with
-// id 0, runs nothing.
+// Which of the timers an event belongs to. A stopped timer's id is 0, so 0
+// never matches: a late event of a stopped timer, or a stray event with id
+// 0, runs nothing.
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
-                        std::uint32_t dial);
+                        std::uint32_t dial, std::uint32_t balloon = 0);
 
 // Every outside service the window uses. Built with named fields
 // (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
@@ -71,6 +72,8 @@ struct TrayPorts {
     // Shared with the dialogs: a failed write the user asked for is told
     // once in a run.
     settings::WriteFailures* writes = nullptr;
+    // Shared with the history dialog; a window given none keeps its own.
+    history::SaveTrouble* saveTrouble = nullptr;
 
     bool Complete() const {
         return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
@@ -92,6 +95,9 @@ enum : std::uint32_t {
     IDM_AUTOCLOSE = 109,
     IDM_SUPPORT = 110,
     IDM_HISTORY = 111,
+    // Posted to itself: the notices whose balloon was refused, shown as
+    // boxes once the message loop is back at rest.
+    IDM_SHOWTOLD = 112,
 };
 
 // Mouse messages of the icon's callback that the window reacts to.
@@ -168,13 +174,16 @@ public:
     void OnIconSizeChanged() override;
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;
     void OnSoundEnded(std::uint32_t id) override;
+    void OnQuit() override;
 
     // Brings the window forward and shows a modal box; returns the button.
     int ShowNotice(const std::string& text, unsigned type);
     // A notice of the program's own that answers no command of the user's:
     // a balloon over the icon, which opens no message loop, so it may be
-    // given in the middle of a dial, a hang-up or a tick. A box only when
-    // the notification area refuses the balloon.
+    // given in the middle of a dial, a hang-up or a tick. One balloon at a
+    // time: the next waits its turn on the balloon timer. Only when the
+    // notification area refuses the balloon does the notice become a box,
+    // opened from the message loop once no handler of the window is running.
     void Tell(const std::string& text);
 
     void AddTrayIcon();
@@ -214,6 +223,10 @@ public:
     void RecoverCall();
     void BeginCall(std::string_view entry);
     void EndCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
+    // EndCall in two steps, for a hang-up: the line's fields are taken while
+    // it is still up, and written once it is down.
+    void FinishCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
+    void WriteFinishedCall();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
     // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
@@ -227,6 +240,12 @@ public:
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_nLaunchTimer; }
     std::uint32_t dialTimer() const { return m_nDialTimer; }
+    std::uint32_t balloonTimer() const { return m_nBalloonTimer; }
+    // Notices told but not shown yet: balloons waiting their turn, and
+    // boxes waiting for the message loop.
+    std::size_t noticesWaiting() const { return m_balloonsWaiting.size() + m_boxesDue.size(); }
+    // Whether the history or the checkpoint refused its last write.
+    const history::SaveTrouble& saveTrouble() const { return *m_trouble; }
     const std::string& status() const { return m_strStatus; }
     std::int64_t yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
@@ -243,6 +262,30 @@ public:
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
+    // A balloon stays this long before the next one may replace it.
+    static constexpr std::uint32_t kBalloonMs = 10000;
+
+    // Counts the window's handlers on the stack, so what must happen at
+    // rest (a refused balloon's box, the picker's write-back) waits until
+    // the outermost one returns.
+    class Handling {
+    public:
+        explicit Handling(CTrayWnd& wnd) : m_wnd(wnd) { ++m_wnd.m_handlers; }
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+        ~Handling() { m_wnd.LeaveHandler(); }
+
+    private:
+        CTrayWnd& m_wnd;
+    };
+    void LeaveHandler();
+    std::uint32_t BalloonTimerId() const;
+    void BalloonTimerFired();
+    // Shows the balloons waiting, as far as the timer lets; a refused one
+    // waits for the message loop as a box.
+    void ShowWaitingBalloons();
+    void PostDueBoxes();
+    void ShowDueBoxes();
 
     std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
@@ -252,7 +295,8 @@ private:
     void StopMonitorTimer();
     void StartStatusTimer();
     void StopStatusTimer();
-    void StartMeter();
+    // outside: what a unit costs where no tariff rule holds.
+    void StartMeter(tariff::Price outside);
 
     // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
     // needs from the settings; a reload meanwhile changes nothing of it.
@@ -275,6 +319,16 @@ private:
     bool HangUpAttempt();
     // false when the timer could not be started; the dial is then over.
     bool StartDialTimer(std::uint32_t ms);
+    // The handle is hung up: it may take a while to close.
+    void LineHungUp(ras::ConnHandle conn);
+    // True when the handle last hung up is gone (or was never there).
+    bool PortClosed();
+    void PortWaitTick();
+    // Asks how a dial under way stands, in case its outcome is never told.
+    void AttemptPoll();
+    void DialNow();
+    // The end-minute shutdown, once the port hung up is gone (3 s at most).
+    void ShutDownOncePortClosed();
     void StopDialTimer();
     // Carries out what the table decides for an action now.
     dialrules::Response Respond(dialrules::Action action) const;
@@ -292,6 +346,10 @@ private:
     void BuildMenu();
     void ShowHeldMenu();
     void PickEntryAndDial();
+    // Once the picked entry's dial has run its course: the entry saved
+    // before goes back into the file, unless the file no longer holds the
+    // pick (the user chose again meanwhile).
+    void RestorePickedEntry();
     void ToggleWatch();
     void ToggleFlag(settings::KeyId key);
     // After a write the user asked for: a failed one is told, once in a run.
@@ -345,6 +403,13 @@ private:
     // written with the next one, and the user is told once in a run.
     bool AppendHistory(std::string_view lines);
     void TellHistoryNotSaved();
+    // Removes the checkpoint once its lines are in the history; one that
+    // stays is told once in a run.
+    void RemoveCheckpoint();
+    // A balloon, once in a run for each flag.
+    void TellOnce(bool& told, const std::string& text);
+    // Lines of the history that are no call, told once in a run.
+    void TellUnreadableLines(std::size_t count);
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
     // total of a month is read from the history at connect, after each call
@@ -361,8 +426,14 @@ private:
     void TellBudget();
     // Whether the budget keeps the schedule and a dial again after a drop
     // from dialling now.
-    bool BudgetStopsDials(const LocalTime& now);
+    // outside: what the next call's unit costs outside every rule, where its
+    // line is known (a line dialled again after a drop is of the same kind).
+    bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
+    // A failed write is told once in a run.
     void RememberTold(const budget::Told& told);
+    // Month or Action values the file holds that are none, told once until
+    // they change.
+    void TellBadBudget();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -392,7 +463,8 @@ private:
     HeldMenu m_menu;
 
     // One dial, from its start to its outcome.
-    enum class DialState { Idle, Question, EndWait, Attempt, RedialWait, Closing };
+    // PortWait: the attempt waits for the handle hung up before it to be gone.
+    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, Closing };
     struct DialJob {
         DialState state = DialState::Idle;
         // The settings as they were when the dial began.
@@ -400,6 +472,9 @@ private:
         bool launches = false;  // start the launch list once connected
         std::string entryName;
         std::string entryNumber;  // the entry's own local number
+        // The entry's device type: a VPN or broadband entry gets no number.
+        std::string deviceType;
+        bool numbered = true;
         // Holds the stored password: wiped whenever the dial ends.
         ras::DialRecord record;
         int redials = 0;  // redials made so far: the attempt number of the tips
@@ -409,6 +484,11 @@ private:
         bool pastBudget = false;
     };
     DialJob m_dial;
+    // The handle last hung up, until the service answers that it is gone:
+    // a dial on the same port before then meets it still closing.
+    ras::ConnHandle m_closingConn = 0;
+    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
+    bool m_shutDownWait = false;        // the shutdown waits for that port
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;
@@ -432,7 +512,21 @@ private:
     CallUnderWay m_call;
     history::LineBuffer m_callLine;
     std::string m_unwrittenLines;  // lines the history did not take yet
+    bool m_callLineDue = false;    // m_callLine holds a finished call not written yet
     bool m_historyTold = false;
+    // The history's own notices, each told once in a run.
+    struct HistoryNotices {
+        bool unreadable = false;          // lines that are no call
+        bool setAside = false;            // a torn last line moved aside
+        bool checkpointAside = false;     // checkpoint lines moved aside
+        bool checkpointStuck = false;     // a checkpoint that stays
+        bool checkpointNotSaved = false;  // a checkpoint not written
+    };
+    HistoryNotices m_historyNotices;
+    // Whether the last write of each failed: the history dialog says so
+    // while either did.
+    history::SaveTrouble m_ownTrouble;
+    history::SaveTrouble* m_trouble = &m_ownTrouble;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {
@@ -440,4 +534,22 @@ private:
         std::int64_t finishedYen = 0;
     };
     BudgetMonth m_budget;
+
+    // The notices of the window's own.
+    int m_handlers = 0;  // handlers of the window running now, nested ones counted
+    std::uint32_t m_nBalloonTimer = 0;
+    std::deque<std::string> m_balloonsWaiting;
+    std::deque<std::string> m_boxesDue;
+    bool m_boxesPosted = false;
+
+    // The entry picker's pick, for one dial.
+    struct PickedEntry {
+        bool due = false;  // the remembered entry goes back once the dial's course ends
+        Settings remembered;
+        Settings picked;  // what the picker wrote into the file
+    };
+    PickedEntry m_pick;
+
+    int m_badBudgetTold = 0;       // the faults the last notice named
+    bool m_toldWriteTold = false;  // a failed Told write was told in this run
 };

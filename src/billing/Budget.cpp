@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "text/Decimal.h"
+
 namespace budget {
 
 std::int64_t MonthYen(std::span<const history::Call> calls, int year, int month) {
     std::int64_t yen = 0;
     for (const history::Call& c : calls)
-        if (c.start.year == year && c.start.month == month) yen += c.yen;
+        if (c.start.year == year && c.start.month == month && c.yen >= 0 && c.yen <= kMaxCallYen) yen += c.yen;
     return yen;
 }
 
@@ -55,12 +57,12 @@ Told ParseTold(std::string_view text) {
 std::string FormatTold(const Told& told) {
     // Appended piece by piece: GCC 12 at -O2 and above sees a false overlap in
     // the memcpy of "," + a temporary (-Wrestrict), and a Release build stopped.
-    std::string text = std::to_string(told.month);
+    std::string text = text::Decimal(told.month);
     text += ',';
-    text += std::to_string(told.percent);
+    text += text::Decimal(told.percent);
     if (told.stoppedAt > 0) {
         text += ',';
-        text += std::to_string(told.stoppedAt);
+        text += text::Decimal(told.stoppedAt);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 //
 // A scheduled dial that the budget stops is simply not made: the watch stays
 // on and dials again next month, or once the user raises the budget.
+#include <string>
 #include <vector>
 
 #include "app/TrayWnd.h"
@@ -27,9 +28,11 @@ void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     m_budget.month = budget::MonthOf(t);
     m_budget.finishedYen = 0;
     std::vector<history::Call> calls;
-    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls))
+    std::size_t unreadable = 0;
+    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls, &unreadable)) {
         m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
-    else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
+        TellUnreadableLines(unreadable);
+    } else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
     if (!m_unwrittenLines.empty())
         m_budget.finishedYen +=
@@ -46,9 +49,44 @@ void CTrayWnd::KeepBudgetMonth() {
 
 void CTrayWnd::RememberTold(const budget::Told& told) {
     m_settings.BudgetTold = budget::FormatTold(told);
-    // A failed write leaves its trace through the profile; the notice may
-    // then come again after a restart, which is all it costs.
-    settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile);
+    // Kept in memory all the same; a restart may then tell a share again,
+    // or dial again after a stop, so the user hears of it once in a run.
+    // A balloon: this runs in the status tick.
+    if (settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile)) return;
+    if (m_toldWriteTold) return;
+    m_toldWriteTold = true;
+    Tell(text::kBudgetToldNotSaved);
+}
+
+namespace {
+
+void AppendBudgetFault(std::string& text, settings::KeyId id, settings::ValueFault fault, const char* what,
+                       const char* consequence) {
+    if (fault == settings::ValueFault::None) return;
+    text += text::kBadBudgetBefore;
+    text += settings::KeyOf(id).name;
+    text += what;
+    text += consequence;
+}
+
+}  // namespace
+
+void CTrayWnd::TellBadBudget() {
+    // Like the tariff rules: a reload that finds the same faults says
+    // nothing new, a value broken anew is told again.
+    const int faults =
+        static_cast<int>(m_settings.BudgetMonthFault) * 4 + static_cast<int>(m_settings.BudgetActionFault);
+    if (faults == m_badBudgetTold) return;
+    m_badBudgetTold = faults;
+    if (faults == 0) return;
+    std::string text;
+    AppendBudgetFault(text, settings::KeyId::BudgetMonth, m_settings.BudgetMonthFault,
+                      m_settings.BudgetMonthFault == settings::ValueFault::NotDigits ? text::kBadBudgetNotDigits
+                                                                                     : text::kBadBudgetTooLarge,
+                      text::kBadBudgetNoBudget);
+    AppendBudgetFault(text, settings::KeyId::BudgetAction, m_settings.BudgetActionFault, text::kBadBudgetNotSwitch,
+                      text::kBadBudgetNoHangUp);
+    Tell(text);
 }
 
 bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
@@ -59,15 +97,15 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
-    // Remembered before the hang-up and its notice, whose message loop runs
-    // the schedule: nothing dials again this month under this budget.
+    // Remembered before the hang-up and its notice: nothing dials again
+    // this month under this budget.
     budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     told.percent = budget::kFullPercent;
     told.stoppedAt = m_settings.BudgetMonth;
     RememberTold(told);
     m_ports.desktop->Trace("the next unit would pass the month's budget; hung up");
     // A hang-up that failed has been reported and the program is closing.
-    if (HangUp(history::Reason::Budget)) ShowNotice(text::kBudgetHungUp, notice::kOk);
+    if (HangUp(history::Reason::Budget)) Tell(text::kBudgetHungUp);
     return true;
 }
 
@@ -81,17 +119,17 @@ void CTrayWnd::TellBudget() {
     // Both shares passed at once are one notice, the larger.
     told.percent = reached;
     RememberTold(told);
-    ShowNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear, notice::kOk);
+    Tell(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear);
 }
 
-bool CTrayWnd::BudgetStopsDials(const LocalTime& now) {
+bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {
     if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0) return false;
     const int month = budget::MonthOf(now);
     if (m_budget.month != month) ReadBudgetMonth(now);
     const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     if (told.stoppedAt == m_settings.BudgetMonth) return true;
     // No call stopped yet, but its first unit would already pass.
-    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now)).yen;
+    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now), outside).yen;
     return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
 }
 

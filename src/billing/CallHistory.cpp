@@ -23,62 +23,56 @@ constexpr ReasonName kReasons[] = {
     {Reason::Crashed, text::kReasonCrashed},
 };
 
-// The fields of one record at a time, their quotes undone. Shift-JIS trail bytes never take
-// the values of a comma, a quote, CR or LF, so a byte-wise scan is safe.
-class RecordReader {
-public:
-    explicit RecordReader(std::string_view file) : m_file(file) {}
+constexpr std::uint32_t kMaxYen = 99999999;
 
-    // The next record's fields; false at the end. whole is false for a last
-    // record that has no line end.
-    bool Next(std::vector<std::string>& fields, bool& whole) {
-        fields.clear();
-        if (m_at >= m_file.size()) return false;
-        std::string field;
-        bool quoted = false;
-        bool inQuotes = false;
-        while (m_at < m_file.size()) {
-            const char c = m_file[m_at++];
-            if (inQuotes) {
+// Splits one line into its fields, their quotes undone. Shift-JIS trail bytes
+// never take the values of a comma or a quote, so a byte-wise scan is safe.
+// A field is a view into the line, or, where quotes were undone, into scratch
+// (reserved to the line's size first, so no view moves).
+bool SplitFields(std::string_view line, std::string_view (&fields)[kFields], std::string& scratch) {
+    scratch.clear();
+    scratch.reserve(line.size());
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (;;) {
+        if (count == kFields) return false;
+        std::string_view field;
+        if (at < line.size() && line[at] == '"') {
+            const std::size_t begin = scratch.size();
+            ++at;
+            bool closed = false;
+            while (at < line.size()) {
+                const char c = line[at++];
                 if (c != '"') {
-                    field += c;
-                } else if (m_at < m_file.size() && m_file[m_at] == '"') {
-                    field += '"';
-                    ++m_at;
+                    scratch += c;
+                } else if (at < line.size() && line[at] == '"') {
+                    scratch += '"';
+                    ++at;
                 } else {
-                    inQuotes = false;
+                    closed = true;
+                    break;
                 }
-                continue;
             }
-            if (c == '"' && field.empty() && !quoted) {
-                inQuotes = quoted = true;
-            } else if (c == ',') {
-                fields.push_back(std::move(field));
-                field.clear();
-                quoted = false;
-            } else if (c == '\n' || c == '\r') {
-                // CR LF ends the record; a lone LF or CR does as well.
-                if (c == '\r' && m_at < m_file.size() && m_file[m_at] == '\n') ++m_at;
-                fields.push_back(std::move(field));
-                whole = true;
-                return true;
-            } else {
-                field += c;
-            }
+            // A quote opened in a field is closed in it, and the field ends there.
+            if (!closed || (at < line.size() && line[at] != ',')) return false;
+            field = std::string_view(scratch).substr(begin);
+        } else {
+            const std::size_t comma = line.find(',', at);
+            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+            field = line.substr(at, end - at);
+            if (field.find('"') != std::string_view::npos) return false;
+            at = end;
         }
-        fields.push_back(std::move(field));
-        whole = false;
-        return true;
+        fields[count++] = field;
+        if (at >= line.size()) break;
+        ++at;  // the comma; a line that ends in one has an empty last field
     }
-
-private:
-    std::string_view m_file;
-    std::size_t m_at = 0;
-};
+    return count == kFields;
+}
 
 template <typename T>
 bool ParseNumber(std::string_view s, T& out) {
-    if (s.empty()) return false;
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }
@@ -93,30 +87,99 @@ bool ParseOptional(std::string_view s, std::optional<std::uint32_t>& out) {
     return true;
 }
 
-bool Digits(std::string_view s, std::size_t at, std::size_t count, int& out) {
+// minWidth to maxWidth digits at s[at]; at moves past them.
+bool Digits(std::string_view s, std::size_t& at, std::size_t minWidth, std::size_t maxWidth, int& out) {
     out = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
+    std::size_t n = 0;
+    while (at < s.size() && n < maxWidth && s[at] >= '0' && s[at] <= '9') {
+        out = out * 10 + (s[at++] - '0');
+        ++n;
     }
+    return n >= minWidth;
+}
+
+bool Expect(std::string_view s, std::size_t& at, char c) {
+    if (at >= s.size() || s[at] != c) return false;
+    ++at;
     return true;
 }
 
-bool ParseCall(const std::vector<std::string>& f, Call& call) {
-    if (f.size() != kFields) return false;
+bool IsHeader(std::string_view line) {
+    std::string_view header = text::kHistoryHeader;
+    header.remove_suffix(2);
+    // A spreadsheet that saved the file in UTF-8 may put a byte-order mark first.
+    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    return line == header;
+}
+
+}  // namespace
+
+bool ParseLine(std::string_view line, CallFields& call, std::string& scratch) {
+    // The program never writes a CR inside a line: one there is a line
+    // break of another system, or damage.
+    if (line.find('\r') != std::string_view::npos) return false;
+    std::string_view f[kFields];
+    if (!SplitFields(line, f, scratch)) return false;
     const std::optional<LocalTime> start = ParseTime(f[0]);
     const std::optional<LocalTime> end = ParseTime(f[1]);
     const std::optional<Reason> reason = ReasonOf(f[5]);
     if (!start || !end || !reason) return false;
+    // A NUL is no part of any name the service gives; a line holding one is
+    // what a crash of the machine leaves.
+    if (f[3].find('\0') != std::string_view::npos) return false;
+    std::uint32_t yen = 0;
+    if (!ParseNumber(f[2], call.seconds) || !ParseNumber(f[4], yen) || yen > kMaxYen ||
+        !ParseOptional(f[6], call.code) || !ParseOptional(f[7], call.received) || !ParseOptional(f[8], call.sent))
+        return false;
     call.start = *start;
     call.end = *end;
     call.reason = *reason;
     call.entry = f[3];
-    return ParseNumber(std::string_view(f[2]), call.seconds) && ParseNumber(std::string_view(f[4]), call.yen) &&
-           ParseOptional(f[6], call.code) && ParseOptional(f[7], call.received) && ParseOptional(f[8], call.sent);
+    call.yen = yen;
+    return true;
 }
 
-}  // namespace
+CallReader::CallReader(std::string_view file) : m_file(file) {}
+
+bool CallReader::Next(CallFields& call) {
+    while (m_at < m_file.size()) {
+        const bool first = m_at == 0;
+        const std::size_t lf = m_file.find('\n', m_at);
+        const std::size_t next = lf == std::string_view::npos ? m_file.size() : lf + 1;
+        std::string_view line = m_file.substr(m_at, (lf == std::string_view::npos ? m_file.size() : lf) - m_at);
+        m_at = next;
+        // CR LF ends a line; so does a CR left at the very end of the file.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        // A blank line holds nothing to count.
+        if (line.empty()) continue;
+        if (ParseLine(line, call, m_scratch)) return true;
+        if (first && IsHeader(line)) continue;
+        ++m_unreadable;
+    }
+    return false;
+}
+
+std::size_t UnreadableLines(std::string_view file) {
+    CallReader reader(file);
+    CallFields call;
+    while (reader.Next(call)) {
+    }
+    return reader.Unreadable();
+}
+
+Call Kept(const CallFields& f) {
+    Call c;
+    c.start = f.start;
+    c.end = f.end;
+    c.seconds = f.seconds;
+    c.entry.assign(f.entry);
+    c.yen = f.yen;
+    c.reason = f.reason;
+    c.code = f.code;
+    c.received = f.received;
+    c.sent = f.sent;
+    return c;
+}
 
 std::string_view ReasonText(Reason reason) {
     for (const ReasonName& r : kReasons)
@@ -140,16 +203,18 @@ int DaysInMonth(int year, int month) {
 }
 
 void LineBuffer::Field(std::string_view s) {
+    // One line is one call: a line break in a name would split its line in two.
+    const auto put = [this](char c) { Put(c == '\r' || c == '\n' ? ' ' : c); };
     bool quote = false;
-    for (const char c : s) quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
+    for (const char c : s) quote = quote || c == ',' || c == '"';
     if (!quote) {
-        Put(s);
+        for (const char c : s) put(c);
         return;
     }
     Put('"');
     for (const char c : s) {
         if (c == '"') Put('"');
-        Put(c);
+        put(c);
     }
     Put('"');
 }
@@ -214,13 +279,17 @@ void FormatLine(const CallFields& call, LineBuffer& out) {
 }
 
 std::optional<LocalTime> ParseTime(std::string_view s) {
-    // YYYY/MM/DD HH:MM:SS
-    if (s.size() != 19 || s[4] != '/' || s[7] != '/' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
-        return std::nullopt;
+    // YYYY/M/D H:MM[:SS]: the program writes every field at its full width,
+    // a spreadsheet drops the padding and the seconds.
     LocalTime t;
-    if (!Digits(s, 0, 4, t.year) || !Digits(s, 5, 2, t.month) || !Digits(s, 8, 2, t.day) || !Digits(s, 11, 2, t.hour) ||
-        !Digits(s, 14, 2, t.minute) || !Digits(s, 17, 2, t.second))
+    std::size_t at = 0;
+    if (!Digits(s, at, 4, 4, t.year) || !Expect(s, at, '/') || !Digits(s, at, 1, 2, t.month) || !Expect(s, at, '/') ||
+        !Digits(s, at, 1, 2, t.day) || !Expect(s, at, ' ') || !Digits(s, at, 1, 2, t.hour) || !Expect(s, at, ':') ||
+        !Digits(s, at, 2, 2, t.minute))
         return std::nullopt;
+    t.second = 0;
+    if (at < s.size() && (!Expect(s, at, ':') || !Digits(s, at, 2, 2, t.second))) return std::nullopt;
+    if (at != s.size()) return std::nullopt;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
         t.minute > 59 || t.second > 59)
         return std::nullopt;
@@ -229,28 +298,26 @@ std::optional<LocalTime> ParseTime(std::string_view s) {
 
 std::vector<Call> ParseCalls(std::string_view file) {
     std::vector<Call> calls;
-    RecordReader reader(file);
-    std::vector<std::string> fields;
-    fields.reserve(kFields + 1);
-    bool whole = false;
-    while (reader.Next(fields, whole)) {
-        if (!whole) break;
-        Call call;
-        if (ParseCall(fields, call)) calls.push_back(std::move(call));
-    }
+    CallReader reader(file);
+    CallFields call;
+    while (reader.Next(call)) calls.push_back(Kept(call));
     return calls;
 }
 
-std::vector<Call> CallsOfMonth(std::string_view file, int year, int month) {
-    std::vector<Call> calls = ParseCalls(file);
-    std::erase_if(calls, [&](const Call& c) { return c.start.year != year || c.start.month != month; });
+std::vector<Call> CallsOfMonth(std::string_view file, int year, int month, std::size_t* unreadable) {
+    std::vector<Call> calls;
+    CallReader reader(file);
+    CallFields call;
+    while (reader.Next(call))
+        if (call.start.year == year && call.start.month == month) calls.push_back(Kept(call));
+    if (unreadable) *unreadable = reader.Unreadable();
     return calls;
 }
 
-bool ReadMonth(IHistoryFile& file, int year, int month, std::vector<Call>& out) {
+bool ReadMonth(IHistoryFile& file, int year, int month, std::vector<Call>& out, std::size_t* unreadable) {
     std::string bytes;
     if (!file.Read(bytes)) return false;
-    out = CallsOfMonth(bytes, year, month);
+    out = CallsOfMonth(bytes, year, month, unreadable);
     return true;
 }
 

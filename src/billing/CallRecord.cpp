@@ -11,6 +11,7 @@
 
 #include "app/TrayWnd.h"
 #include "connection/Meter.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace {
@@ -20,14 +21,29 @@ constexpr std::uint32_t kCheckpointSeconds = 60;
 
 void CTrayWnd::TellHistoryNotSaved() {
     if (m_historyTold) return;
-    // Set first: the notice's message loop may end another call meanwhile.
     m_historyTold = true;
-    ShowNotice(text::kHistoryNotSaved, notice::kOk);
+    Tell(text::kHistoryNotSaved);
+}
+
+void CTrayWnd::TellOnce(bool& told, const std::string& text) {
+    if (told) return;
+    told = true;
+    Tell(text);
+}
+
+void CTrayWnd::TellUnreadableLines(std::size_t count) {
+    if (count == 0) return;
+    TellOnce(m_historyNotices.unreadable, std::string(text::kHistoryFileName) + text::kUnreadableBefore +
+                                              text::Decimal(count) + text::kUnreadableAfter +
+                                              text::kUnreadableNotCounted);
 }
 
 bool CTrayWnd::AppendHistory(std::string_view lines) {
     m_unwrittenLines.append(lines);
-    if (m_ports.history->Append(history::Header(), m_unwrittenLines)) {
+    const AppendResult result = m_ports.history->Append(history::Header(), m_unwrittenLines, m_ports.clock->Now());
+    if (result.setAside) TellOnce(m_historyNotices.setAside, text::kHistorySetAside);
+    m_trouble->history = !result.written;
+    if (result.written) {
         m_unwrittenLines.clear();
         return true;
     }
@@ -36,19 +52,81 @@ bool CTrayWnd::AppendHistory(std::string_view lines) {
     return false;
 }
 
+void CTrayWnd::RemoveCheckpoint() {
+    if (m_ports.history->RemoveCheckpoint()) return;
+    // What it holds is in the history now, and a start finds it there, so
+    // a checkpoint left behind is never counted twice.
+    m_ports.desktop->Trace("the call checkpoint could not be removed");
+    TellOnce(m_historyNotices.checkpointStuck, text::kCheckpointNotRemoved);
+}
+
+namespace {
+
+// Each call line of the checkpoint that the history does not hold yet into
+// pending, each line that is no call into aside. A history line with the
+// same start and entry is the same call: it was written, and the run died
+// (or could not remove the checkpoint) before the checkpoint went.
+void SortCheckpoint(std::string_view checkpoint, std::string_view history, std::string& pending, std::string& aside) {
+    std::string scratch;
+    std::string historyScratch;
+    std::size_t at = 0;
+    while (at < checkpoint.size()) {
+        const std::size_t lf = checkpoint.find('\n', at);
+        const std::size_t end = lf == std::string_view::npos ? checkpoint.size() : lf + 1;
+        std::string_view line = checkpoint.substr(at, end - at);
+        at = end;
+        std::string_view bare = line;
+        if (bare.ends_with('\n')) bare.remove_suffix(1);
+        if (bare.ends_with('\r')) bare.remove_suffix(1);
+        if (bare.empty()) continue;
+        history::CallFields call;
+        if (!history::ParseLine(bare, call, scratch)) {
+            aside.append(bare);
+            aside += "\r\n";
+            continue;
+        }
+        bool written = false;
+        history::CallReader reader(history);
+        history::CallFields had;
+        while (!written && reader.Next(had)) written = had.start == call.start && had.entry == call.entry;
+        if (written) continue;
+        pending.append(bare);
+        pending += "\r\n";
+    }
+}
+
+}  // namespace
+
 void CTrayWnd::RecoverCall() {
+    // Read at each start, so lines that are no call are told even to a user
+    // who keeps no budget.
+    std::string file;
+    const bool read = m_ports.history->Read(file);
+    if (read) TellUnreadableLines(history::UnreadableLines(file));
     std::string checkpoint;
     if (!m_ports.history->ReadCheckpoint(checkpoint)) return;
-    // Only what reads as call lines is written; anything else (a file put
-    // there by hand) would only spoil the history.
-    if (history::ParseCalls(checkpoint).empty() || !checkpoint.ends_with("\r\n")) {
-        m_ports.desktop->Trace("the call checkpoint holds no call line; removed");
-        m_ports.history->RemoveCheckpoint();
+    std::string pending;
+    std::string aside;
+    SortCheckpoint(checkpoint, file, pending, aside);
+    if (!read) {
+        // Without the history there is no knowing what it holds: the lines
+        // wait for the next write, and the checkpoint keeps them meanwhile.
+        m_ports.desktop->Trace("the call history could not be read; the checkpoint is kept");
+        m_unwrittenLines.append(pending);
         return;
     }
-    // Kept until the line is in the history, so a history that cannot be
+    // What is no call would only spoil the history; it is kept beside it.
+    if (!aside.empty()) {
+        if (!m_ports.history->SetAside(aside, m_ports.clock->Now())) {
+            m_ports.desktop->Trace("the checkpoint's unreadable lines could not be set aside; the checkpoint is kept");
+            if (!pending.empty()) AppendHistory(pending);
+            return;
+        }
+        TellOnce(m_historyNotices.checkpointAside, text::kCheckpointSetAside);
+    }
+    // Kept until its lines are in the history, so a history that cannot be
     // written now loses nothing if this run dies too.
-    if (AppendHistory(checkpoint)) m_ports.history->RemoveCheckpoint();
+    if (pending.empty() || AppendHistory(pending)) RemoveCheckpoint();
 }
 
 void CTrayWnd::BeginCall(std::string_view entry) {
@@ -108,21 +186,37 @@ void CTrayWnd::SaveCheckpoint(std::uint32_t seconds) {
     const bool written = m_unwrittenLines.empty()
                              ? m_ports.history->WriteCheckpoint(m_callLine.view())
                              : m_ports.history->WriteCheckpoint(m_unwrittenLines + std::string(m_callLine.view()));
+    m_trouble->checkpoint = !written;
     if (!written) {
         m_ports.desktop->Trace("the call checkpoint could not be written");
-        TellHistoryNotSaved();
+        TellOnce(m_historyNotices.checkpointNotSaved, text::kCheckpointNotSaved);
     }
 }
 
 void CTrayWnd::EndCall(history::Reason reason, std::optional<std::uint32_t> code) {
+    FinishCall(reason, code);
+    WriteFinishedCall();
+}
+
+void CTrayWnd::FinishCall(history::Reason reason, std::optional<std::uint32_t> code) {
     if (!m_call.open) return;
     m_call.open = false;
     history::FormatLine(CallSoFar(reason, code), m_callLine);
+    m_callLineDue = true;
+}
+
+void CTrayWnd::WriteFinishedCall() {
+    if (!m_callLineDue) return;
+    m_callLineDue = false;
     // The checkpoint goes only once the line is in the history. Until then
     // it holds every line not yet written, the finished one as it is, so a
     // run that ends or dies before then leaves them to the next start.
-    if (AppendHistory(m_callLine.view())) m_ports.history->RemoveCheckpoint();
-    else m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    if (AppendHistory(m_callLine.view())) {
+        RemoveCheckpoint();
+        m_trouble->checkpoint = false;
+    } else {
+        m_trouble->checkpoint = !m_ports.history->WriteCheckpoint(m_unwrittenLines);
+    }
     // The next call's month, whichever month the one that ended began in.
     ReadBudgetMonth(m_ports.clock->Now());
 }

@@ -1,5 +1,7 @@
 #include "billing/Tariff.h"
 
+#include "text/Decimal.h"
+
 namespace tariff {
 namespace {
 
@@ -135,7 +137,7 @@ std::string BadRuleNames(std::uint16_t bad, std::string_view sep) {
     for (std::size_t i = 0; i < kMaxRules; ++i) {
         if ((static_cast<unsigned>(bad) >> i & 1u) == 0) continue;
         if (!names.empty()) names += sep;
-        names += "Rule" + std::to_string(i + 1);
+        names += "Rule" + text::Decimal(i + 1);
     }
     return names;
 }
@@ -158,7 +160,7 @@ std::uint32_t WeekSecond(const LocalTime& t) {
            static_cast<std::uint32_t>((t.hour * 60 + t.minute) * 60 + t.second) % kSecondsPerDay;
 }
 
-Price PriceAt(const Table& table, std::uint32_t weekSecond) {
+Price PriceAt(const Table& table, std::uint32_t weekSecond, Price outside) {
     const std::uint32_t s = weekSecond % kSecondsPerWeek;
     const unsigned day = s / kSecondsPerDay;
     const std::uint32_t minute = s % kSecondsPerDay / 60;
@@ -166,16 +168,17 @@ Price PriceAt(const Table& table, std::uint32_t weekSecond) {
         const Rule& rule = table.rules[i];
         if (Holds(rule, day, minute)) return Price{rule.yen, rule.seconds};
     }
-    return Price{kDefaultYen, kDefaultSeconds};
+    return outside;
 }
 
 Price NextUnitPrice(const Table& table, const Charge& charge) {
-    return PriceAt(table, (charge.start + charge.nextUnit) % kSecondsPerWeek);
+    return PriceAt(table, (charge.start + charge.nextUnit) % kSecondsPerWeek, charge.outside);
 }
 
-Charge Begin(const Table& table, std::uint32_t startWeekSecond) {
+Charge Begin(const Table& table, std::uint32_t startWeekSecond, Price outside) {
     Charge c;
     c.start = startWeekSecond % kSecondsPerWeek;
+    c.outside = outside;
     ChargeUnit(c, table);
     return c;
 }
@@ -183,7 +186,7 @@ Charge Begin(const Table& table, std::uint32_t startWeekSecond) {
 bool Advance(Charge& charge, const Table& table, std::uint32_t elapsed) {
     bool changed = false;
     if (elapsed < charge.unitStart) {
-        charge = Begin(table, charge.start);
+        charge = Begin(table, charge.start, charge.outside);
         changed = true;
     }
     while (elapsed >= charge.nextUnit) {
@@ -193,8 +196,8 @@ bool Advance(Charge& charge, const Table& table, std::uint32_t elapsed) {
     return changed;
 }
 
-Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed) {
-    Charge c = Begin(table, startWeekSecond);
+Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed, Price outside) {
+    Charge c = Begin(table, startWeekSecond, outside);
     Advance(c, table, elapsed);
     return c;
 }

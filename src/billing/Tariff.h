@@ -99,17 +99,25 @@ struct Price {
     bool operator==(const Price&) const = default;
 };
 
+// What a unit outside every rule costs: the program's own meter on a line
+// that is dialled and paid by the minute.
+inline constexpr Price kOutsideRules{kDefaultYen, kDefaultSeconds};
+// A line that is not dialled (a VPN or broadband entry) is flat-rate: only a
+// rule the user writes prices it.
+inline constexpr Price kOutsideRulesFlat{0, kDefaultSeconds};
+
 // The price and length of a unit that begins at that moment of the week.
-Price PriceAt(const Table& table, std::uint32_t weekSecond);
+Price PriceAt(const Table& table, std::uint32_t weekSecond, Price outside = kOutsideRules);
 
 // A call's charge so far. Times are seconds since the call began; the local
 // time of a unit's start is the call's start plus those seconds.
 struct Charge {
-    std::uint32_t start = 0;      // WeekSecond of the call's start
-    std::uint32_t unitStart = 0;  // when the unit under way began
-    std::uint32_t nextUnit = 0;   // when the next unit begins and is charged
-    std::uint32_t units = 0;      // units begun, the one under way counted
-    std::int64_t yen = 0;         // their total
+    std::uint32_t start = 0;        // WeekSecond of the call's start
+    std::uint32_t unitStart = 0;    // when the unit under way began
+    std::uint32_t nextUnit = 0;     // when the next unit begins and is charged
+    std::uint32_t units = 0;        // units begun, the one under way counted
+    std::int64_t yen = 0;           // their total
+    Price outside = kOutsideRules;  // a unit's price where no rule holds
 
     bool operator==(const Charge&) const = default;
 };
@@ -118,7 +126,7 @@ struct Charge {
 Price NextUnitPrice(const Table& table, const Charge& charge);
 
 // The charge at connect: the first unit is charged.
-Charge Begin(const Table& table, std::uint32_t startWeekSecond);
+Charge Begin(const Table& table, std::uint32_t startWeekSecond, Price outside = kOutsideRules);
 
 // Charges every unit begun by elapsed seconds. The rules are read as each
 // unit begins, so rules changed during a call apply from its next unit.
@@ -128,6 +136,7 @@ Charge Begin(const Table& table, std::uint32_t startWeekSecond);
 bool Advance(Charge& charge, const Table& table, std::uint32_t elapsed);
 
 // The charge of a call of that many seconds, counted from its start.
-Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed);
+Charge ChargeFor(const Table& table, std::uint32_t startWeekSecond, std::uint32_t elapsed,
+                 Price outside = kOutsideRules);
 
 }  // namespace tariff

@@ -16,6 +16,5 @@ void CTrayWnd::TellBadTariffRules() {
     if (bad == m_badRulesTold) return;
     m_badRulesTold = bad;
     if (bad == 0) return;
-    ShowNotice(text::kBadRulesBefore + tariff::BadRuleNames(bad, text::kBadRulesBetween) + text::kBadRulesAfter,
-               notice::kOk);
+    Tell(text::kBadRulesBefore + tariff::BadRuleNames(bad, text::kBadRulesBetween) + text::kBadRulesAfter);
 }

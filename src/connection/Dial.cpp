@@ -11,12 +11,23 @@
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace {
 
 constexpr std::uint32_t kEndTimeWaitMs = 60000;
 constexpr std::uint32_t kRedialWaitMs = 15000;
+// A dial whose outcome notice is lost would wait for ever: its status is
+// asked this often as well.
+constexpr std::uint32_t kAttemptPollMs = 5000;
+// How often, and how long at most, a new dial waits for the handle hung up
+// before it to be gone; past that it is dialled anyway.
+constexpr std::uint32_t kPortPollMs = 50;
+constexpr std::uint32_t kPortWaitMs = 3000;
+// The largest entry record read when the service asks for more than the
+// first version's size (an entry with alternate numbers).
+constexpr std::uint32_t kMaxEntryBytes = 64 * 1024;
 
 template <std::size_t N>
 std::string_view Field(const char (&field)[N]) {
@@ -30,8 +41,6 @@ void SetField(char (&field)[N], std::string_view text) {
     std::memcpy(field, text.data(), n);
     std::memset(field + n, 0, N - n);
 }
-
-bool Redials(std::uint32_t r) { return r == ras::kErrorLineBusy || r == ras::kErrorNoAnswer; }
 
 }  // namespace
 
@@ -57,6 +66,7 @@ dialrules::Phase CTrayWnd::Phase() const {
             return Phase::Question;
         case DialState::EndWait:
             return Phase::EndWait;
+        case DialState::PortWait:
         case DialState::Attempt:
             return Phase::Attempt;
         case DialState::RedialWait:
@@ -99,6 +109,9 @@ void CTrayWnd::BeginDial(bool mayLaunch, bool pastBudget) {
     m_dial.launches = mayLaunch && m_settings.ProgFlag == 1;
     m_dial.redials = 0;
     m_dial.digit = 1;
+    // Known once the entry's properties are read.
+    m_dial.deviceType.clear();
+    m_dial.numbered = true;
 
     const LocalTime now = m_ports.clock->Now();
     if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
@@ -128,23 +141,50 @@ void CTrayWnd::DialTimerFired() {
         case DialState::RedialWait: {
             const Settings& s = m_dial.settings;
             m_strStatus =
-                m_dial.entryName + text::kRedialSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+                m_dial.entryName + text::kRedialSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
             UpdateTrayIcon(m_strStatus);
             // Never longer than the first number, which fitted: the same
-            // prefix and digit on the same base, or on an empty one.
-            SetField(m_dial.record.params.szPhoneNumber,
-                     dialnum::Compose(s.Parusu, dialnum::RedialBase(m_dial.entryNumber, s.PhoneNumber), s.ReDial,
-                                      m_dial.digit));
-            m_dial.digit = dialnum::NextDigit(m_dial.digit);
+            // prefix and digit on the same base, or on an empty one. An
+            // unnumbered entry dials its own server again, as the first time.
+            if (m_dial.numbered) {
+                SetField(m_dial.record.params.szPhoneNumber,
+                         dialnum::Compose(s.Parusu, dialnum::RedialBase(m_dial.entryNumber, s.PhoneNumber), s.ReDial,
+                                          m_dial.digit));
+                m_dial.digit = dialnum::NextDigit(m_dial.digit);
+            }
             StartAttempt();
             return;
         }
+        case DialState::PortWait:
+            PortWaitTick();
+            return;
+        case DialState::Attempt:
+            AttemptPoll();
+            return;
+        case DialState::Closing:
+            if (m_shutDownWait) ShutDownOncePortClosed();
+            return;
         case DialState::Idle:
         case DialState::Question:
-        case DialState::Attempt:
-        case DialState::Closing:
             return;
     }
+}
+
+void CTrayWnd::ShutDownOncePortClosed() {
+    if (!m_shutDownWait) {
+        // From here on nothing dials: the computer is going down.
+        m_shutDownWait = true;
+        m_dial.state = DialState::Closing;
+        m_portWaitStart = m_ports.clock->TickCount();
+    }
+    if (!PortClosed() && m_ports.clock->TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+    }
+    m_shutDownWait = false;
+    m_ports.power->ShutDown();
+    // A shutdown the system refused leaves the program running as before.
+    if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
 }
 
 void CTrayWnd::FirstAttempt() {
@@ -213,12 +253,35 @@ void CTrayWnd::FirstAttempt() {
     // Without the entry's own number the fallback number would be dialled
     // with this entry's credentials.
     std::uint32_t entryBytes = ras::kEntrySize;
-    if (const std::uint32_t r = m_ports.ras->GetEntryProperties(params.szEntryName, &entry, &entryBytes);
-        r != ras::kSuccess) {
+    std::uint32_t r = m_ports.ras->GetEntryProperties(params.szEntryName, &entry, &entryBytes);
+    // An entry with alternate numbers keeps them after the record, and the
+    // service asks for room for them: read again into a record that large.
+    // Its first part is the record as always, with the same dwSize.
+    if (r == ras::kErrorBufferTooSmall && entryBytes > ras::kEntrySize && entryBytes <= kMaxEntryBytes) {
+        std::vector<ras::Entry> larger((entryBytes + ras::kEntrySize - 1) / ras::kEntrySize);
+        std::memset(larger.data(), 0, larger.size() * sizeof(ras::Entry));
+        larger[0].dwSize = ras::kEntrySize;
+        r = m_ports.ras->GetEntryProperties(params.szEntryName, larger.data(), &entryBytes);
+        if (r == ras::kSuccess) std::memcpy(&entry, larger.data(), sizeof entry);
+    }
+    if (r != ras::kSuccess) {
         failBeforeDial(r, FailureKind::PropertiesFailed);
         return;
     }
     m_dial.entryNumber = std::string(Field(entry.szLocalPhoneNumber));
+    m_dial.deviceType = std::string(Field(entry.szDeviceType));
+    m_dial.numbered = dialnum::IsNumberedLine(m_dial.deviceType);
+
+    // The service dials an unnumbered entry's own server (and its
+    // alternates) when the record holds no number: nothing of ours is put
+    // around an address, and no fallback number replaces it.
+    if (!m_dial.numbered) {
+        SetField(params.szPhoneNumber, "");
+        m_strStatus = entryName + text::kDiallingSuffix;
+        UpdateTrayIcon(m_strStatus);
+        StartAttempt();
+        return;
+    }
 
     // The setting holds only the start of a number longer than its field;
     // dialling that start would call someone else.
@@ -246,11 +309,82 @@ void CTrayWnd::FirstAttempt() {
 }
 
 void CTrayWnd::StartAttempt() {
+    // A port hung up a moment ago may still be closing, and a dial on it
+    // would be refused: the attempt waits for it first, on the dial's timer,
+    // and can be cancelled meanwhile as any attempt can.
+    if (!PortClosed()) {
+        m_dial.state = DialState::PortWait;
+        m_portWaitStart = m_ports.clock->TickCount();
+        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+        m_ports.desktop->Trace("the dial's timer could not be started; dialled without waiting for the port");
+    }
+    DialNow();
+}
+
+void CTrayWnd::DialNow() {
+    m_closingConn = 0;
     m_dial.state = DialState::Attempt;
     // The attempt's handle goes straight to g_hRasConn, so a cancel, the
     // close and the crash guard all find the line being dialled.
     const std::uint32_t r = m_ports.ras->Dial(&m_dial.record.params, &g_hRasConn);
-    if (r != ras::kSuccess) AttemptEnded(r);
+    if (r != ras::kSuccess) {
+        AttemptEnded(r);
+        return;
+    }
+    // The outcome is also asked for now and then, in case its notice never
+    // comes. Without the timer the notice alone moves the dial on.
+    m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kAttemptPollMs);
+    if (m_nDialTimer == 0) m_ports.desktop->Trace("the dial's status timer could not be started");
+}
+
+void CTrayWnd::LineHungUp(ras::ConnHandle conn) {
+    if (conn != 0) m_closingConn = conn;
+}
+
+bool CTrayWnd::PortClosed() {
+    if (m_closingConn == 0) return true;
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    if (m_ports.ras->GetConnectStatus(m_closingConn, &status) != ras::kErrorInvalidHandle) return false;
+    m_closingConn = 0;
+    return true;
+}
+
+void CTrayWnd::PortWaitTick() {
+    if (!PortClosed() && m_ports.clock->TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+    }
+    if (m_closingConn != 0) m_ports.desktop->Trace("the port hung up before is still closing; dialled anyway");
+    DialNow();
+}
+
+void CTrayWnd::AttemptPoll() {
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    const ras::ConnHandle conn = g_hRasConn;
+    const std::uint32_t r = m_ports.ras->GetConnectStatus(conn, &status);
+    // The state may have moved on while the call ran.
+    if (m_dial.state != DialState::Attempt || conn != g_hRasConn) return;
+    if (r != ras::kSuccess) {
+        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
+        // A handle the service no longer knows is not hung up: that could
+        // only fail, and would be reported as a port left open.
+        if (r == ras::kErrorInvalidHandle) g_hRasConn = 0;
+        AttemptEnded(r);
+    } else if (status.dwError != 0) {
+        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
+        AttemptEnded(status.dwError);
+    } else if (status.rasconnstate == ras::kStateConnected) {
+        m_ports.desktop->Trace("the dial's outcome was not told; it is connected");
+        AttemptEnded(ras::kSuccess);
+    } else {
+        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kAttemptPollMs);
+        if (m_nDialTimer == 0) m_ports.desktop->Trace("the dial's status timer could not be started");
+    }
 }
 
 bool CTrayWnd::HangUpAttempt() {
@@ -264,16 +398,18 @@ bool CTrayWnd::HangUpAttempt() {
         m_ports.desktop->PostClose();
         return false;
     }
+    LineHungUp(g_hRasConn);
     g_hRasConn = 0;
     return true;
 }
 
 void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
+    const Handling handling(*this);
     // A notice of an attempt that is over (hung up, cancelled, or the one
     // before a redial) has nothing left to move on.
     if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
-        m_ports.desktop->Trace("dial notice for no attempt under way: state " + std::to_string(state) + " error " +
-                               std::to_string(error));
+        m_ports.desktop->Trace("dial notice for no attempt under way: state " + text::Decimal(state) + " error " +
+                               text::Decimal(error));
         return;
     }
     if (error != ras::kSuccess) AttemptEnded(error);
@@ -281,12 +417,15 @@ void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32
 }
 
 void CTrayWnd::AttemptEnded(std::uint32_t r) {
+    // Whichever told the outcome first, the notice or the status asked, the
+    // other finds the attempt over.
+    StopDialTimer();
     const Settings& s = m_dial.settings;
-    if (Redials(r) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
+    if (dialnum::Redials(r, m_dial.deviceType) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
         if (!HangUpAttempt()) return;
         ++m_dial.redials;
         m_strStatus =
-            m_dial.entryName + text::kRedialWaitSuffix + std::to_string(m_dial.redials) + text::kAttemptCounter;
+            m_dial.entryName + text::kRedialWaitSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
         UpdateTrayIcon(m_strStatus);
         m_dial.state = DialState::RedialWait;
         StartDialTimer(kRedialWaitMs);
@@ -321,11 +460,9 @@ void CTrayWnd::DialFailed(std::uint32_t r) {
 void CTrayWnd::DialConnected() {
     m_dial.state = DialState::Idle;
     StartStatusTimer();
-    StartMeter();
+    StartMeter(m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    BeginCall(m_dial.entryName);
-    m_call.pastBudget = m_dial.pastBudget;
     // The launch list follows the connect sound's end, as it always has.
     if (!m_dial.settings.Sound.empty()) {
         const std::uint32_t id = StartSound(m_dial.settings.Sound);
@@ -333,21 +470,25 @@ void CTrayWnd::DialConnected() {
             m_launchAfterSound = id;
             m_launchConn = g_hRasConn;
         }
-        return;
-    }
-    if (m_dial.launches) {
+    } else if (m_dial.launches) {
         m_nNextSlot = 1;
         LaunchNext();
     }
+    // The call and its checkpoint after the sound and the launch list:
+    // whatever the checkpoint has to tell holds neither up.
+    BeginCall(m_dial.entryName);
+    m_call.pastBudget = m_dial.pastBudget;
 }
 
 void CTrayWnd::CancelDial() {
     switch (m_dial.state) {
         case DialState::EndWait:
+        case DialState::PortWait:
         case DialState::RedialWait:
             StopDialTimer();
             break;
         case DialState::Attempt:
+            StopDialTimer();
             if (!HangUpAttempt()) return;
             break;
         case DialState::Idle:
@@ -368,6 +509,7 @@ std::uint32_t CTrayWnd::StartSound(const std::string& path) {
 }
 
 void CTrayWnd::OnSoundEnded(std::uint32_t id) {
+    const Handling handling(*this);
     if (id != 0 && id == m_launchAfterSound) {
         m_launchAfterSound = 0;
         // A line hung up or dropped while the sound played starts nothing.
@@ -381,6 +523,6 @@ void CTrayWnd::OnSoundEnded(std::uint32_t id) {
     }
     if (id != 0 && id == m_shutDownAfterSound) {
         m_shutDownAfterSound = 0;
-        m_ports.power->ShutDown();
+        ShutDownOncePortClosed();
     }
 }

@@ -1,5 +1,6 @@
 #include "connection/FailureText.h"
 
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string TextModeLineEnds(std::string_view lf) {
 
 FailureText FormatFailure(FailureKind kind, std::uint32_t code, const LocalTime& when, std::string_view errorText) {
     const std::string date = DateFields(when);
-    const std::string signedCode = std::to_string(static_cast<std::int32_t>(code));
+    const std::string signedCode = text::Decimal(static_cast<std::int32_t>(code));
     const std::string headline = date + KindText(kind) + "\n";
 
     std::string log = headline;

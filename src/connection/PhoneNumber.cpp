@@ -1,6 +1,33 @@
 #include "connection/PhoneNumber.h"
 
+#include <cstdint>
+
 namespace dialnum {
+
+namespace {
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool IsVpn(std::string_view type) { return SameWithoutCase(type, "vpn"); }
+bool IsBroadband(std::string_view type) { return SameWithoutCase(type, "PPPoE"); }
+
+}  // namespace
+
+bool IsNumberedLine(std::string_view deviceType) { return !IsVpn(deviceType) && !IsBroadband(deviceType); }
+
+bool Redials(std::uint32_t result, std::string_view deviceType) {
+    if (result == ras::kErrorLineBusy || result == ras::kErrorNoAnswer) return true;
+    if (IsVpn(deviceType)) return result == ras::kErrorVpnFailed || result == ras::kErrorVpnTimeout;
+    if (IsBroadband(deviceType)) return result == ras::kErrorBroadbandTimeout || result == ras::kErrorFromDevice;
+    return false;
+}
 
 std::optional<std::string_view> FirstDialBase(std::string_view entryNumber, std::string_view setting) {
     if (!entryNumber.empty()) return entryNumber;

@@ -26,6 +26,17 @@ std::string Compose(int parusu, std::string_view base, int redial, int digit);
 // The digit of the redial after one with digit d: 1..9, then 0, then 1 again.
 constexpr int NextDigit(int d) { return d == 9 ? 0 : d + 1; }
 
+// A VPN or broadband (PPPoE) entry reaches its server by the address in
+// the entry itself: it is no numbered line, and no number is put together
+// for it. The type is the entry's device type, compared without case; every
+// other type, an empty one included, is a line dialled by number.
+bool IsNumberedLine(std::string_view deviceType);
+
+// The results after which ReDial tries again: a busy or unanswered line;
+// for an unnumbered entry also its server not answering (VPN 800 and 809,
+// broadband 815, 651 and 678).
+bool Redials(std::uint32_t result, std::string_view deviceType);
+
 // The dial record holds at most this many bytes of number; a longer one is
 // never cut (that would dial a different number) but refused.
 inline constexpr std::size_t kMaxNumber = ras::kMaxPhoneNumber;

@@ -31,8 +31,14 @@ inline constexpr std::uint32_t kErrorInvalidHandle = 6;
 // The service has no such call (a system without connection statistics).
 inline constexpr std::uint32_t kErrorProcNotFound = 127;
 inline constexpr std::uint32_t kErrorBufferTooSmall = 603;
+// The device reported an error: a broadband line's modem did not answer.
+inline constexpr std::uint32_t kErrorFromDevice = 651;
 inline constexpr std::uint32_t kErrorLineBusy = 676;
 inline constexpr std::uint32_t kErrorNoAnswer = 678;
+// A VPN or broadband server that did not answer.
+inline constexpr std::uint32_t kErrorVpnFailed = 800;
+inline constexpr std::uint32_t kErrorVpnTimeout = 809;
+inline constexpr std::uint32_t kErrorBroadbandTimeout = 815;
 // The states a dial passes through before its outcome (RASCONNSTATE).
 inline constexpr std::uint32_t kStateOpenPort = 0;
 inline constexpr std::uint32_t kStatePortOpened = 1;

@@ -5,15 +5,16 @@
 
 #include "app/TrayWnd.h"
 #include "connection/Meter.h"
+#include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
-void CTrayWnd::StartMeter() {
+void CTrayWnd::StartMeter(tariff::Price outside) {
     m_dwStartTick = m_ports.clock->TickCount();
     // A unit's local time is the connect's plus the seconds the tick count
     // gives, so a clock set during the call moves no unit.
-    m_charge = tariff::Begin(m_tariff, tariff::WeekSecond(m_ports.clock->Now()));
+    m_charge = tariff::Begin(m_tariff, tariff::WeekSecond(m_ports.clock->Now()), outside);
     m_nUnits = 0;
     m_nYen = m_charge.yen;
 }
@@ -23,23 +24,27 @@ bool CTrayWnd::HangUp(history::Reason reason) { return HangUpLine(false, reason)
 bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     m_endSoundId = 0;
     // The call ends as the hang-up is asked for: its byte counts can only be
-    // read while the line is there.
-    EndCall(reason);
+    // read while the line is there. Its line is written once the line is
+    // down, so nothing the history has to tell keeps the line up.
+    FinishCall(reason);
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
+        WriteFinishedCall();
         ReportRasFailure(h, FailureKind::HangUpFailed);
         m_ports.desktop->PostClose();
         return false;
     }
+    LineHungUp(g_hRasConn);
+    g_hRasConn = 0;
     StopStatusTimer();
     UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-    g_hRasConn = 0;
     // The program goes on while the end sound plays; only the close waits
     // for it, so that it is heard to its end.
     if (!m_settings.SoundEnd.empty()) {
         if (waitForSound) m_ports.sound->PlaySync(m_settings.SoundEnd);
         else m_endSoundId = StartSound(m_settings.SoundEnd);
     }
+    WriteFinishedCall();
     return true;
 }
 
@@ -88,7 +93,7 @@ void CTrayWnd::StatusTick() {
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
             CheckpointCall(seconds);
-            // Last: its notice's message loop may end the line.
+            // Last, after the checkpoint: what it tells is a balloon.
             TellBudget();
             return;
         case StatusOutcome::Reconnect:
@@ -98,7 +103,7 @@ void CTrayWnd::StatusTick() {
             // Ended first, so the month's total counts it: once the budget
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
-            if (!BudgetStopsDials(now)) {
+            if (!BudgetStopsDials(now, m_charge.outside)) {
                 Reconnect();
                 return;
             }
@@ -108,9 +113,10 @@ void CTrayWnd::StatusTick() {
             // No scheduled dial may start while the notice is open.
             if (m_watch == Watch::On) SetWatch(Watch::Held);
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            EndCall(history::Reason::Dropped, dropCode);
-            m_ports.ras->HangUp(g_hRasConn);
+            FinishCall(history::Reason::Dropped, dropCode);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
+            WriteFinishedCall();
             ShowNotice(text::kLineDropped, notice::kOk);
             // Unless the user has changed the watch meanwhile.
             if (m_watch == Watch::Held) SetWatch(Watch::On);
@@ -123,16 +129,18 @@ void CTrayWnd::StatusTick() {
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
-            EndCall(history::Reason::StatusError, r);
-            m_ports.ras->HangUp(g_hRasConn);
+            FinishCall(history::Reason::StatusError, r);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
+            WriteFinishedCall();
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }
 }
 
 void CTrayWnd::Reconnect() {
-    m_ports.ras->HangUp(g_hRasConn);
+    // The dial again waits for this port to be gone.
+    if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
     g_hRasConn = 0;
     // The launch list ran after the first connect; the line dialled again
     // starts nothing again. The dial carries that itself, so ProgFlag stays
@@ -154,7 +162,10 @@ void CTrayWnd::AdoptConnection() {
     const ras::Conn& first = listing.records.front();
     g_hRasConn = ras::HandleOf(first);
     StartStatusTimer();
-    StartMeter();
+    StartMeter(dialnum::IsNumberedLine(
+                   std::string_view(first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
+                   ? tariff::kOutsideRules
+                   : tariff::kOutsideRulesFlat);
     m_strStatus =
         std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
@@ -171,4 +182,21 @@ void CTrayWnd::HangUpAtClose() {
     // A call whose line was not up any more, or whose hang-up failed, ends
     // with the program all the same.
     EndCall(history::Reason::Exit);
+}
+
+void CTrayWnd::OnQuit() {
+    // The service wants a program to wait until a hung-up handle is gone
+    // before it ends, or the port can be left in a bad state. The window is
+    // gone by now, so this wait holds up nothing the user could click.
+    constexpr std::uint32_t kWaitMs = 3000;
+    constexpr std::uint32_t kPollMs = 50;
+    if (m_closingConn == 0) return;
+    const std::uint32_t start = m_ports.clock->TickCount();
+    while (!PortClosed()) {
+        if (m_ports.clock->TickCount() - start >= kWaitMs) {
+            m_ports.desktop->Trace("the port hung up last is still closing as the program ends");
+            return;
+        }
+        m_ports.clock->Sleep(kPollMs);
+    }
 }

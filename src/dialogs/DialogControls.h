@@ -17,6 +17,9 @@ class IProfile;
 class IRasApi;
 class IShell;
 class ISound;
+namespace history {
+struct SaveTrouble;
+}  // namespace history
 namespace settings {
 class WriteFailures;
 }
@@ -45,12 +48,17 @@ public:
     virtual void ListSelect(int id, int index) = 0;
     virtual int ListSelection(int id) = 0;
     // A list box's tab stops, in dialog units from its left edge, so its
-    // rows of tab-separated fields stand in columns.
+    // rows of tab-separated fields stand in columns. A field stands between
+    // its stop and the next (the last one up to the list's edge); a stop
+    // given as a negative number puts the field after it flush right in
+    // that room, as amounts are read.
     virtual void ListTabStops(int id, const std::vector<int>& stops) = 0;
 
     // Keyboard focus to a control with all its text selected: where the
     // user mends a field that failed its check.
     virtual void FocusAndSelect(int id) = 0;
+    // Keyboard focus to a control, as a click or Tab would give it.
+    virtual void Focus(int id) = 0;
     // A modal box with an OK button, the program's name as caption.
     virtual void ShowMessage(const std::string& text) = 0;
     // The program has no visible window, so a dialog brings itself forward.
@@ -96,4 +104,7 @@ struct DialogPorts {
     std::string csvPath = {};
     // Shared with the tray window: a failed save is told once in a run.
     settings::WriteFailures* writes = nullptr;
+    // The tray window's calls not yet written, for the history dialog;
+    // none given, none shown.
+    const history::SaveTrouble* saveTrouble = nullptr;
 };

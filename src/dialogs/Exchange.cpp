@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "settings/WriteFailures.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace dialogs {
@@ -43,15 +44,15 @@ ParsedInt ParseInt(std::string_view text) {
 std::string NeedIntegerMessage() { return text::kNeedInteger; }
 
 std::string RangeMessage(int min, int max) {
-    return std::to_string(min) + text::kRangeFrom + std::to_string(max) + text::kRangeTo;
+    return text::Decimal(min) + text::kRangeFrom + text::Decimal(max) + text::kRangeTo;
 }
 
-std::string MaxBytesMessage(std::size_t maxBytes) { return std::to_string(maxBytes) + text::kMaxBytes; }
+std::string MaxBytesMessage(std::size_t maxBytes) { return text::Decimal(maxBytes) + text::kMaxBytes; }
 
 void Exchange::Number(int id, int& value, int min, int max) {
     if (!m_ok) return;
     if (!Taking()) {
-        m_controls.SetText(id, std::to_string(value));
+        m_controls.SetText(id, text::Decimal(value));
         return;
     }
     const ParsedInt parsed = ParseInt(m_controls.Text(id));
@@ -109,6 +110,13 @@ void Exchange::Field(int id, const settings::Key& key, Settings& s) {
 
 void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& controls) {
     if (ports.writes->ShouldTell(written)) controls.ShowMessage(text::kSettingsNotSaved);
+}
+
+bool RefusedUnreadable(const DialogPorts& ports, IDialogControls& controls) {
+    if (!ports.profile->Unreadable(settings::kFile)) return false;
+    controls.ShowMessage(text::kSettingsUnreadable);
+    controls.End(dlgcode::kIdCancel);
+    return true;
 }
 
 void Exchange::Fail(int id, const std::string& message) {

@@ -1,7 +1,5 @@
 #include "dialogs/HistoryDlg.h"
 
-#include <cstdio>
-
 #include "actions/Shell.h"
 #include "billing/HistoryFile.h"
 #include "dialogs/Dialogs.h"
@@ -9,9 +7,32 @@
 #include "schedule/Clock.h"
 #include "settings/Keys.h"
 #include "settings/Settings.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace history {
+
+namespace {
+
+// Decimal digits of n, at least width of them (zeros in front).
+void AppendDigits(std::string& out, std::uint64_t n, int width = 1) {
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (int i = count; i < width; ++i) out += '0';
+    while (count > 0) out += digits[--count];
+}
+
+std::string Digits(std::uint64_t n, int width = 1) {
+    std::string out;
+    AppendDigits(out, n, width);
+    return out;
+}
+
+}  // namespace
 
 Totals Sum(const std::vector<Call>& calls) {
     Totals t;
@@ -30,31 +51,67 @@ std::int64_t Projection(std::int64_t total, int today, int daysInMonth) {
 }
 
 std::string Duration(std::uint64_t seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%llu:%02u:%02u", static_cast<unsigned long long>(seconds / 3600),
-                  static_cast<unsigned>(seconds / 60 % 60), static_cast<unsigned>(seconds % 60));
-    return buf;
+    std::string out;
+    AppendDigits(out, seconds / 3600);
+    out += ':';
+    AppendDigits(out, seconds / 60 % 60, 2);
+    out += ':';
+    AppendDigits(out, seconds % 60, 2);
+    return out;
 }
 
+std::string Grouped(std::int64_t n) {
+    // The magnitude as unsigned, so that the lowest value has one too.
+    const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const std::string digits = Digits(magnitude);
+    std::string out = n < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string Yen(std::int64_t yen) { return Grouped(yen) + text::kMeterYen; }
+
 std::string ListRow(const Call& call, bool underWay) {
-    char start[32];
-    std::snprintf(start, sizeof start, "%02d/%02d %02d:%02d:%02d", call.start.month % 100, call.start.day % 100,
-                  call.start.hour % 100, call.start.minute % 100, call.start.second % 100);
+    // Two digits each, as the fields of a time always have them.
+    auto two = [](int v) { return Digits(static_cast<std::uint64_t>(v < 0 ? 0 : v % 100), 2); };
+    std::string row = two(call.start.month) + '/' + two(call.start.day) + ' ' + two(call.start.hour) + ':' +
+                      two(call.start.minute) + ':' + two(call.start.second);
     // A tab in an entry's name would push the later fields a column on.
     std::string entry = call.entry;
     for (char& c : entry)
         if (c == '\t') c = ' ';
-    std::string row = start;
     row += '\t';
     row += Duration(call.seconds);
     row += '\t';
     row += entry;
     row += '\t';
-    row += std::to_string(call.yen);
-    row += text::kMeterYen;
+    row += Yen(call.yen);
     row += '\t';
     row += underWay ? std::string_view(text::kHistoryUnderWay) : ReasonText(call.reason);
     return row;
+}
+
+std::string MonthText(int year, int month) {
+    return Digits(static_cast<std::uint64_t>(year < 0 ? 0 : year)) + text::kHistoryYear +
+           Digits(static_cast<std::uint64_t>(month < 0 ? 0 : month)) + text::kHistoryMonth;
+}
+
+std::string TotalsText(const Totals& t) {
+    return text::kTotalsCalls + Digits(t.calls) + text::kHistoryCalls + text::kTotalsTime + Duration(t.seconds) +
+           text::kTotalsYen + Yen(t.yen);
+}
+
+std::string BudgetText(std::int64_t yen, std::int64_t budget) {
+    if (budget <= 0) return text::kBudgetNone;
+    const std::int64_t percent = yen * 100 / budget;
+    const std::string used = Digits(static_cast<std::uint64_t>(percent < 0 ? 0 : percent));
+    // Once past the budget it says so; up to it, how much of it is used.
+    if (yen > budget)
+        return text::kBudgetOf + Grouped(budget) + text::kBudgetPassedBefore + used + text::kBudgetPassedAfter;
+    return text::kBudgetOf + Grouped(budget) + text::kBudgetUsedBefore + used + text::kBudgetUsedAfter;
 }
 
 }  // namespace history
@@ -62,10 +119,9 @@ std::string ListRow(const Call& call, bool underWay) {
 namespace {
 
 // The list's columns, in dialog units from its left edge; the labels above
-// it stand at the same places in the template.
-const std::vector<int> kColumns = {62, 100, 170, 210};
-
-std::string Yen(std::int64_t yen) { return std::to_string(yen) + text::kMeterYen; }
+// it stand at the same places in the template. The amounts stand flush
+// right in theirs, so their digits line up.
+const std::vector<int> kColumns = {62, 100, -170, 210};
 
 }  // namespace
 
@@ -79,7 +135,9 @@ bool CHistoryDlg::OnInitDialog() {
     m_month = now.month;
     m_controls.ListTabStops(IDC_HIST_LIST, kColumns);
     Show();
-    return true;
+    // The list is what the dialog is for: the keys scroll it from the start.
+    m_controls.Focus(IDC_HIST_LIST);
+    return false;
 }
 
 void CHistoryDlg::MoveMonth(int delta) {
@@ -96,43 +154,59 @@ void CHistoryDlg::MoveMonth(int delta) {
 
 void CHistoryDlg::Show() {
     std::vector<history::Call> calls;
-    if (!history::ReadMonth(*m_ports.history, m_year, m_month, calls) && !m_toldUnreadable) {
+    std::size_t unreadable = 0;
+    if (!history::ReadMonth(*m_ports.history, m_year, m_month, calls, &unreadable) && !m_toldUnreadable) {
         m_toldUnreadable = true;
         m_controls.ShowMessage(text::kHistoryNotRead);
     }
+    ShowUnreadable(unreadable);
     // The call under way is in the checkpoint, not yet in the history: it
-    // counts with what it has cost so far, shown as under way.
+    // counts with what it has cost so far, shown as under way. A line of it
+    // that the history already holds (a checkpoint that could not be
+    // removed) is that call, not another.
     std::string checkpoint;
     std::vector<history::Call> underWay;
     if (m_ports.history->ReadCheckpoint(checkpoint)) underWay = history::CallsOfMonth(checkpoint, m_year, m_month);
+    std::erase_if(underWay, [&](const history::Call& u) {
+        for (const history::Call& c : calls)
+            if (c.start == u.start && c.entry == u.entry) return true;
+        return false;
+    });
 
     m_controls.ListReset(IDC_HIST_LIST);
     for (const history::Call& c : calls) m_controls.ListAdd(IDC_HIST_LIST, history::ListRow(c, false));
     for (const history::Call& c : underWay) m_controls.ListAdd(IDC_HIST_LIST, history::ListRow(c, true));
     calls.insert(calls.end(), underWay.begin(), underWay.end());
+    // The latest call selected, so a month longer than the list opens on
+    // its end rather than on calls weeks old.
+    if (!calls.empty()) m_controls.ListSelect(IDC_HIST_LIST, static_cast<int>(calls.size()) - 1);
 
-    m_controls.SetText(IDC_HIST_MONTH,
-                       std::to_string(m_year) + text::kHistoryYear + std::to_string(m_month) + text::kHistoryMonth);
+    m_controls.SetText(IDC_HIST_MONTH, history::MonthText(m_year, m_month));
     const history::Totals t = history::Sum(calls);
-    m_controls.SetText(IDC_HIST_TOTALS, std::to_string(t.calls) + text::kHistoryCalls + "  " +
-                                            history::Duration(t.seconds) + "  " + Yen(t.yen));
+    m_controls.SetText(IDC_HIST_TOTALS, history::TotalsText(t));
 
     const LocalTime now = m_ports.clock->Now();
     const bool current = now.year == m_year && now.month == m_month;
     m_controls.SetText(IDC_HIST_PROJECTION,
-                       current ? text::kHistoryProjection +
-                                     Yen(history::Projection(t.yen, now.day, history::DaysInMonth(m_year, m_month)))
-                               : text::kHistoryMonthTotal + Yen(t.yen));
+                       current ? text::kHistoryProjection + history::Yen(history::Projection(
+                                                                t.yen, now.day, history::DaysInMonth(m_year, m_month)))
+                               : text::kHistoryMonthTotal + history::Yen(t.yen));
+
+    // A balloon can pass unseen: calls not yet written are said here until
+    // they are.
+    const bool unsaved = m_ports.saveTrouble != nullptr && m_ports.saveTrouble->Any();
+    m_controls.SetText(IDC_HIST_UNSAVED, unsaved ? text::kHistoryUnsaved : "");
 
     Settings s;
     settings::ReadKey(settings::KeyOf(settings::KeyId::BudgetMonth), s, *m_ports.profile);
-    if (s.BudgetMonth <= 0) {
-        m_controls.SetText(IDC_HIST_BUDGET, text::kBudgetNone);
-    } else {
-        const std::int64_t percent = t.yen * 100 / s.BudgetMonth;
-        m_controls.SetText(IDC_HIST_BUDGET, text::kBudgetOf + std::to_string(s.BudgetMonth) + text::kBudgetUsedBefore +
-                                                std::to_string(percent) + text::kBudgetUsedAfter);
-    }
+    m_controls.SetText(IDC_HIST_BUDGET, history::BudgetText(t.yen, s.BudgetMonth));
+}
+
+void CHistoryDlg::ShowUnreadable(std::size_t count) {
+    // Empty while every line reads, so the dialog looks as it always did.
+    m_controls.SetText(
+        IDC_HIST_UNREADABLE,
+        count == 0 ? std::string() : text::kUnreadableBefore + text::Decimal(count) + text::kUnreadableAfter);
 }
 
 void CHistoryDlg::OpenCsv() {
@@ -162,6 +236,8 @@ void CHistoryDlg::OnCommand(int id, int code) {
             m_ports.dialogs->RunTariff();
             // The budget may have changed; the rules price only calls to come.
             Show();
+            // Back to the list, whichever control the closing left the focus on.
+            m_controls.Focus(IDC_HIST_LIST);
             return;
         case IDC_HIST_OPENCSV:
             OpenCsv();

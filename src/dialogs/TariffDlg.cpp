@@ -41,7 +41,7 @@ bool CTariffDlg::DoDataExchange(bool take) {
         tariff::Rule parsed;
         if (!rule.empty() && tariff::ParseRule(rule, parsed) != tariff::RuleError::None) {
             m_controls.ShowMessage(text::kBadRulesBefore + std::string(settings::KeyOf(kRules[i]).name) +
-                                   text::kBadRuleTyped);
+                                   text::kBadRuleTyped + "\n" + text::kBadRuleExample);
             m_controls.FocusAndSelect(kRuleBoxes[i]);
             return false;
         }
@@ -53,8 +53,10 @@ bool CTariffDlg::DoDataExchange(bool take) {
 }
 
 bool CTariffDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     m_controls.BringToFront();
     for (const KeyId id : kKeys) settings::ReadKey(settings::KeyOf(id), m_fields, *m_ports.profile);
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     return true;
 }

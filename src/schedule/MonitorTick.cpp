@@ -19,7 +19,7 @@ void CTrayWnd::MonitorTick() {
     if (!HangUp(history::Reason::EndMinute) || m_settings.ShutDown != 1) return;
     // The end sound is heard to its end before the computer goes down.
     if (m_endSoundId != 0) m_shutDownAfterSound = m_endSoundId;
-    else m_ports.power->ShutDown();
+    else ShutDownOncePortClosed();
 }
 
 void CTrayWnd::SetWatch(Watch watch) {

@@ -1,7 +1,6 @@
 #include "settings/ProfileStore.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -284,12 +283,13 @@ std::basic_string<Char> TempSuffix(std::uint32_t random) {
 
 // A new random number for every temporary's name. The clock and a count
 // seed it, salted by the platform with what tells two programs apart; a name
-// that is taken all the same only costs another try.
-inline std::uint32_t TempRandom(std::uint32_t salt) {
+// that is taken all the same only costs another try. The platform reads the
+// clock too: the library's clock would bring its exception tables into the
+// Windows program, which has none.
+inline std::uint32_t TempRandom(std::uint32_t salt, std::uint64_t clock) {
     static unsigned counter = 0;
-    std::minstd_rand rng(static_cast<std::uint_fast32_t>(
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ ++counter ^
-        (static_cast<unsigned long long>(salt) << 16)));
+    std::minstd_rand rng(
+        static_cast<std::uint_fast32_t>(clock ^ ++counter ^ (static_cast<unsigned long long>(salt) << 16)));
     return static_cast<std::uint32_t>(rng());
 }
 
@@ -435,3 +435,18 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
     const Path source = Resolve(from);
     return files::RenameNoReplace(source, Resolve(to));
 }
+
+namespace settings {
+
+std::string ValueAsRead(std::string_view written, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    return sjis::Fit(ReadValue(Trim(written)), bufferSize - 1);
+}
+
+int IntegerAsRead(std::string_view written, int def) {
+    const std::string_view value = ReadValue(Trim(written));
+    if (value.empty()) return def;
+    return ParseInteger(value.substr(0, kIntegerChars));
+}
+
+}  // namespace settings

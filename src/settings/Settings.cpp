@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "settings/Keys.h"
+#include "text/Decimal.h"
 
 namespace settings {
 
@@ -8,7 +9,7 @@ std::string BackupName(int n) {
     // Appended, not inserted in front: GCC 12 at -O3 warns about an overlap
     // that cannot happen in the insert of "x" + string&&.
     std::string name = kBackupFile;
-    if (n != 0) name.append(".").append(std::to_string(n));
+    if (n != 0) name.append(".").append(text::Decimal(n));
     return name;
 }
 
@@ -52,8 +53,7 @@ void LoadSettings(Settings& s, IProfile& profile) {
 
 bool WriteAllSettings(const Settings& s, IProfile& profile) { return WriteKeys(kWriteAllOrder, s, profile); }
 
-std::string DigitText(int value) { return std::to_string(value); }
-
+std::string DigitText(int value) { return text::Decimal(value); }
 
 bool WriteCurrentVersion(IProfile& profile) {
     return profile.WriteString(kAppSection, kVersionKey, kCurrentVersion, kFile);

@@ -35,6 +35,8 @@ struct PhonebookEntry {
     std::string user;
     std::string password;
     std::string domain;
+    std::string device = {};  // szDeviceType of its properties; empty: the side's own default
+    std::vector<std::string> alternates = {};  // alternate numbers
 };
 
 // The n-th call (counted from 1) of the port operation named call gives code.
@@ -63,6 +65,14 @@ struct Line {
     // real time on it (the simulated line); long enough for a case to act
     // while the dial is under way.
     int dialDelayMs = 0;
+    // Of the dials that reach the line, in turn, whether the outcome is told
+    // (false: the notice is lost, the line gets there all the same); then
+    // every outcome is.
+    std::vector<bool> outcomeTold;
+    // How long a hung-up handle takes to close: meanwhile its status still
+    // answers and a dial is refused with 602. A side without real time
+    // closes it after a few status asks instead.
+    int closingMs = 0;
 };
 
 // What the window hears of a dial: the state it reached, then its outcome
@@ -90,6 +100,8 @@ struct Service {
     std::function<std::vector<Notice>()> stragglers;
     // The synchronous form: returns when the dial is over, with its result.
     std::function<std::uint32_t(ras::DialParams* params, ras::ConnHandle* conn)> dialSync;
+    // Lets time pass, where a side has real time.
+    std::function<void(int ms)> pause;
 };
 
 inline constexpr std::uint32_t kInvalidParameter = 87;
@@ -98,6 +110,7 @@ inline constexpr std::uint32_t kBufferTooSmall = 603;
 inline constexpr std::uint32_t kCannotFindEntry = 623;
 inline constexpr std::uint32_t kInvalidSize = 632;
 inline constexpr std::uint32_t kPortNotOpen = 668;
+inline constexpr std::uint32_t kPortAlreadyOpen = 602;
 
 struct Step {
     enum class Kind {
@@ -106,6 +119,8 @@ struct Step {
         Await,
         Dialling,
         Silent,
+        Unheard,
+        Closes,
         HangUp,
         Status,
         EnumEntries,
@@ -140,6 +155,7 @@ struct Step {
     std::uint32_t code = 0;              // ErrorText
     std::uint32_t size = 0;              // ErrorText: the buffer
     std::uint32_t received = 0, sent = 0;  // Statistics: the byte counts
+    std::optional<std::string> device;     // Properties: szDeviceType, when checked
 };
 
 inline Step Dial(int slot, std::string entry, std::string number, std::uint32_t expect, bool handle = true) {
@@ -182,6 +198,22 @@ inline Step Dialling(int slot) {
 inline Step Silent(int slot) {
     Step s;
     s.kind = Step::Kind::Silent;
+    s.slot = slot;
+    return s;
+}
+// The slot's dial gets as far as its outcome, but only the states before it
+// are told: the outcome is left to the status.
+inline Step Unheard(int slot) {
+    Step s;
+    s.kind = Step::Kind::Unheard;
+    s.slot = slot;
+    return s;
+}
+// The slot's handle, hung up, is gone within a few seconds: its status
+// answers 6.
+inline Step Closes(int slot) {
+    Step s;
+    s.kind = Step::Kind::Closes;
     s.slot = slot;
     return s;
 }
@@ -266,6 +298,16 @@ inline Step ErrorText(std::uint32_t code, std::uint32_t size, std::uint32_t expe
     s.text = std::move(text);
     return s;
 }
+// A Properties step that also checks the alternates listed after the
+// record and the device type.
+inline Step WithAlternates(std::vector<std::string> alternates, Step s) {
+    s.names = std::move(alternates);
+    return s;
+}
+inline Step OfDevice(std::string device, Step s) {
+    s.device = std::move(device);
+    return s;
+}
 // The step with a record of the wrong size in dwSize.
 inline Step Sized(std::uint32_t dwSize, Step s) {
     s.dwSize = dwSize;
@@ -316,6 +358,9 @@ inline std::vector<Case> Cases() {
     constexpr std::uint32_t E = ras::kEntryNameSize;
     constexpr std::uint32_t C = ras::kConnSize;
     const std::string number = "P03123456700";
+    // The record, two alternates of 10 digits each with their zeros, and the
+    // list's closing zero.
+    constexpr std::uint32_t kWithAlternates = ras::kEntrySize + 11 + 11 + 1;
     return {
         {"BusyTwiceThenConnectedEachFailedDialHandingOutAHandle",
          With(Phonebook(), [](Line& l) { l.dialResults = {kErrorLineBusy, kErrorLineBusy, 0}; }),
@@ -408,6 +453,40 @@ inline std::vector<Case> Cases() {
           Dial(1, kKaisha, "P03123456701", kSuccess), Stats(1, kSuccess, 123456, 7890),
           Sized(56, Stats(1, kInvalidSize)), Stats(1, kSuccess, 123456, 7890), HangUp(1, kSuccess),
           Stats(1, kErrorInvalidHandle)}},
+        {"AnEntryWithAlternatesNeedsRoomForThemAfterTheRecord",
+         With(Phonebook(), [](Line& l) { l.entries[2].alternates = {"0612345679", "0687654321"}; }),
+         {Properties(kSoft, ras::kEntrySize, kBufferTooSmall, "", kWithAlternates),
+          Properties(kSoft, kWithAlternates - 1, kBufferTooSmall, "", kWithAlternates),
+          WithAlternates({"0612345679", "0687654321"}, Properties(kSoft, kWithAlternates, kSuccess, "0612345678", kWithAlternates)),
+          Properties(kKaisha, kWithAlternates, kSuccess, "0312345670"),
+          Dial(0, kSoft, "0612345678", kSuccess), HangUp(0, kSuccess)}},
+        {"VpnAndBroadbandEntriesAreDialledWithoutANumber",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.entries.push_back({"vpn", "vpn.example.jp", "taro", "pw1", "", "vpn"});
+                  l.entries.push_back({"flets", "", "hanako", "pw2", "", "PPPoE"});
+                  l.dialResults = {800, 0, 0};
+              }),
+         {OfDevice("vpn", Properties("vpn", ras::kEntrySize, kSuccess, "vpn.example.jp")),
+          OfDevice("PPPoE", Properties("flets", ras::kEntrySize, kSuccess, "")),
+          Dial(0, "vpn", "", 800), HangUp(0, kSuccess), Dial(1, "vpn", "", kSuccess), Up(1), HangUp(1, kSuccess),
+          Dial(2, "flets", "", kSuccess), Up(2), HangUp(2, kSuccess)}},
+        {"AnOutcomeNotToldIsReadFromTheStatus",
+         With(Phonebook(),
+              [](Line& l) {
+                  l.dialDelayMs = 300;
+                  l.dialResults = {kErrorLineBusy, 0};
+                  l.outcomeTold = {false, false};
+              }),
+         {Begin(0, kKaisha, number), Unheard(0), Status(0, kSuccess, kStateDisconnected, kErrorLineBusy),
+          Connections(1, kSuccess, 0, 0), HangUp(0, kSuccess), Begin(1, kKaisha, number), Unheard(1), Up(1),
+          Connections(1, kSuccess, C, 1, {1}, {kKaisha}), HangUp(1, kSuccess), Silent(1)}},
+        {"AHungUpPortClosesAWhileAndADialMeanwhileIsRefused",
+         With(Phonebook(), [](Line& l) { l.closingMs = 600; }),
+         {Dial(0, kKaisha, number, kSuccess), HangUp(0, kSuccess), Status(0, kSuccess, kStateDisconnected),
+          Connections(1, kSuccess, 0, 0), Stats(0, kErrorInvalidHandle),
+          AtOnce(Dial(1, kKaisha, number, kPortAlreadyOpen)), HangUp(1, kSuccess), Closes(0), Closes(1),
+          HangUp(0, kErrorInvalidHandle), Dial(2, kKaisha, number, kSuccess), Up(2), HangUp(2, kSuccess), Closes(2)}},
         {"ConnectionUpBeforeTheStartIsListedPolledAndHungUp",
          With(Phonebook(), [](Line& l) { l.up = {kKaisha}; }),
          {Connections(1, kSuccess, C, 1, {0}, {kKaisha}), Up(0), HangUp(0, kSuccess), Status(0, kErrorInvalidHandle),
@@ -452,6 +531,30 @@ inline void RunCase(const Case& c, const Factory& make, Form form = Form::Async)
         case Step::Kind::Silent:
             for (const Notice& n : service.stragglers()) EXPECT_NE(n.conn, handles[s.slot]) << "told after the hang-up";
             break;
+        case Step::Kind::Unheard: {
+            std::vector<Notice> told = Course(handles[s.slot], ras::kSuccess);
+            told.pop_back();
+            EXPECT_EQ(service.stragglers(), told) << "the states, and no outcome";
+            break;
+        }
+        case Step::Kind::Closes: {
+            std::uint32_t r = ras::kSuccess;
+            for (int i = 0; i < 200 && r != ras::kErrorInvalidHandle; ++i) {
+                ras::ConnStatus status;
+                std::memset(&status, 0, sizeof status);
+                status.dwSize = ras::kConnStatusSize;
+                r = api->GetConnectStatus(handles[s.slot], &status);
+                if (r == ras::kSuccess) {
+                    EXPECT_EQ(status.rasconnstate, ras::kStateDisconnected) << "a port closing reads disconnected";
+                    EXPECT_EQ(status.dwError, 0u);
+                } else {
+                    EXPECT_EQ(r, ras::kErrorInvalidHandle);
+                }
+                if (r != ras::kErrorInvalidHandle && service.pause) service.pause(50);
+            }
+            EXPECT_EQ(r, ras::kErrorInvalidHandle) << "the port never closed";
+            break;
+        }
         case Step::Kind::Dialling: {
             ras::ConnStatus status;
             std::memset(&status, 0, sizeof status);
@@ -564,16 +667,34 @@ inline void RunCase(const Case& c, const Factory& make, Form form = Form::Async)
             break;
         }
         case Step::Kind::Properties: {
-            ras::Entry entry;
-            std::memset(&entry, 0, sizeof entry);
+            // A buffer as large as the byte count passed, of whole records.
+            const std::uint32_t given = s.bytes.value_or(ras::kEntrySize);
+            std::vector<ras::Entry> records(std::max<std::uint32_t>(1, (given + ras::kEntrySize - 1) / ras::kEntrySize));
+            std::memset(records.data(), 0, records.size() * sizeof(ras::Entry));
+            ras::Entry& entry = records[0];
             entry.dwSize = s.dwSize ? s.dwSize : ras::kEntrySize;
-            std::uint32_t bytes = s.bytes.value_or(ras::kEntrySize);
+            std::uint32_t bytes = given;
             EXPECT_EQ(api->GetEntryProperties(s.entry.c_str(), &entry, &bytes), s.expect);
             if (s.expect == ras::kSuccess || s.expect == kBufferTooSmall) {
                 EXPECT_EQ(bytes, s.expectBytes);
             }
             if (s.expect == ras::kSuccess) {
                 EXPECT_STREQ(entry.szLocalPhoneNumber, s.text.c_str());
+                EXPECT_EQ(entry.dwSize, ras::kEntrySize) << "the record keeps its size";
+                if (s.device) {
+                    EXPECT_STREQ(entry.szDeviceType, s.device->c_str());
+                }
+                std::vector<std::string> alternates;
+                if (entry.dwAlternateOffset != 0) {
+                    EXPECT_EQ(entry.dwAlternateOffset, ras::kEntrySize) << "the list follows the record";
+                    const char* base = reinterpret_cast<const char*>(records.data());
+                    for (std::uint32_t at = entry.dwAlternateOffset; at < bytes && base[at] != '\0';) {
+                        const std::string a(base + at, strnlen(base + at, bytes - at));
+                        alternates.push_back(a);
+                        at += static_cast<std::uint32_t>(a.size()) + 1;
+                    }
+                }
+                EXPECT_EQ(alternates, s.names);
             }
             break;
         }

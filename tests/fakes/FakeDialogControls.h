@@ -87,7 +87,8 @@ public:
         Send(id, dlgcode::kSelChange);
     }
     // The focus moves to id; the control that had it hears of the loss.
-    void Focus(int id) {
+    // Also the logic's own move of the focus.
+    void Focus(int id) override {
         if (focus == id) return;
         const int from = focus;
         focus = id;

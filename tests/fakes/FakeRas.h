@@ -21,6 +21,7 @@ class FakeRas final : public IRasApi {
 public:
     static constexpr std::uint32_t kInvalidParameter = 87;
     static constexpr std::uint32_t kInsufficientBuffer = 122;
+    static constexpr std::uint32_t kPortAlreadyOpen = 602;
     static constexpr std::uint32_t kBufferTooSmall = 603;
     static constexpr std::uint32_t kCannotFindEntry = 623;
     static constexpr std::uint32_t kInvalidSize = 632;
@@ -33,6 +34,11 @@ public:
         std::string domain;
         // What the stored dial parameters hold as their number, if anything.
         std::string storedPhoneNumber = {};
+        // szDeviceType of its properties ("vpn", "PPPoE", "modem", ...).
+        std::string deviceType = {};
+        // Alternate numbers: the properties then need room for them after
+        // the record, as a list of zero-terminated texts ending in an empty one.
+        std::vector<std::string> alternates = {};
     };
     struct Connection {
         ras::ConnHandle handle;
@@ -54,6 +60,9 @@ public:
         // What the connection statistics of the line read.
         std::uint32_t received = 0;
         std::uint32_t sent = 0;
+        // Hung up and still closing: this many more status asks read it
+        // Disconnected before it is gone; -1: not hung up.
+        int closingLeft = -1;
     };
 
     explicit FakeRas(Journal& journal) : m_journal(journal) {}
@@ -87,6 +96,12 @@ public:
     std::uint32_t bytesSent = 0;
     // A service without the statistics call: it gives kErrorProcNotFound.
     bool noStatistics = false;
+    // Of the dials that reach the line, in turn, whether their outcome is
+    // told (a lost notice when false); then every outcome is told.
+    std::deque<bool> outcomeTold;
+    // How many status asks a hung-up handle still answers while its port
+    // closes; a dial meanwhile is refused with 602. 0: gone at once.
+    int closingPolls = 0;
     // Sees the dial record of every dial as the service gets it.
     std::function<void(const ras::DialParams&)> onDial;
     // Sees the dial record once the stored credentials are read into it.
@@ -110,7 +125,7 @@ public:
         // it dropped; a failed dial's handle never is.
         std::vector<const Connection*> listed;
         for (const Connection& c : connections)
-            if (c.dialError == 0 && !c.dialling) listed.push_back(&c);
+            if (c.dialError == 0 && !c.dialling && c.closingLeft < 0) listed.push_back(&c);
         return Enumerate("EnumConnections", out, bytes, count, listed, ras::kConnSize,
                          [&](const Connection* c, ras::Conn& rec) {
                              ras::SetHandle(rec, c->handle);
@@ -144,14 +159,26 @@ public:
         if (!bytes) return kInvalidParameter;
         if (e && e->dwSize != ras::kEntrySize) return kInvalidSize;
         if (scripted) return Fail("GetEntryProperties", *scripted);
-        if (!e || *bytes < ras::kEntrySize) {
-            *bytes = ras::kEntrySize;
+        const PhonebookEntry* pe = Find(name);
+        const std::uint32_t needed = PropertiesSize(pe);
+        if (!e || *bytes < needed) {
+            *bytes = needed;
             return kBufferTooSmall;
         }
-        const PhonebookEntry* pe = Find(name);
         if (!pe) return kCannotFindEntry;
         Copy(e->szLocalPhoneNumber, pe->localPhoneNumber);
-        *bytes = ras::kEntrySize;
+        Copy(e->szDeviceType, pe->deviceType);
+        e->dwAlternateOffset = 0;
+        if (!pe->alternates.empty()) {
+            e->dwAlternateOffset = ras::kEntrySize;
+            char* to = reinterpret_cast<char*>(e) + ras::kEntrySize;
+            for (const std::string& a : pe->alternates) {
+                std::memcpy(to, a.c_str(), a.size() + 1);
+                to += a.size() + 1;
+            }
+            *to = '\0';
+        }
+        *bytes = needed;
         return ras::kSuccess;
     }
 
@@ -168,9 +195,14 @@ public:
         if (onDial) onDial(*p);
         std::uint32_t r = ras::kSuccess;
         bool reached = false;
+        const bool portClosing =
+            std::any_of(connections.begin(), connections.end(), [](const Connection& c) { return c.closingLeft >= 0; });
         if (scripted) {
             r = *scripted;
             if (r != ras::kSuccess) m_journal.Add("Dial fails " + std::to_string(r));
+        } else if (portClosing) {
+            r = kPortAlreadyOpen;
+            m_journal.Add("PortStillClosing Dial fails " + std::to_string(r));
         } else if (!Find(p->szEntryName)) {
             r = kCannotFindEntry;
         } else {
@@ -189,10 +221,17 @@ public:
         if (reached) {
             c.state = ras::kStateConnectDevice;
             c.dialling = true;
+            bool told = true;
+            if (!outcomeTold.empty()) {
+                told = outcomeTold.front();
+                outcomeTold.pop_front();
+            }
             events.push_back({*conn, ras::kStateOpenPort, 0});
             events.push_back({*conn, ras::kStateConnectDevice, 0});
-            events.push_back(r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
-                                                : DialEvent{*conn, ras::kStateConnectDevice, r});
+            DialEvent outcome = r == ras::kSuccess ? DialEvent{*conn, ras::kStateConnected, 0}
+                                                   : DialEvent{*conn, ras::kStateConnectDevice, r};
+            outcome.told = told;
+            events.push_back(outcome);
         } else if (r == ras::kSuccess) {
             ComeUp(c);
         } else {
@@ -208,15 +247,25 @@ public:
         ras::ConnHandle conn;
         std::uint32_t state;
         std::uint32_t error;
+        // false: the line gets there, but the notice is lost.
+        bool told = true;
     };
     std::deque<DialEvent> events;
 
     // The next notice, and the line as it stands once it has been sent: a
     // connected line is up, a failed one reads Disconnected with its code.
     std::optional<DialEvent> TakeEvent() {
-        if (events.empty()) return std::nullopt;
-        const DialEvent e = events.front();
-        events.pop_front();
+        for (;;) {
+            if (events.empty()) return std::nullopt;
+            const DialEvent e = events.front();
+            events.pop_front();
+            Apply(e);
+            if (e.told) return e;
+        }
+    }
+
+    // The line as it stands once the dial has got as far as e says.
+    void Apply(const DialEvent& e) {
         for (Connection& c : connections) {
             if (c.handle != e.conn || !c.dialling) continue;
             if (e.error != 0) {
@@ -231,7 +280,6 @@ public:
                 c.state = e.state;
             }
         }
-        return e;
     }
 
     std::uint32_t HangUp(ras::ConnHandle conn) override {
@@ -239,9 +287,17 @@ public:
         if (const std::optional<std::uint32_t> scripted = Take("HangUp")) return Fail("HangUp", *scripted);
         for (auto it = connections.begin(); it != connections.end(); ++it) {
             if (it->handle != conn || conn == 0) continue;
-            connections.erase(it);
             // A dial hung up while under way sends nothing more.
             std::erase_if(events, [conn](const DialEvent& e) { return e.conn == conn; });
+            if (it->closingLeft >= 0) return ras::kSuccess;  // already closing
+            if (closingPolls > 0) {
+                it->closingLeft = closingPolls;
+                it->dialling = false;
+                it->dialError = 0;
+                it->state = ras::kStateDisconnected;
+            } else {
+                connections.erase(it);
+            }
             return ras::kSuccess;
         }
         return ras::kErrorInvalidHandle;
@@ -259,7 +315,13 @@ public:
 
         std::uint32_t state = it->state;
         std::uint32_t error = 0;
-        if (it->dialError != 0) {
+        if (it->closingLeft == 0) {
+            connections.erase(it);
+            return ras::kErrorInvalidHandle;
+        }
+        if (it->closingLeft > 0) {
+            --it->closingLeft;
+        } else if (it->dialError != 0) {
             error = it->dialError;
         } else if (it->dropAfterPolls >= 0 && ++it->polls > it->dropAfterPolls) {
             if (it->dropResult != ras::kSuccess) {
@@ -286,7 +348,7 @@ public:
         if (stats->dwSize != ras::kStatisticsSize) return kInvalidSize;
         if (scripted) return Fail("GetConnectionStatistics", *scripted);
         auto it = std::find_if(connections.begin(), connections.end(), [&](const Connection& c) {
-            return c.handle == conn && conn != 0 && !c.dialling && c.dialError == 0;
+            return c.handle == conn && conn != 0 && !c.dialling && c.dialError == 0 && c.closingLeft < 0;
         });
         if (it == connections.end()) return ras::kErrorInvalidHandle;
         std::memset(reinterpret_cast<char*>(stats) + sizeof stats->dwSize, 0, sizeof *stats - sizeof stats->dwSize);
@@ -322,6 +384,14 @@ private:
         c.dropResult = dropResult;
         c.received = bytesReceived;
         c.sent = bytesSent;
+    }
+
+    // The record and, for an entry with alternates, the list after it.
+    static std::uint32_t PropertiesSize(const PhonebookEntry* e) {
+        if (!e || e->alternates.empty()) return ras::kEntrySize;
+        std::uint32_t n = ras::kEntrySize + 1;
+        for (const std::string& a : e->alternates) n += static_cast<std::uint32_t>(a.size() + 1);
+        return n;
     }
 
     const PhonebookEntry* Find(const std::string& name) const {

@@ -11,7 +11,12 @@
   docs/ as in the package), and every #link an id of the page;
 - every <samp> holds a text the program itself shows, byte for byte: a part
   of one of the strings of src/text/Literals.h (decoded from CP932) or of the
-  dialog resources.
+  dialog resources;
+- it speaks to users, never of what only those who build the program see
+  (Wine, the text encoding Shift-JIS);
+- no picture has a black border: a screenshot that took in the screen behind
+  a window shows it as a row or column of near-black pixels along an edge
+  (half the edge or more counts, so a margin a window covers in part does too).
 
 usage: check_guide.py GUIDE [--root TREE] [--list-pictures]
   --list-pictures  print the pictures the guide shows, one a line, and check
@@ -24,6 +29,7 @@ import os
 import re
 import struct
 import sys
+import zlib
 
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 
@@ -140,6 +146,91 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def png_pixels(path):
+    """The picture's pixels as rows of (r, g, b, a), for the colour types and
+    depths a screenshot tool writes (grey, RGB, palette, with or without
+    alpha; 8 bits, or 1 to 8 for palette and grey); None for any other."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, chunks = 8, {}
+    idat = b""
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos : pos + 8])
+        body = data[pos + 8 : pos + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks.setdefault(kind, body)
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}.get(colour)
+    if channels is None or interlace or (depth != 8 and colour not in (0, 3)) or depth > 8:
+        return None
+    raw = zlib.decompress(idat)
+    stride = (width * channels * depth + 7) // 8
+    bpp = max(1, channels * depth // 8)
+    palette = chunks.get(b"PLTE", b"")
+    alpha = chunks.get(b"tRNS", b"")
+    rows, prev, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1 : at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        prev = line
+        if depth < 8:
+            per = 8 // depth
+            values = [(line[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1) for x in range(width)]
+        else:
+            values = [line[x * channels : (x + 1) * channels] for x in range(width)]
+        row = []
+        for v in values:
+            if colour == 3:
+                k = v if depth < 8 else v[0]
+                r, g, b = palette[3 * k : 3 * k + 3]
+                row.append((r, g, b, alpha[k] if k < len(alpha) else 255))
+            elif colour == 0:
+                k = v if depth < 8 else v[0]
+                k = k * 255 // ((1 << depth) - 1)
+                row.append((k, k, k, 255))
+            elif colour == 4:
+                row.append((v[0], v[0], v[0], v[1]))
+            elif colour == 2:
+                row.append((v[0], v[1], v[2], 255))
+            else:
+                row.append(tuple(v))
+        rows.append(row)
+    return rows
+
+
+def black_edges(rows):
+    """The edges of a picture that are near-black for half their length or
+    more. A window's own darkest frame line is a mid grey; the screen behind
+    the windows is black under the virtual display."""
+    def dark(p):
+        return p[3] >= 128 and max(p[:3]) <= 48
+
+    edges = {
+        "top": rows[0],
+        "bottom": rows[-1],
+        "left": [r[0] for r in rows],
+        "right": [r[-1] for r in rows],
+    }
+    return [name for name, line in edges.items() if 2 * sum(map(dark, line)) >= len(line)]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("guide")
@@ -197,12 +288,23 @@ def main():
         shown = (attrs.get("width"), attrs.get("height"))
         if shown != (str(size[0]), str(size[1])):
             faults.append(f"{line}: {src!r} is {size[0]} x {size[1]}, shown as {shown[0]} x {shown[1]}")
+        rows = png_pixels(full)
+        if rows is None:
+            faults.append(f"{line}: {src!r} is a kind of PNG this check cannot read")
+        elif black_edges(rows):
+            faults.append(f"{line}: {src!r} has a black border ({', '.join(black_edges(rows))}): the screen behind the window")
     for href, line in guide.links:
         if href.startswith("#"):
             if href[1:] not in guide.ids:
                 faults.append(f"{line}: the link {href!r} names no id of the page")
         elif not re.match(r"^[a-zA-Z][a-zA-Z0-9+.-]*:", href):
             local_file(href, line, "the link")
+
+    # What a user reads: the text outside tags, the alt texts too.
+    seen = re.sub(r"<[^>]*>", " ", text) + " ".join(a.get("alt") or "" for _, a, _ in guide.pictures)
+    for word in ("Wine", "Shift-JIS", "Shift_JIS"):
+        if word.lower() in seen.lower():
+            faults.append(f"the guide speaks of {word}, which its readers never see")
 
     texts = program_texts(args.root)
     for samp, line in guide.samps:

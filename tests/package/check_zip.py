@@ -1,8 +1,16 @@
 #!/usr/bin/env python3
 """Checks a package as a user gets it: one folder Pellowdraxim-VERSION/ with
-the stripped program, ErrorList.html as the tree has it, the files named with
---expect, and SHA256SUMS over every other file; every name UTF-8 with the
-ZIP's UTF-8 flag, in the central directory and in each local header alike.
+the stripped program, readme.txt, ErrorList.html as the tree has it, the files
+named with --expect, and SHA256SUMS over every other file; every name UTF-8
+with the ZIP's UTF-8 flag, in the central directory and in each local header
+alike.
+
+What a user opens first has a name in ASCII, so that an unpacker that ignores
+the flag still shows it whole: beside the program only ASCII names, but for a
+copy of guide.html (the guide under its Japanese name); every other file (the
+guide's pictures) in images/. readme.txt is Shift-JIS with CR LF and no mark,
+in lines Notepad shows without scrolling, and names the supported systems,
+the guide to open and ErrorList.html.
 
 usage: check_zip.py ZIP --version 3.07 --errorlist docs/ErrorList.html [--expect NAME]...
 Prints one line per failed check; exits 1 when any failed.
@@ -37,6 +45,28 @@ def pe_is_stripped(data):
         if name.startswith(b".debug"):
             return "section " + name.decode(errors="replace")
     return None
+
+
+def readme_faults(data, with_guide):
+    if data is None:
+        return []
+    faults = []
+    if data.startswith(b"\xef\xbb\xbf"):
+        faults.append("readme.txt: begins with a UTF-8 mark (Notepad would read no Shift-JIS)")
+    try:
+        text = data.decode("cp932")
+    except UnicodeDecodeError as e:
+        return faults + [f"readme.txt: not Shift-JIS ({e})"]
+    if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
+        faults.append("readme.txt: its lines do not all end in CR LF")
+    for number, line in enumerate(data.split(b"\r\n"), 1):
+        if len(line) > 80:
+            faults.append(f"readme.txt: line {number} is {len(line)} bytes, wider than Notepad shows")
+    wanted = ["Windows 7", "ErrorList.html"] + (["guide.html"] if with_guide else [])
+    for word in wanted:
+        if word not in text:
+            faults.append(f"readme.txt: does not name {word}")
+    return faults
 
 
 def main():
@@ -74,7 +104,7 @@ def main():
     if z.testzip() is not None:
         faults.append(f"{z.testzip()}: damaged")
 
-    expected = {"Pellowdraxim.exe", "ErrorList.html", "SHA256SUMS", *args.expect}
+    expected = {"Pellowdraxim.exe", "readme.txt", "ErrorList.html", "SHA256SUMS", *args.expect}
     if set(files) != expected:
         faults.append(f"holds {sorted(files)}, expected {sorted(expected)}")
 
@@ -85,6 +115,23 @@ def main():
     with open(args.errorlist, "rb") as f:
         if files.get("ErrorList.html") != f.read():
             faults.append("ErrorList.html differs from the tree's")
+
+    guide = files.get("guide.html")
+    for name, data in files.items():
+        if "/" in name:
+            if not name.startswith("images/"):
+                faults.append(f"{name}: in a folder other than images/")
+            continue
+        if name.isascii():
+            if name.endswith(".png"):
+                faults.append(f"{name}: a picture beside the program, not in images/")
+            continue
+        if not name.endswith(".html") or guide is None:
+            faults.append(f"{name}: a name outside ASCII with no copy under one in ASCII")
+        elif data != guide:
+            faults.append(f"{name}: differs from guide.html, its copy under an ASCII name")
+
+    faults += readme_faults(files.get("readme.txt"), guide is not None)
 
     listed = {}
     for line in files.get("SHA256SUMS", b"").decode("utf-8").splitlines():

@@ -74,7 +74,8 @@ TEST(CallHistory, LinesAreZeroPaddedQuotedWhereNeededAndLeaveMissingValuesEmpty)
         c.entry = "two\r\nlines";
         c.received = 0;
         c.sent = 4294967295u;
-        cases.push_back({"line break, counter extremes", c, "2026/12/20 12:00:00,2026/12/20 12:03:01,181,\"two\r\nlines\",20," +
+        // One line is one call: a line break in a name is written as a space.
+        cases.push_back({"line break, counter extremes", c, "2026/12/20 12:00:00,2026/12/20 12:03:01,181,two  lines,20," +
                                                        kHungUp + ",,0,4294967295\r\n"});
     }
     for (const Case& c : cases) EXPECT_EQ(Line(c.call), c.line) << c.name;
@@ -120,18 +121,18 @@ TEST(CallHistory, AnEntryNameIsCutAtTheServicesLimitOnACharacterBoundary) {
     const std::string quotes(256, '"');
     c.entry = quotes;
     c.code = 4294967295u;
-    c.yen = -2147483647 - 1;
+    c.yen = 99999999;
     const std::string line = Line(c);
     EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
     const std::vector<history::Call> longest = history::ParseCalls(line);
     ASSERT_EQ(longest.size(), 1u);
     EXPECT_EQ(longest[0].entry, std::string(256, '"'));
-    EXPECT_EQ(longest[0].yen, -2147483647 - 1);
+    EXPECT_EQ(longest[0].yen, 99999999);
 }
 
 TEST(CallHistory, ReadingBackKeepsEveryFieldAndPassesByWhatIsNoCall) {
     history::CallFields quoted = Sample();
-    quoted.entry = "x,\"y\"\r\nz";
+    quoted.entry = "x,\"y\" z";
     quoted.code = 678;
     quoted.received.reset();
     const std::string good = Line(Sample());
@@ -144,9 +145,10 @@ TEST(CallHistory, ReadingBackKeepsEveryFieldAndPassesByWhatIsNoCall) {
                              // a lone LF ends a line too
                              "2026/12/21 00:00:00,2026/12/21 00:00:02,2,b,10," + kHungUp + ",,,\n" +
                              // the last line, torn by a crash
-                             good.substr(0, good.size() - 5);
+                             good.substr(0, 30);
     const std::vector<history::Call> calls = history::ParseCalls(file);
     ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(history::UnreadableLines(file), 6u) << "the header is not counted";
     EXPECT_EQ(calls[0].start.year, 2026);
     EXPECT_EQ(calls[0].end.minute, 3);
     EXPECT_EQ(calls[0].end.second, 1);
@@ -156,7 +158,7 @@ TEST(CallHistory, ReadingBackKeepsEveryFieldAndPassesByWhatIsNoCall) {
     EXPECT_FALSE(calls[0].code);
     EXPECT_EQ(calls[0].received, 1000u);
     EXPECT_EQ(calls[0].sent, 200u);
-    EXPECT_EQ(calls[1].entry, "x,\"y\"\r\nz");
+    EXPECT_EQ(calls[1].entry, "x,\"y\" z");
     EXPECT_EQ(calls[1].code, 678u);
     EXPECT_FALSE(calls[1].received);
     EXPECT_EQ(calls[2].entry, "b");
@@ -182,9 +184,83 @@ TEST(CallHistory, ACallAcrossMidnightAtTheEndOfAMonthBelongsToTheMonthItBegan) {
     EXPECT_TRUE(history::CallsOfMonth(file, 2026, 11).empty());
 }
 
-TEST(CallHistory, TimesParseOnlyInTheirOneForm) {
-    EXPECT_TRUE(history::ParseTime("2024/02/29 23:59:59"));
-    for (const char* bad : {"2026/02/29 00:00:00", "2026/13/01 00:00:00", "2026/12/20 24:00:00", "2026/12/20 12:60:00",
-                            "2026/12/20 12:00", "2026-12-20 12:00:00", "2026/12/20 12:00:0x", " 026/12/20 12:00:00"})
+TEST(CallHistory, TimesParseInTheProgramsFormAndASpreadsheets) {
+    const std::pair<const char*, LocalTime> good[] = {
+        {"2024/02/29 23:59:59", {2024, 2, 29, 23, 59, 59}},
+        {"2024/1/5 9:03", {2024, 1, 5, 9, 3, 0}},
+        {"2024/12/31 23:59", {2024, 12, 31, 23, 59, 0}},
+        {"2024/1/05 09:03:07", {2024, 1, 5, 9, 3, 7}},
+    };
+    for (const auto& [text, t] : good) {
+        const std::optional<LocalTime> parsed = history::ParseTime(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(*parsed, t) << text;
+    }
+    for (const char* bad :
+         {"2026/02/29 00:00:00", "2026/13/01 00:00:00", "2026/12/20 24:00:00", "2026/12/20 12:60:00", "2026/12/20 12",
+          "2026-12-20 12:00:00", "2026/12/20 12:00:0x", " 026/12/20 12:00:00", "2026/12/20 12:0", "2026/12/20 12:00:",
+          "2026/123/20 12:00", "26/12/20 12:00", "2026/12/20 12:00:00 ", "2026/0/1 00:00", ""})
         EXPECT_FALSE(history::ParseTime(bad)) << bad;
+}
+
+TEST(CallHistory, ALineIsACallOnlyWhenEveryFieldIsInItsRange) {
+    const std::string head = "2026/12/20 12:00:00,2026/12/20 12:03:01,";
+    const std::string tail = "," + kHungUp + ",,1000,200";
+    struct Case {
+        std::string line;
+        bool call;
+    };
+    const Case cases[] = {
+        {head + "181," + kKaisha + ",20" + tail, true},
+        {head + "4294967295,a,99999999," + kHungUp + ",4294967295,4294967295,4294967295", true},
+        {head + "181,a,0," + kHungUp + ",,,", true},  // no code, no byte counts
+        {"2024/1/5 9:03,2024/1/5 9:10,420,a,20," + kHungUp + ",,,", true},
+        {head + "181,\"a,\"\"b\"\"\",20" + tail, true},
+        {head + "4294967296,a,20" + tail, false},
+        {head + "181,a,100000000" + tail, false},
+        {head + "181,a,-1" + tail, false},
+        {head + "-0,a,20" + tail, false},
+        {head + "+5,a,20" + tail, false},
+        {head + "181,a,20," + kHungUp + ",abc,1,2", false},
+        {head + "181,a,20," + kHungUp + ",,4294967296,2", false},
+        {head + "181,a,20," + kHungUp + ",,1, 2", false},
+        {head + "181,a,20,?,,1,2", false},
+        {head + "181,\"a,20" + tail, false},           // a quote never closed
+        {head + "181,\"a\"b,20" + tail, false},        // text after the closing quote
+        {head + "181,a\"b,20" + tail, false},          // a quote inside a bare field
+        {head + "181,a\rb,20" + tail, false},         // a CR inside the line
+        {head + "181,a,20" + tail + ",", false},       // ten fields
+        {head + "181,a,20," + kHungUp + ",,1", false},  // eight
+        {head + "181," + std::string("a\0b", 3) + ",20" + tail, false},
+        {std::string(history::Header()).substr(0, history::Header().size() - 2), false},
+    };
+    for (const Case& c : cases) {
+        history::CallFields call;
+        std::string scratch;
+        EXPECT_EQ(history::ParseLine(c.line, call, scratch), c.call) << c.line;
+    }
+}
+
+TEST(CallHistory, OneBadLineHidesNoCallAfterIt) {
+    const std::string good = Line(Sample());
+    // An unbalanced quote, a bare CR inside a line, NUL bytes, a very long
+    // line and lines ended by LF alone, then the good line once more.
+    const std::string file = std::string(history::Header()) + good +
+                             "2026/12/20 13:00:00,2026/12/20 13:10:00,600,\"" + kKaisha + ",50," + kHungUp +
+                             ",,,\r\n" + "a\rb\r\n" + std::string(5, '\0') + "\r\n" + std::string(100000, 'x') + "\n" +
+                             good.substr(0, good.size() - 2) + "\n" + good;
+    std::size_t unreadable = 0;
+    const std::vector<history::Call> month = history::CallsOfMonth(file, 2026, 12, &unreadable);
+    EXPECT_EQ(month.size(), 3u);
+    EXPECT_EQ(unreadable, 4u);
+    // The count is the whole file's, whichever month is asked for.
+    EXPECT_TRUE(history::CallsOfMonth(file, 2026, 11, &unreadable).empty());
+    EXPECT_EQ(unreadable, 4u);
+    // A header with a byte-order mark is a header; one anywhere else is a bad line.
+    const std::string bom = "\xEF\xBB\xBF" + std::string(history::Header()) + good;
+    EXPECT_EQ(history::UnreadableLines(bom), 0u);
+    EXPECT_EQ(history::ParseCalls(bom).size(), 1u);
+    EXPECT_EQ(history::UnreadableLines(std::string(history::Header()) + good + std::string(history::Header())), 1u);
+    // A last line without its line end is read when it is a call.
+    EXPECT_EQ(history::ParseCalls(std::string(history::Header()) + good.substr(0, good.size() - 2)).size(), 1u);
 }

@@ -190,6 +190,36 @@ TEST_F(CallRecordTest, TheCheckpointIsWrittenAtConnectAndOnEachMinuteOnly) {
     EXPECT_TRUE(history.file.empty()) << "the history has nothing of a call under way";
 }
 
+// The history dialog shows the call under way from the checkpoint: opened
+// between two minutes, it finds the checkpoint brought up to that second,
+// and the minutes' writes keep their times.
+TEST_F(CallRecordTest, OpeningTheHistoryBringsTheCheckpointUpToTheSecond) {
+    Start("");
+    clock.SetTime(12, 0, 0);
+    Connect();
+    Ticks(25);
+    std::vector<history::Call> seen;
+    dialogs.whileOpen = [&](const std::string& name) {
+        if (name == "History") seen = CheckpointCalls();
+    };
+    wnd.OnCommand(IDM_HISTORY);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].seconds, 25u);
+    EXPECT_EQ(seen[0].yen, 10);
+    EXPECT_EQ(seen[0].end, (LocalTime{2026, 12, 20, 12, 0, 25}));
+    const int opened = history.checkpointWrites;
+    Ticks(34);
+    EXPECT_EQ(history.checkpointWrites, opened) << "the next is still the whole minute's";
+    Ticks(1);
+    EXPECT_EQ(history.checkpointWrites, opened + 1);
+
+    // With no call, the dialog writes nothing.
+    wnd.RequestDisconnect();
+    const int after = history.checkpointWrites;
+    wnd.OnCommand(IDM_HISTORY);
+    EXPECT_EQ(history.checkpointWrites, after);
+}
+
 TEST_F(CallRecordTest, TheCheckpointGoesOnWhenTheMeterWrapsAfterFiftyDays) {
     Start("");
     Connect();
@@ -272,18 +302,18 @@ TEST_F(CallRecordTest, AHistoryThatCannotBeWrittenIsToldOnceAndLosesNoLine) {
     Connect();
     Ticks(10);
     wnd.HangUp();
-    EXPECT_EQ(NoticesOf(text::kHistoryNotSaved), 1);
+    EXPECT_EQ(BalloonsOf(text::kHistoryNotSaved), 1);
     std::vector<history::Call> kept = CheckpointCalls();
     ASSERT_EQ(kept.size(), 1u) << "the finished line waits in the checkpoint";
     EXPECT_EQ(kept[0].reason, history::Reason::HungUp);
 
-    desktop.notices.clear();
+    desktop.balloons.clear();
     Connect();
     kept = CheckpointCalls();
     ASSERT_EQ(kept.size(), 2u) << "the call under way is kept after the unwritten line";
     EXPECT_EQ(kept[1].reason, history::Reason::Crashed);
     wnd.HangUp();
-    EXPECT_EQ(NoticesOf(text::kHistoryNotSaved), 0) << "once in a run";
+    EXPECT_EQ(BalloonsOf(text::kHistoryNotSaved), 0) << "once in a run";
     EXPECT_EQ(CheckpointCalls().size(), 2u);
 
     history.unwritable = false;

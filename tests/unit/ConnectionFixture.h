@@ -27,6 +27,7 @@ protected:
     // Back to a machine with no connection and nothing shown, for the next
     // case of a table; the window itself starts afresh with Start.
     void Reset() {
+        keeping.emplace(profile);
         g_hRasConn = 0;
         ras.connections.clear();
         ras.dialResults.clear();
@@ -93,6 +94,13 @@ protected:
     // How many times this text was shown as a notice.
     int NoticesOf(const char* text) const {
         return static_cast<int>(std::count(desktop.notices.begin(), desktop.notices.end(), std::string(text)));
+    }
+
+    // How many times this text was shown as a balloon, once every balloon
+    // waiting its turn has had it.
+    int BalloonsOf(const char* text) {
+        PassBalloons();
+        return static_cast<int>(std::count(desktop.balloons.begin(), desktop.balloons.end(), std::string(text)));
     }
 
     // The calls the history file holds.

@@ -257,9 +257,10 @@ TEST_F(DialState, ACancelledAttemptLeavesNothingBehind) {
     ASSERT_NE(cancelled, 0u);
     journal.Clear();
     wnd.OnCommand(IDM_DISCONNECT);
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"HangUp " + std::to_string(cancelled), "NotifyIcon Modify"}));
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"KillTimer 4659", "HangUp " + std::to_string(cancelled),
+                                                         "NotifyIcon Modify"}));
     Settle();
-    EXPECT_EQ(journal.lines().size(), 2u) << "nothing after the hang-up";
+    EXPECT_EQ(journal.lines().size(), 3u) << "nothing after the hang-up";
 
     // The service's last word on the cancelled attempt arrives late, while
     // a new dial is under way: it moves nothing on.

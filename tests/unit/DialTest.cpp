@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -36,22 +38,30 @@ TEST_F(Dial, BusyTwiceThenConnected) {
         "GetEntryProperties " + kKaisha,
         "NotifyIcon Modify",
         "Dial " + kKaisha + " 03123456700",
+        "SetTimer 4659 5000",  // the attempt's status is asked as well, in case no notice comes
+        "KillTimer 4659",
         "HangUp 20480",
         "NotifyIcon Modify",
         "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
         "KillTimer 4659",
         "NotifyIcon Modify",
+        "GetConnectStatus 20480",  // the port hung up is gone: dialled at once
         "Dial " + kKaisha + " 03123456701",
+        "SetTimer 4659 5000",
+        "KillTimer 4659",
         "HangUp 20481",
         "NotifyIcon Modify",
         "SetTimer 4659 15000",  // the wait before a redial is the dial's timer
         "KillTimer 4659",
         "NotifyIcon Modify",
+        "GetConnectStatus 20481",
         "Dial " + kKaisha + " 03123456702",
+        "SetTimer 4659 5000",
+        "KillTimer 4659",
         "SetTimer 4657 1000",
         "NotifyIcon Modify",
-        "GetConnectionStatistics 20482",  // the call's first checkpoint
         "PlaySound c:\\ring.wav",
+        "GetConnectionStatistics 20482",  // the call's first checkpoint, after the sound
         // An empty launch list ends in the call that starts it.
         "SetTimer 4658 0",
         "KillTimer 4658",
@@ -99,9 +109,10 @@ TEST_F(Dial, AlwaysBusyRedialsTwelveTimesThenReports) {
     int redials = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].starts_with("Dial ") || redials++ == 0) continue;
-        ASSERT_GE(i, 5u);
-        EXPECT_TRUE(lines[i - 5].starts_with("HangUp ")) << i;
-        EXPECT_EQ(lines[i - 3], "SetTimer 4659 15000") << i;
+        ASSERT_GE(i, 6u);
+        EXPECT_TRUE(lines[i - 6].starts_with("HangUp ")) << i;
+        EXPECT_EQ(lines[i - 4], "SetTimer 4659 15000") << i;
+        EXPECT_EQ(lines[i - 1], "GetConnectStatus " + lines[i - 6].substr(7)) << i;
     }
     EXPECT_EQ(journal.Starting("SetTimer 4659 15000").size(), 12u);
     EXPECT_TRUE(journal.Has("GetErrorString 676"));
@@ -602,6 +613,7 @@ TEST_F(Dial, ThePickerKeepsAPausedWatchPaused) {
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     EXPECT_EQ(Dialled().size(), 1u) << "the picked entry is dialled";
+    Settle();
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(wnd.settings().TimerFlag, 0);
     EXPECT_EQ(FileValue("SelectHost"), "7");
@@ -741,6 +753,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     dialogs.pickedEntry = 0;
     dialogs.pickedName = kKaisha;
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "home");
@@ -750,6 +763,7 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     Start("SelectHost=1\r\n");
     dialogs.pickedName.clear();
     wnd.OnTrayNotify(kRButtonDblClk);
+    Settle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_EQ(FileValue("SelectHost"), "1");
     EXPECT_EQ(FileValue("SelectHostName"), "<none>");
@@ -769,4 +783,298 @@ TEST_F(Dial, AFailedCountingCallIsAReadFailureAndTheNextDialTriesAgain) {
     DialAndSettle();
     EXPECT_EQ(journal.Starting("Dial "), std::vector<std::string>{"Dial " + kKaisha + " " + kNumber});
     EXPECT_NE(g_hRasConn, 0u);
+}
+
+// An entry with alternate numbers needs a record larger than the first
+// version's: it is read again into one that large and dialled with its own
+// number, as any other entry is. Past 64 KB the answer is not believed.
+TEST_F(Dial, AnEntryWithAlternatesIsReadAgainIntoALargerRecord) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> alternates;
+        std::vector<std::string> dialled;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"two alternates", {"0312345671", "0398765432"}, {kNumber}, false},
+        {"a list past 64 KB", std::vector<std::string>(700, std::string(99, '1')), {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ras.entries[0].alternates = c.alternates;
+        Start("");
+        DialAndSettle();
+        EXPECT_EQ(journal.Starting("GetEntryProperties ").size(), c.reported ? 1u : 2u);
+        EXPECT_EQ(Dialled(), c.dialled);
+        EXPECT_EQ(NoticesOf(text::kPropertiesFailed) > 0 || journal.Has("GetErrorString 603"), c.reported);
+        EXPECT_EQ(g_hRasConn != 0, !c.reported);
+    }
+}
+
+// VPN and broadband entries reach their server by the entry's own address:
+// the service gets an empty number, whatever Parusu, ReDial, PhoneNumber or
+// the stored parameters say, on the first dial and on every redial; every
+// other device type is dialled by number exactly as before.
+TEST_F(Dial, VpnAndBroadbandEntriesAreDialledWithoutANumber) {
+    struct Case {
+        const char* type;
+        std::uint32_t firstResult;
+        std::vector<std::string> dialled;
+    };
+    const std::string address = "vpn.example.jp";
+    const Case cases[] = {
+        {"vpn", 800, {"", ""}},
+        {"VPN", 809, {"", ""}},
+        {"PPPoE", 651, {"", ""}},
+        {"pppoe", 815, {"", ""}},
+        {"PPPoE", ras::kErrorNoAnswer, {"", ""}},
+        {"vpn", 651, {""}},  // not a code a VPN server gives for no answer
+        {"modem", 800, {"P" + address + "0"}},
+        {"", ras::kErrorLineBusy, {"P" + address + "0", "P" + address + "1"}},
+        {"isdn", ras::kErrorLineBusy, {"P" + address + "0", "P" + address + "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.firstResult));
+        Reset();
+        ras.entries[0].localPhoneNumber = address;
+        ras.entries[0].deviceType = c.type;
+        ras.entries[0].storedPhoneNumber = "0399999999";
+        ras.dialResults = {c.firstResult, ras::kSuccess};
+        Start("Parusu=1\r\nReDial=1\r\nReCount=3\r\nPhoneNumber=0451112222\r\n");
+        DialAndSettle();
+        EXPECT_EQ(Dialled(), c.dialled);
+        const bool redialled = c.dialled.size() == 2;
+        EXPECT_EQ(g_hRasConn != 0, redialled);
+        if (redialled) {
+            EXPECT_EQ(Tips().front(), kEntryDialling);
+            EXPECT_EQ(Tips()[1], Waiting(kKaisha, 1));
+            EXPECT_EQ(journal.Starting("SetTimer 4659 15000").size(), 1u);
+        }
+    }
+}
+
+// A flat-rate line is not charged by the program's own meter: outside every
+// rule a VPN or broadband call costs nothing, so no budget ends it; a rule the
+// user wrote still prices it, and a numbered line keeps the old meter.
+TEST_F(Dial, UnnumberedCallsCostNothingOutsideTheRules) {
+    struct Case {
+        const char* type;
+        const char* rules;
+        std::int64_t yen;
+    };
+    const Case cases[] = {
+        {"vpn", "", 0},
+        {"PPPoE", "", 0},
+        {"modem", "", 10},
+        {"PPPoE", "Rule1=00:00-00:00,5,60\r\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.rules);
+        Reset();
+        ras.entries[0].deviceType = c.type;
+        Start(std::string("[Tariff]\r\n") + c.rules);
+        DialAndSettle();
+        ASSERT_NE(g_hRasConn, 0u);
+        EXPECT_EQ(wnd.yen(), c.yen);
+        Ticks(400);
+        EXPECT_EQ(wnd.yen(), c.yen == 0 ? 0 : c.yen * (c.yen == 10 ? 3 : 7));
+    }
+}
+
+// The outcome of an attempt whose notice never comes is asked for every 5 s
+// on the dial's timer; whatever tells it first, a later notice of the same
+// attempt moves nothing.
+TEST_F(Dial, AnOutcomeNeverToldIsFoundByItsStatus) {
+    struct Case {
+        const char* name;
+        std::uint32_t result;       // the dial's outcome, reached but not told
+        std::uint32_t statusFails;  // not 0: the status ask fails with this
+        bool connected;
+        std::uint32_t reported;  // the failure code reported
+    };
+    const Case cases[] = {
+        {"connected", ras::kSuccess, 0, true, 0},
+        {"failed", 691, 0, false, 691},
+        {"handle gone", ras::kSuccess, ras::kErrorInvalidHandle, false, ras::kErrorInvalidHandle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ras.outcomeTold = {false};
+        ras.dialResults = {c.result};
+        Start("");
+        const std::uint32_t began = clock.TickCount();
+        wnd.Dial();
+        const ras::ConnHandle attempt = g_hRasConn;
+        while (ras.TakeEvent()) {
+        }
+        // The service forgot the handle: its status and its hang-up give 6.
+        if (c.statusFails == ras::kErrorInvalidHandle) ras.connections.clear();
+        EXPECT_EQ(wnd.Phase(), dialrules::Phase::Attempt);
+        Settle();
+        EXPECT_EQ(clock.TickCount() - began, 5000u) << "found by the first status ask";
+        EXPECT_EQ(g_hRasConn != 0, c.connected);
+        EXPECT_EQ(wnd.statusTimer() != 0, c.connected);
+        EXPECT_EQ(journal.Has("GetErrorString " + std::to_string(c.reported)), c.reported != 0);
+        EXPECT_EQ(journal.Starting("GetErrorString").size(), c.reported != 0 ? 1u : 0u) << "one report, no other";
+        if (c.statusFails == ras::kErrorInvalidHandle) {
+            EXPECT_TRUE(journal.Starting("HangUp").empty()) << "a handle gone is not hung up";
+        }
+        const std::size_t lines = journal.lines().size();
+        const std::size_t tips = Tips().size();
+        // The notice arrives after all: nothing moves.
+        wnd.OnDialEvent(attempt, c.result == 0 ? ras::kStateConnected : ras::kStateConnectDevice, c.result);
+        Settle();
+        EXPECT_EQ(journal.lines().size(), lines);
+        EXPECT_EQ(Tips().size(), tips);
+        EXPECT_EQ(g_hRasConn != 0, c.connected);
+        ras.outcomeTold.clear();
+    }
+}
+
+// A dial right after a hang-up waits, on the dial's timer, for the port hung
+// up to be gone (at most 3 s), and never meets it still closing; the wait is
+// part of the attempt, so 切断 cancels it.
+TEST_F(Dial, ADialAfterAHangUpWaitsForThePortToClose) {
+    struct Case {
+        const char* name;
+        int closingPolls;
+        bool cancel;
+        std::vector<std::string> dialled;
+        std::uint32_t waitedAtLeast;
+    };
+    const Case cases[] = {
+        {"closes after a few asks", 3, false, {kNumber}, 150},
+        {"gone at once", 0, false, {kNumber}, 0},
+        {"never closes: dialled after 3 s", 1000000, false, {kNumber}, 3000},
+        {"cancelled while waiting", 3, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ras.closingPolls = c.closingPolls;
+        Start("");
+        Connect();
+        const ras::ConnHandle old = g_hRasConn;
+        wnd.OnCommand(IDM_DISCONNECT);
+        ASSERT_EQ(g_hRasConn, 0u);
+        journal.Clear();
+        const std::uint32_t began = clock.TickCount();
+        wnd.Dial();
+        if (c.closingPolls > 0) {
+            EXPECT_EQ(wnd.Phase(), dialrules::Phase::Attempt) << "the wait is part of the attempt";
+            EXPECT_EQ(Tips().back(), kEntryDialling);
+        }
+        if (c.cancel) wnd.OnCommand(IDM_DISCONNECT);
+        Settle();
+        EXPECT_EQ(Dialled(), c.dialled);
+        // Only a port that never closes is dialled into after the 3 s.
+        EXPECT_EQ(journal.Has("PortStillClosing Dial fails 602"), c.waitedAtLeast == 3000);
+        if (!c.dialled.empty()) {
+            EXPECT_GE(clock.TickCount() - began, c.waitedAtLeast);
+            EXPECT_LT(clock.TickCount() - began, 3100u);
+            const auto& lines = journal.lines();
+            const auto dial = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Dial "); });
+            ASSERT_NE(dial, lines.begin());
+            EXPECT_EQ(*(dial - 1), "GetConnectStatus " + std::to_string(old));
+        } else {
+            EXPECT_EQ(wnd.Phase(), dialrules::Phase::Idle);
+            EXPECT_EQ(wnd.dialTimer(), 0u);
+        }
+        ras.closingPolls = 0;
+    }
+}
+
+// The program's own end waits the same way for the port it hung up last, at
+// most 3 s, once its window is gone.
+TEST_F(Dial, TheEndWaitsForThePortHungUpLast) {
+    for (const int closingPolls : {0, 4, 1000000}) {
+        SCOPED_TRACE(closingPolls);
+        Reset();
+        ras.closingPolls = closingPolls;
+        Start("");
+        Connect();
+        wnd.OnClose();
+        journal.Clear();
+        const std::uint32_t began = clock.TickCount();
+        wnd.OnQuit();
+        const std::uint32_t waited = clock.TickCount() - began;
+        const std::uint32_t expected = closingPolls == 0 ? 0u : closingPolls == 4 ? 200u : 3000u;
+        EXPECT_EQ(waited, expected);
+        EXPECT_GE(journal.Starting("GetConnectStatus").size(), 1u);
+        ras.closingPolls = 0;
+    }
+}
+
+// The picked entry goes back into the file when the dial's course ends,
+// however it ends, after a failed dial's TimerFlag=0, and only while the
+// file still holds the pick.
+TEST_F(Dial, ThePicksWriteBackComesWhenTheDialsCourseEnds) {
+    const std::string kWriteBack = "WriteProfile TimeSet SelectHost=0";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;  // before the pick
+        std::function<void()> during;   // once the picked dial is under way
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        {"connected", [] {}, [] {}, true},
+        {"given up", [&] { ras.dialResults = {692}; }, [] {}, true},
+        {"cancelled", [] {}, [&] { wnd.OnCommand(IDM_DISCONNECT); }, true},
+        {"refused", [&] { ras.failNext["EnumEntries"] = {5}; }, [] {}, true},
+        {"question cancelled",
+         [&] {
+             clock.SetTime(17, 0, 10);
+             desktop.noticeAnswers = {notice::kIdCancel};
+         },
+         [] {}, true},
+        {"end wait, then connected", [&] { clock.SetTime(17, 0, 10); }, [] {}, true},
+        {"closed",
+         [] {},
+         [&] {
+             wnd.OnCommand(IDM_EXIT);
+             wnd.OnClose();
+         },
+         true},
+        {"chosen again meanwhile",
+         [] {},
+         [&] {
+             dialogs.whileOpen = [&](const std::string&) {
+                 profile.WriteString("TimeSet", "SelectHost", "5", settings::kFile);
+             };
+             wnd.OnCommand(IDM_SETTINGS);
+             dialogs.whileOpen = nullptr;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        clock.SetTime(20, 0);
+        Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nSelectHost=0\r\n");
+        c.arrange();
+        dialogs.pickedEntry = 1;
+        wnd.OnTrayNotify(kRButtonDblClk);
+        const bool underWay = wnd.Phase() == dialrules::Phase::Attempt || wnd.Phase() == dialrules::Phase::EndWait;
+        if (underWay) {
+            EXPECT_EQ(FileValue("SelectHost"), "1") << "the file holds the pick while the dial runs";
+        }
+        c.during();
+        Settle();
+        EXPECT_NE(wnd.Phase(), dialrules::Phase::Attempt);
+        EXPECT_EQ(journal.Starting(kWriteBack).size(), c.writtenBack ? 1u : 0u);
+        EXPECT_EQ(FileValue("SelectHost"), c.writtenBack ? "0" : "5");
+        if (std::string(c.name) == "given up") {
+            EXPECT_LT(journal.IndexOf("WriteProfile TimeSet TimerFlag=0"), journal.IndexOf(kWriteBack))
+                << "the failure's TimerFlag=0 first";
+            EXPECT_EQ(FileValue("TimerFlag"), "0");
+        }
+        if (std::string(c.name) == "connected") {
+            EXPECT_GT(journal.IndexOf(kWriteBack), journal.IndexOf("SetTimer 4657 1000"));
+        }
+        if (std::string(c.name) == "end wait, then connected") {
+            EXPECT_NE(g_hRasConn, 0u);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ LocalTime At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) { return L
 
 std::string Yen(std::int64_t n) { return std::to_string(n) + text::kMeterYen; }
 
+// The totals line as the dialog labels it; yen given as shown.
+std::string Totals(const char* calls, const char* time, const char* yen) {
+    return text::kTotalsCalls + std::string(calls) + text::kHistoryCalls + text::kTotalsTime + time +
+           text::kTotalsYen + yen + text::kMeterYen;
+}
+std::string BudgetUsed(const char* budget, const char* percent) {
+    return text::kBudgetOf + std::string(budget) + text::kBudgetUsedBefore + percent + text::kBudgetUsedAfter;
+}
+std::string BudgetPassed(const char* budget, const char* percent) {
+    return text::kBudgetOf + std::string(budget) + text::kBudgetPassedBefore + percent + text::kBudgetPassedAfter;
+}
+
 class HistoryDlg : public DialogFixture {
 protected:
     FakeClock clock{journal};
@@ -42,8 +55,10 @@ protected:
     FakeDialogs dialogs{journal, profile};
     std::optional<CHistoryDlg> dlg;
 
+    history::SaveTrouble trouble;
     DialogPorts HistoryPorts() {
         DialogPorts p = Ports();
+        p.saveTrouble = &trouble;
         p.history = &history;
         p.clock = &clock;
         p.dialogs = &dialogs;
@@ -55,7 +70,7 @@ protected:
         Ini(ini);
         dlg.emplace(controls, HistoryPorts());
         controls.Bind(&*dlg);
-        EXPECT_TRUE(dlg->OnInitDialog());
+        EXPECT_FALSE(dlg->OnInitDialog()) << "the dialog sets the focus itself";
     }
     void History(const std::vector<std::string>& lines) {
         history.file = history::Header();
@@ -89,12 +104,16 @@ TEST_F(HistoryDlg, OpensOnTheCurrentMonthWithItsCallsTotalsAndProjection) {
     ASSERT_EQ(Rows().size(), 2u);
     EXPECT_EQ(Rows()[0], std::string("12/01 08:05:09\t0:01:01\tnight\t") + Yen(0) + "\t" + text::kReasonEndMinute);
     EXPECT_EQ(Rows()[1], std::string("12/19 21:00:00\t1:02:05\tprov\t") + Yen(130) + "\t" + text::kReasonHungUp);
-    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), std::string("2") + text::kHistoryCalls + "  1:03:06  " + Yen(130));
+    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), Totals("2", "1:03:06", "130"));
     // 130 yen in 20 days, today counted, of a month of 31: 201 (rounded down).
     EXPECT_EQ(controls.Text(IDC_HIST_PROJECTION), text::kHistoryProjection + Yen(201));
     EXPECT_EQ(controls.Text(IDC_HIST_BUDGET), text::kBudgetNone);
-    EXPECT_EQ(controls.tabStops[IDC_HIST_LIST].size(), 4u);
+    EXPECT_EQ(controls.tabStops[IDC_HIST_LIST], (std::vector<int>{62, 100, -170, 210}));  // amounts flush right
     EXPECT_EQ(controls.broughtToFront, 1);
+    // The focus on the list, not left to the first button, and the latest
+    // call selected.
+    EXPECT_EQ(controls.focus, IDC_HIST_LIST);
+    EXPECT_EQ(controls.ListSelection(IDC_HIST_LIST), 1);
 }
 
 TEST_F(HistoryDlg, MonthsMoveBackAcrossTheYearAndNeverPastTheCurrentOne) {
@@ -126,7 +145,7 @@ TEST_F(HistoryDlg, MonthsMoveBackAcrossTheYearAndNeverPastTheCurrentOne) {
     EXPECT_EQ(dlg->Year(), 2025);
     EXPECT_EQ(dlg->Month(), 12);
     EXPECT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), std::string("1") + text::kHistoryCalls + "  0:10:00  " + Yen(40));
+    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), Totals("1", "0:10:00", "40"));
 }
 
 TEST_F(HistoryDlg, ProjectionCountsTodayAndEndsAtTheMonthsTotal) {
@@ -146,6 +165,45 @@ TEST_F(HistoryDlg, ProjectionCountsTodayAndEndsAtTheMonthsTotal) {
     EXPECT_EQ(history::DaysInMonth(2026, 12), 31);
 }
 
+TEST_F(HistoryDlg, AmountsAndTimesAreWrittenWithTheirSeparators) {
+    struct Case {
+        std::int64_t n;
+        const char* grouped;
+    };
+    const Case amounts[] = {
+        {0, "0"},         {999, "999"},           {1000, "1,000"},       {4000, "4,000"},
+        {12345, "12,345"}, {999999, "999,999"},   {1000000, "1,000,000"}, {99999999, "99,999,999"},
+        {-1500, "-1,500"}, {INT64_MIN, "-9,223,372,036,854,775,808"},
+    };
+    for (const Case& c : amounts) EXPECT_EQ(history::Grouped(c.n), c.grouped) << c.n;
+    EXPECT_EQ(history::Yen(3000), std::string("3,000") + text::kMeterYen);
+
+    struct Time {
+        std::uint64_t seconds;
+        const char* shown;
+    };
+    const Time times[] = {{0, "0:00:00"}, {59, "0:00:59"}, {3600, "1:00:00"}, {70170, "19:29:30"}, {360000, "100:00:00"}};
+    for (const Time& t : times) EXPECT_EQ(history::Duration(t.seconds), t.shown) << t.seconds;
+
+    history::Totals t;
+    t.calls = 20;
+    t.seconds = 70170;
+    t.yen = 4000;
+    EXPECT_EQ(history::TotalsText(t), Totals("20", "19:29:30", "4,000"));
+    EXPECT_EQ(history::BudgetText(4000, 3000), BudgetPassed("3,000", "133"));
+    EXPECT_EQ(history::BudgetText(0, 0), text::kBudgetNone);
+    EXPECT_EQ(history::MonthText(2027, 1), std::string("2027") + text::kHistoryYear + "1" + text::kHistoryMonth);
+
+    // A row: the start's fields two digits each, the amount grouped.
+    history::Call call;
+    call.start = At(2027, 1, 2, 3, 4, 5);
+    call.seconds = 4000;
+    call.entry = "a\tb";
+    call.yen = 12340;
+    EXPECT_EQ(history::ListRow(call, false),
+              std::string("01/02 03:04:05\t1:06:40\ta b\t12,340") + text::kMeterYen + "\t" + text::kReasonHungUp);
+}
+
 TEST_F(HistoryDlg, BudgetUseIsTheMonthsTotalOverTheBudget) {
     clock.SetDate(2026, 12, 20);
     struct Case {
@@ -155,12 +213,12 @@ TEST_F(HistoryDlg, BudgetUseIsTheMonthsTotalOverTheBudget) {
     const Case cases[] = {
         {"", text::kBudgetNone},
         {"[Budget]\r\nMonth=0\r\n", text::kBudgetNone},
-        {"[Budget]\r\nMonth=1000\r\n", text::kBudgetOf + std::string("1000") + text::kBudgetUsedBefore + "13" +
-                                            text::kBudgetUsedAfter},
-        {"[Budget]\r\nMonth=100\r\n", text::kBudgetOf + std::string("100") + text::kBudgetUsedBefore + "130" +
-                                           text::kBudgetUsedAfter},
-        {"[Budget]\r\nMonth=99999999\r\n", text::kBudgetOf + std::string("99999999") + text::kBudgetUsedBefore +
-                                                "0" + text::kBudgetUsedAfter},
+        {"[Budget]\r\nMonth=1000\r\n", BudgetUsed("1,000", "13")},
+        // Reached is not passed; a yen more is.
+        {"[Budget]\r\nMonth=130\r\n", BudgetUsed("130", "100")},
+        {"[Budget]\r\nMonth=129\r\n", BudgetPassed("129", "100")},
+        {"[Budget]\r\nMonth=100\r\n", BudgetPassed("100", "130")},
+        {"[Budget]\r\nMonth=99999999\r\n", BudgetUsed("99,999,999", "0")},
     };
     History(ThreeMonths());
     for (const Case& c : cases) {
@@ -176,9 +234,9 @@ TEST_F(HistoryDlg, TheCallUnderWayCountsFromItsCheckpoint) {
     Open("[Budget]\r\nMonth=400\r\n");
     ASSERT_EQ(Rows().size(), 3u);
     EXPECT_EQ(Rows()[2], std::string("12/20 11:00:00\t0:30:00\tprov\t") + Yen(70) + "\t" + text::kHistoryUnderWay);
-    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), std::string("3") + text::kHistoryCalls + "  1:33:06  " + Yen(200));
-    EXPECT_EQ(controls.Text(IDC_HIST_BUDGET),
-              text::kBudgetOf + std::string("400") + text::kBudgetUsedBefore + "50" + text::kBudgetUsedAfter);
+    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), Totals("3", "1:33:06", "200"));
+    EXPECT_EQ(controls.Text(IDC_HIST_BUDGET), BudgetUsed("400", "50"));
+    EXPECT_EQ(controls.ListSelection(IDC_HIST_LIST), 2) << "the call under way is the latest";
     // Not November's.
     controls.Press(IDC_HIST_PREV);
     EXPECT_EQ(Rows().size(), 1u);
@@ -192,7 +250,8 @@ TEST_F(HistoryDlg, AnUnreadableHistoryIsToldOnceAndShowsAnEmptyMonth) {
     controls.Press(IDC_HIST_PREV);
     EXPECT_EQ(controls.messages, std::vector<std::string>{text::kHistoryNotRead});
     EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), std::string("0") + text::kHistoryCalls + "  0:00:00  " + Yen(0));
+    EXPECT_EQ(controls.Text(IDC_HIST_TOTALS), Totals("0", "0:00:00", "0"));
+    EXPECT_EQ(controls.ListSelection(IDC_HIST_LIST), -1);
 }
 
 TEST_F(HistoryDlg, TheTariffButtonOpensItsDialogAndTheBudgetShownFollowsTheFile) {
@@ -206,9 +265,10 @@ TEST_F(HistoryDlg, TheTariffButtonOpensItsDialogAndTheBudgetShownFollowsTheFile)
     const std::size_t mark = Mark();
     controls.Press(IDC_HIST_TARIFF);
     EXPECT_EQ(Since(mark, "Dialog"), std::vector<std::string>{"Dialog Tariff"});
-    EXPECT_EQ(controls.Text(IDC_HIST_BUDGET),
-              text::kBudgetOf + std::string("260") + text::kBudgetUsedBefore + "50" + text::kBudgetUsedAfter);
+    EXPECT_EQ(controls.Text(IDC_HIST_BUDGET), BudgetUsed("260", "50"));
     EXPECT_FALSE(controls.ended);
+    // The press left the focus on the button; the dialog gives it back to the list.
+    EXPECT_EQ(controls.focus, IDC_HIST_LIST);
 }
 
 TEST_F(HistoryDlg, CsvButtonOpensTheHistoryAndTellsWhenItCannot) {
@@ -307,8 +367,10 @@ TEST_F(TariffDlg, ABadRuleOrBudgetIsRefusedNamedWithTheFocusOnItsBox) {
         const char* typed;
         std::string message;
     };
-    const std::string bad2 = text::kBadRulesBefore + std::string("Rule2") + text::kBadRuleTyped;
-    const std::string bad10 = text::kBadRulesBefore + std::string("Rule10") + text::kBadRuleTyped;
+    // The format, then an example on a line of its own.
+    const std::string example = std::string("\n") + text::kBadRuleExample;
+    const std::string bad2 = text::kBadRulesBefore + std::string("Rule2") + text::kBadRuleTyped + example;
+    const std::string bad10 = text::kBadRulesBefore + std::string("Rule10") + text::kBadRuleTyped + example;
     const Case cases[] = {
         {IDC_RULE2, "24:00-08:00,10,180", bad2},         // hour out of range
         {IDC_RULE2, "23:00-08:00,10,0", bad2},           // no unit length
@@ -343,4 +405,22 @@ TEST_F(TariffDlg, CancelWritesNothing) {
     EXPECT_EQ(controls.ended, dlgcode::kIdCancel);
     EXPECT_TRUE(controls.messages.empty());
     EXPECT_EQ(FileText(), before);
+}
+
+// Calls the window could not write are said in the dialog for as long as
+// they wait, whichever month is shown, since their balloon may have gone
+// unseen.
+TEST_F(HistoryDlg, SaysSoWhileCallsWaitToBeWritten) {
+    clock.SetDate(2026, 12, 20);
+    History(ThreeMonths());
+    Open();
+    EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), "");
+    for (const history::SaveTrouble t : {history::SaveTrouble{true, false}, history::SaveTrouble{false, true}}) {
+        trouble = t;
+        controls.Press(IDC_HIST_PREV);
+        EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), text::kHistoryUnsaved);
+    }
+    trouble = {};
+    controls.Press(IDC_HIST_NEXT);
+    EXPECT_EQ(controls.Text(IDC_HIST_UNSAVED), "") << "gone once the history takes them";
 }

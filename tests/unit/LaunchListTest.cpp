@@ -80,10 +80,11 @@ TEST_F(LaunchList, ThirtySecondsApartSlotsOneThreeSeven) {
     EXPECT_EQ(wnd.nextSlot(), 2);
     EXPECT_EQ(wnd.launchTimer(), kLaunch);
     EXPECT_EQ(desktop.runningTimers.at(kLaunch), 30000u);
-    const std::vector<std::string> connectEnd = {"ShellOpen c:\\a.exe", "SetTimer 4658 30000"};
-    ASSERT_GE(journal.lines().size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(journal.lines().end() - 2, journal.lines().end()), connectEnd)
-        << "the first program starts after the connect sound, then the timer";
+    const std::vector<std::string> connectEnd = {"ShellOpen c:\\a.exe", "SetTimer 4658 30000",
+                                                 "GetConnectionStatistics 20480"};
+    ASSERT_GE(journal.lines().size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(journal.lines().end() - 3, journal.lines().end()), connectEnd)
+        << "the first program starts after the connect sound, then the timer, then the call's checkpoint";
 
     journal.Clear();
     Fire();

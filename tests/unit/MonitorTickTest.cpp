@@ -222,6 +222,7 @@ TEST_F(WatchTest, SwitchedOnDuringARefusalTheWatchStaysOn) {
     dialogs.pickedEntry = 1;
     wnd.OnTrayNotify(kRButtonDblClk);
     ASSERT_EQ(Dialled().size(), 1u);
+    Settle();
     ExpectWatch(true, "after the pick");
     EXPECT_EQ(FileValue("TimerFlag"), "1");
     EXPECT_EQ(FileValue("SelectHost"), "7");
@@ -331,4 +332,41 @@ TEST_F(WatchTest, AReportEndsTheWatchForGood) {
     ASSERT_EQ(desktop.posted, std::vector<std::string>{"WM_CLOSE"});
     EXPECT_EQ(wnd.monitorTimer(), 0u);
     EXPECT_EQ(desktop.runningTimers.count(kMonitor), 0u);
+}
+
+// The end-minute shutdown waits, on the dial's timer, for the port it hung up
+// to be gone (at most 3 s), as the program's own end does; nothing dials
+// meanwhile.
+TEST_F(MonitorTickTest, TheShutdownWaitsForThePortHungUp) {
+    struct Case {
+        const char* name;
+        int closingPolls;
+        std::uint32_t waited;
+    };
+    const Case cases[] = {
+        {"gone at once", 0, 0},
+        {"closes after four asks", 4, 200},
+        {"never closes", 1000000, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ras.closingPolls = c.closingPolls;
+        Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nShutDown=1\r\n");
+        clock.SetTime(12, 0);
+        Connect();
+        clock.SetTime(17, 0, 30);
+        const std::uint32_t began = clock.TickCount();
+        wnd.OnTimer(kMonitor);
+        if (c.closingPolls > 0) {
+            EXPECT_FALSE(journal.Has("ShutDown")) << "not while the port closes";
+            wnd.OnTrayNotify(kLButtonDblClk);
+            EXPECT_TRUE(journal.Starting("Dial ").empty()) << "nothing dials while the computer goes down";
+        }
+        Settle();
+        EXPECT_TRUE(journal.Has("ShutDown"));
+        EXPECT_EQ(clock.TickCount() - began, c.waited);
+        EXPECT_EQ(journal.Starting("Dial ").size(), 0u);
+        ras.closingPolls = 0;
+    }
 }

@@ -32,7 +32,7 @@ ras_contract::Service MakeFake(const ras_contract::Line& line) {
     auto fake = std::make_shared<FakeLine>();
     FakeRas& ras = fake->ras;
     for (const ras_contract::PhonebookEntry& e : line.entries)
-        ras.entries.push_back({e.name, e.phone, e.user, e.password, e.domain});
+        ras.entries.push_back({e.name, e.phone, e.user, e.password, e.domain, {}, e.device, e.alternates});
     for (const std::string& entry : line.up) {
         FakeRas::Connection c{ras.nextHandle++, entry};
         c.dropAfterPolls = line.dropAfterPolls;
@@ -52,6 +52,9 @@ ras_contract::Service MakeFake(const ras_contract::Line& line) {
         script[static_cast<std::size_t>(f.nth) - 1] = f.code;
     }
     ras.errorTexts = line.errorTexts;
+    ras.outcomeTold.assign(line.outcomeTold.begin(), line.outcomeTold.end());
+    // No real time here: a closing port is gone after a few status asks.
+    ras.closingPolls = line.closingMs > 0 ? 3 : 0;
     ras_contract::Service service;
     service.api = std::shared_ptr<IRasApi>(fake, &fake->ras);
     FakeRas* const r = &fake->ras;

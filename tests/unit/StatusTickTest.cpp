@@ -17,7 +17,11 @@ protected:
     std::vector<std::string> AfterPoll() const {
         const auto& lines = journal.lines();
         std::size_t at = lines.size();
-        while (at > 0 && !lines[at - 1].starts_with("GetConnectStatus")) --at;
+        // The poll is the last status asked of the line that was up; a dial
+        // again asks after that handle once more, to know its port is gone.
+        while (at > 0 && !(lines[at - 1].starts_with("GetConnectStatus") &&
+                           (at == lines.size() || !lines[at].starts_with("Dial "))))
+            --at;
         return std::vector<std::string>(lines.begin() + static_cast<long>(at), lines.end());
     }
 };
@@ -114,7 +118,12 @@ TEST_F(StatusTickTest, EveryOutcomeInsideAndOutsideTheWindow) {
                                              "GetEntryDialParams " + kKaisha,
                                              "GetEntryProperties " + kKaisha,
                                              "NotifyIcon Modify",
+                                             // the port hung up is gone before the dial again
+                                             "GetConnectStatus 20480",
                                              "Dial " + kKaisha + " " + kNumber,
+                                             // the attempt's own status poll, stopped at its outcome
+                                             "SetTimer 4659 5000",
+                                             "KillTimer 4659",
                                              "SetTimer 4657 1000",
                                              "NotifyIcon Modify",
                                              "GetConnectionStatistics 20481"};
@@ -510,7 +519,8 @@ TEST_F(StatusTickTest, RulesThatDoNotParseAreToldOnceAtStartByTheirKeys) {
     const std::string bad = text::kBadRulesBefore + std::string("Rule2") + text::kBadRulesBetween + "Rule5" +
                             text::kBadRulesAfter;
     Start("[Tariff]\r\nRule1=23:00-06:00,0,180\r\nRule2=23:00-06:00,0\r\nRule5=25:00-01:00,1,60\r\n");
-    EXPECT_EQ(desktop.notices, std::vector<std::string>{bad});
+    EXPECT_EQ(desktop.balloons, std::vector<std::string>{bad});
+    EXPECT_TRUE(desktop.notices.empty()) << "a balloon, no box";
     EXPECT_EQ(wnd.tariffTable().count, 1u) << "the rule that parses is in force";
 
     // Let a dialog close with the rules as the file holds them.
@@ -519,14 +529,15 @@ TEST_F(StatusTickTest, RulesThatDoNotParseAreToldOnceAtStartByTheirKeys) {
             profile.WriteString("Tariff", "Rule2", rule2, settings::kFile);
             profile.WriteString("Tariff", "Rule5", rule5, settings::kFile);
         };
-        desktop.notices.clear();
+        desktop.balloons.clear();
         wnd.OnCommand(IDM_SETTINGS);
-        return desktop.notices;
+        PassBalloons();
+        return desktop.balloons;
     };
     EXPECT_TRUE(reload("23:00-06:00,0", "25:00-01:00,1,60").empty()) << "the same rules are not told again";
     EXPECT_EQ(reload("23:00-06:00,0", "").size(), 1u) << "another set is";
-    EXPECT_NE(desktop.notices[0].find("Rule2"), std::string::npos);
-    EXPECT_EQ(desktop.notices[0].find("Rule5"), std::string::npos);
+    EXPECT_NE(desktop.balloons[0].find("Rule2"), std::string::npos);
+    EXPECT_EQ(desktop.balloons[0].find("Rule5"), std::string::npos);
     EXPECT_TRUE(reload("", "").empty());
     EXPECT_EQ(reload("", "x").size(), 1u) << "a rule broken after all were mended is told";
 }

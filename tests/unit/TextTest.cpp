@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "text/Decimal.h"
 #include "text/Literals.h"
 #include "text/Sjis.h"
 
@@ -31,6 +34,14 @@ TEST(Literals, HaveTheirShiftJisByteLengths) {
         {text::kBadRuleTyped, 99},      {text::kHistoryUnderWay, 6},
         {text::kBudgetNear, 39},        {text::kBudgetFull, 34},        {text::kBudgetHungUp, 54},
         {text::kBudgetDialQuestion, 46},
+        {text::kSettingsUnreadable, 138}, {text::kBadBudgetBefore, 24},  {text::kBadBudgetNotDigits, 31},
+        {text::kBadBudgetTooLarge, 33},   {text::kBadBudgetNotSwitch, 29}, {text::kBadBudgetNoBudget, 24},
+        {text::kBadBudgetNoHangUp, 28},   {text::kBudgetToldNotSaved, 96},
+        {text::kCheckpointNotSaved, 95}, {text::kCheckpointNotRemoved, 99}, {text::kCheckpointSetAside, 93},
+        {text::kHistorySetAside, 90},    {text::kHistoryFileName, 36},      {text::kUnreadableBefore, 17},
+        {text::kUnreadableAfter, 11},    {text::kUnreadableNotCounted, 36},
+        {text::kBudgetPassedBefore, 18},  {text::kBudgetPassedAfter, 3},  {text::kTotalsCalls, 5},
+        {text::kTotalsTime, 11},          {text::kTotalsYen, 7},          {text::kBadRuleExample, 56},
     };
     for (const Case& c : cases) EXPECT_EQ(std::string(c.text).size(), c.bytes) << c.text;
 }
@@ -86,4 +97,19 @@ TEST(SjisFit, NeverEndsInTheFirstHalfOfACharacter) {
     for (const Case& c : cases) {
         EXPECT_EQ(sjis::Fit(c.text, c.max), c.expected) << "max " << c.max;
     }
+}
+
+// Every width and sign reaches the one formatter whole: nothing is cut to
+// another width or read with the wrong sign on the way.
+TEST(Decimal, FormatsEveryIntegerTypeAtItsFullRange) {
+    EXPECT_EQ(text::Decimal(0), "0");
+    EXPECT_EQ(text::Decimal(-1), "-1");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int8_t>::min()), "-128");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint8_t>::max()), "255");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint32_t>::max()), "4294967295");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+    EXPECT_EQ(text::Decimal(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+    EXPECT_EQ(text::Decimal(std::size_t{259}), "259");
 }

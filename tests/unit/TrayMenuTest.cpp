@@ -260,9 +260,8 @@ TEST_F(TrayMenuTest, PickerDialsThePickForThisCallOnly) {
         EXPECT_GE(pick, 0);
         EXPECT_LT(pick, dial);
         EXPECT_LT(dial, restore);
-        // Written back as soon as the dial is under way, before it connects:
-        // the dial took its entry at its start.
-        EXPECT_LT(restore, journal.IndexOf("SetTimer 4657 1000"));
+        // Written back once the dial's course is over: here, once connected.
+        EXPECT_GT(restore, journal.IndexOf("SetTimer 4657 1000"));
         EXPECT_EQ(journal.Starting("WriteProfile").back(), journal.lines()[static_cast<std::size_t>(restore)]);
         EXPECT_EQ(FileValue("SelectHost"), c.restored);
         EXPECT_EQ(wnd.settings().SelectHost, c.picked) << "kept until the next reload";

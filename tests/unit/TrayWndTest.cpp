@@ -270,8 +270,24 @@ TEST_F(Tray, OwnNoticeIsABalloonAndABoxOnlyWhenTheAreaRefusesIt) {
     EXPECT_EQ(desktop.balloons, std::vector<std::string>{"first"});
     EXPECT_TRUE(desktop.notices.empty());
 
-    desktop.failBalloon = true;
+    // The next waits its turn: the area would replace the first at once.
+    wnd.Tell("second");
     wnd.Tell("second");
     EXPECT_EQ(desktop.balloons.size(), 1u);
-    EXPECT_EQ(desktop.notices, std::vector<std::string>{"second"});
+    EXPECT_EQ(wnd.noticesWaiting(), 1u) << "the same notice waits once";
+    EXPECT_EQ(desktop.runningTimers.at(wnd.balloonTimer()), 10000u);
+    wnd.OnTimer(wnd.balloonTimer());
+    EXPECT_EQ(desktop.balloons, (std::vector<std::string>{"first", "second"}));
+
+    // Refused, it becomes a box, opened only from the message loop.
+    desktop.failBalloon = true;
+    wnd.OnTimer(wnd.balloonTimer());
+    desktop.posted.clear();
+    wnd.Tell("third");
+    EXPECT_EQ(desktop.balloons.size(), 2u);
+    EXPECT_TRUE(desktop.notices.empty());
+    EXPECT_EQ(desktop.posted, std::vector<std::string>{"WM_COMMAND 112"});
+    wnd.OnCommand(IDM_SHOWTOLD);
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{"third"});
+    EXPECT_EQ(wnd.noticesWaiting(), 0u);
 }

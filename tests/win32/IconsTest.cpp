@@ -1,18 +1,22 @@
 // The two icon groups as the program carries them, decoded image by image:
 // each has the 32-bit images with alpha at every size the display scales
-// need, the 16-colour images of before unchanged, and the system picks the
-// image drawn for the size it asks for.
+// need, stored as PNG, and the 16-colour bitmaps of before unchanged; the
+// system's own decoder gives back each image at its size, the 32-bit ones
+// with the very pixels the generator drew; and the system picks the image
+// drawn for the size it asks for.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "icons.h"
 #include "resource.h"
 
 namespace {
@@ -56,18 +60,48 @@ std::uint32_t Fnv1a(const std::uint8_t* p, DWORD n) {
     return h;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+bool IsPng(const std::uint8_t* p, DWORD n) {
+    static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return n >= sizeof kSignature && std::equal(kSignature, kSignature + sizeof kSignature, p);
+}
+
+// The pixels of an icon's colour image as 32-bit blue, green, red and alpha,
+// rows top first, read back from the system.
+std::vector<std::uint8_t> DecodedPixels(HBITMAP colour, int size) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    const HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, colour, 0, static_cast<UINT>(size), pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows != size) pixels.clear();
+    return pixels;
+}
+
 struct Group {
     const char* name;
     int id;
     // The 16-colour images of before: size and the FNV-1a checksum of the
     // image's bytes as the icon file stored them.
     std::vector<std::pair<int, std::uint32_t>> sixteenColour;
+    // The 32-bit images: size and the checksum of the pixels drawn.
+    std::vector<std::pair<int, std::uint32_t>> trueColour;
 };
 
 const std::vector<Group>& Groups() {
     static const std::vector<Group> all = {
-        {"Online", IDI_ONLINE, {{32, 0x8349021CU}, {16, 0xD27F0F1BU}}},
-        {"Offline", IDI_OFFLINE, {{32, 0x1A30A42EU}}},
+        {"Online", IDI_ONLINE, {{32, 0x8349021CU}, {16, 0xD27F0F1BU}}, {PELLOW_ONLINE_PIXELS}},
+        {"Offline", IDI_OFFLINE, {{32, 0x1A30A42EU}}, {PELLOW_OFFLINE_PIXELS}},
     };
     return all;
 }
@@ -85,7 +119,7 @@ TEST_P(IconGroup, HasEveryImageAndEachDecodesAsItsEntrySays) {
     const std::vector<GroupEntry> entries = GroupOf(g.id);
     ASSERT_FALSE(entries.empty());
 
-    std::vector<int> trueColour;
+    std::vector<std::pair<int, std::uint32_t>> trueColour;
     std::vector<std::pair<int, std::uint32_t>> sixteen;
     for (const GroupEntry& e : entries) {
         const int size = e.width == 0 ? 256 : e.width;
@@ -94,29 +128,27 @@ TEST_P(IconGroup, HasEveryImageAndEachDecodesAsItsEntrySays) {
         const auto [bytes, length] = ResourceBytes(e.id, MAKEINTRESOURCEW(3) /* RT_ICON */);
         ASSERT_NE(bytes, nullptr);
         ASSERT_EQ(length, e.bytes);
-        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
-        ASSERT_EQ(info->biSize, 40u);
-        EXPECT_EQ(info->biWidth, size);
-        EXPECT_EQ(info->biHeight, 2 * size) << "colour and mask";
-        EXPECT_EQ(info->biBitCount, e.bitCount);
-        EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB));
 
         if (e.bitCount == 32) {
-            trueColour.push_back(size);
-            // Straight alpha: a transparent background, opaque parts and
-            // smoothed edges between them.
-            const std::uint8_t* pixels = bytes + 40;
-            const DWORD maskRow = static_cast<DWORD>((size + 31) / 32 * 4);
-            ASSERT_EQ(length, 40 + static_cast<DWORD>(size * size * 4) + maskRow * static_cast<DWORD>(size));
-            int clear = 0, opaque = 0, partial = 0;
-            for (int i = 0; i < size * size; ++i) {
-                const std::uint8_t a = pixels[4 * i + 3];
-                (a == 0 ? clear : a == 255 ? opaque : partial)++;
-            }
-            EXPECT_GT(clear, size * size / 8);
-            EXPECT_GT(opaque, size * size / 3);
-            EXPECT_GT(partial, 0);
+            // A PNG: its header chunk first, 8-bit RGBA of the entry's size,
+            // not interlaced.
+            ASSERT_TRUE(IsPng(bytes, length)) << "a 32-bit image is stored as PNG";
+            ASSERT_GE(length, 8U + 25U);
+            EXPECT_EQ(BigEndian32(bytes + 8), 13U);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 12), 4), "IHDR");
+            EXPECT_EQ(BigEndian32(bytes + 16), static_cast<std::uint32_t>(size));
+            EXPECT_EQ(BigEndian32(bytes + 20), static_cast<std::uint32_t>(size));
+            EXPECT_EQ(bytes[24], 8) << "bits per sample";
+            EXPECT_EQ(bytes[25], 6) << "colour type RGBA";
+            EXPECT_EQ(bytes[28], 0) << "interlace";
         } else {
+            // A bitmap of twice the height (colour and mask), uncompressed.
+            const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
+            ASSERT_EQ(info->biSize, 40u);
+            EXPECT_EQ(info->biWidth, size);
+            EXPECT_EQ(info->biHeight, 2 * size) << "colour and mask";
+            EXPECT_EQ(info->biBitCount, e.bitCount);
+            EXPECT_EQ(info->biCompression, static_cast<DWORD>(BI_RGB));
             ASSERT_EQ(e.bitCount, 4);
             EXPECT_EQ(e.colours, 16);
             sixteen.push_back({size, Fnv1a(bytes, length)});
@@ -132,13 +164,55 @@ TEST_P(IconGroup, HasEveryImageAndEachDecodesAsItsEntrySays) {
         GetObjectW(ii.hbmColor, sizeof bm, &bm);
         EXPECT_EQ(bm.bmWidth, size);
         EXPECT_EQ(bm.bmHeight, size);
+        if (e.bitCount == 32) {
+            // Straight alpha: a transparent background, opaque parts and,
+            // from 24 pixels up, smoothed edges between them; below, every
+            // pixel is whole. Each pixel as it was drawn.
+            const std::vector<std::uint8_t> pixels = DecodedPixels(ii.hbmColor, size);
+            ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size * 4));
+            int clear = 0, opaque = 0, partial = 0;
+            for (int i = 0; i < size * size; ++i) {
+                const std::uint8_t a = pixels[static_cast<std::size_t>(4 * i + 3)];
+                (a == 0 ? clear : a == 255 ? opaque : partial)++;
+            }
+            EXPECT_GT(clear, size * size / 8);
+            EXPECT_GT(opaque, size * size / 3);
+            if (size >= 24) EXPECT_GT(partial, 0);
+            else EXPECT_EQ(partial, 0);
+            trueColour.push_back({size, Fnv1a(pixels.data(), static_cast<DWORD>(pixels.size()))});
+        }
         DeleteObject(ii.hbmColor);
         DeleteObject(ii.hbmMask);
         DestroyIcon(icon);
     }
     std::sort(trueColour.begin(), trueColour.end());
-    EXPECT_EQ(trueColour, kTrueColourSizes);
+    std::vector<int> sizes;
+    for (const auto& [size, sum] : trueColour) sizes.push_back(size);
+    EXPECT_EQ(sizes, kTrueColourSizes);
+    EXPECT_EQ(trueColour, g.trueColour) << "the 32-bit images decode to the pixels drawn";
     EXPECT_EQ(sixteen, g.sixteenColour) << "the 16-colour images are those of before, byte for byte";
+}
+
+// The program loads its icons by group at a size (the tray's, the window
+// class's), not image by image: each size the display scales ask for loads.
+TEST_P(IconGroup, LoadsByGroupAtEverySize) {
+    const Group& g = GetParam();
+    for (const int size : kTrueColourSizes) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(g.id),
+                                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        ASSERT_NE(icon, nullptr);
+        ICONINFO ii = {};
+        ASSERT_TRUE(GetIconInfo(icon, &ii));
+        BITMAP bm = {};
+        GetObjectW(ii.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, size);
+        EXPECT_EQ(bm.bmBitsPixel, 32);
+        DeleteObject(ii.hbmColor);
+        DeleteObject(ii.hbmMask);
+        DestroyIcon(icon);
+    }
+    EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(g.id)), nullptr);
 }
 
 // Asked for a size, the system takes the 32-bit image drawn for it; a
@@ -156,6 +230,109 @@ TEST_P(IconGroup, TheSystemPicksTheImageDrawnForEachSize) {
         EXPECT_EQ(e->width, size);
         EXPECT_EQ(e->bitCount, 32);
     }
+}
+
+namespace {
+
+// An image of the group as the system decodes it, top row first, each pixel
+// blue, green, red, alpha.
+std::vector<std::uint8_t> Decoded(int group, int size) {
+    const auto [dir, length] = ResourceBytes(group, MAKEINTRESOURCEW(14));
+    if (!dir) return {};
+    const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(dir), TRUE, size, size, LR_DEFAULTCOLOR);
+    const auto [bytes, n] = ResourceBytes(id, MAKEINTRESOURCEW(3));
+    if (!bytes) return {};
+    const HICON icon =
+        CreateIconFromResourceEx(const_cast<PBYTE>(bytes), n, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+    if (!icon) return {};
+    ICONINFO ii = {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    if (GetIconInfo(icon, &ii)) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = size;
+        bi.bmiHeader.biHeight = -size;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        const HDC dc = GetDC(nullptr);
+        if (GetDIBits(dc, ii.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &bi, DIB_RGB_COLORS) != size)
+            pixels.clear();
+        ReleaseDC(nullptr, dc);
+        DeleteObject(ii.hbmColor);
+        DeleteObject(ii.hbmMask);
+    } else {
+        pixels.clear();
+    }
+    DestroyIcon(icon);
+    return pixels;
+}
+
+// The pieces of the cable: its near-black pixels (the cases' outlines are a
+// shade lighter), joined side to side.
+std::vector<std::vector<std::pair<int, int>>> CablePieces(const std::vector<std::uint8_t>& px, int size) {
+    auto cable = [&](int x, int y) {
+        const std::uint8_t* p = &px[static_cast<std::size_t>((y * size + x) * 4)];
+        return p[3] == 255 && p[0] <= 0x18 && p[1] <= 0x18 && p[2] <= 0x18;
+    };
+    std::vector<int> seen(static_cast<std::size_t>(size * size), 0);
+    std::vector<std::vector<std::pair<int, int>>> pieces;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!cable(x, y) || seen[static_cast<std::size_t>(y * size + x)]) continue;
+            std::vector<std::pair<int, int>> piece{{x, y}};
+            seen[static_cast<std::size_t>(y * size + x)] = 1;
+            for (std::size_t i = 0; i < piece.size(); ++i) {
+                const auto [cx, cy] = piece[i];
+                const int next[4][2] = {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}};
+                for (const auto& n : next) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= size || n[1] >= size) continue;
+                    const auto k = static_cast<std::size_t>(n[1] * size + n[0]);
+                    if (seen[k] || !cable(n[0], n[1])) continue;
+                    seen[k] = 1;
+                    piece.push_back({n[0], n[1]});
+                }
+            }
+            pieces.push_back(piece);
+        }
+    return pieces;
+}
+
+}  // namespace
+
+// At the small icon's sizes of 100 and 125 %, what tells online from offline
+// must hold on whole pixels: no soft edge, a cable two pixels thick, whole
+// while online, and offline broken by a gap a glance sees (three pixels).
+TEST(SmallIcons, DrawTheCableOnWholePixelsAndTheBreakWide) {
+    struct Case {
+        int group;
+        std::size_t pieces;
+    };
+    for (const Case c : {Case{IDI_ONLINE, 1}, Case{IDI_OFFLINE, 2}})
+        for (const int size : {16, 20}) {
+            SCOPED_TRACE((c.group == IDI_ONLINE ? "online " : "offline ") + std::to_string(size) + " px");
+            const std::vector<std::uint8_t> px = Decoded(c.group, size);
+            ASSERT_EQ(px.size(), static_cast<std::size_t>(size * size * 4));
+            for (int i = 0; i < size * size; ++i) {
+                const std::uint8_t a = px[static_cast<std::size_t>(4 * i + 3)];
+                ASSERT_TRUE(a == 0 || a == 255) << "pixel " << i % size << "," << i / size << " alpha " << int(a);
+            }
+            const auto pieces = CablePieces(px, size);
+            ASSERT_EQ(pieces.size(), c.pieces);
+            // The run leaves the tower two pixels thick.
+            const auto& run = *std::min_element(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
+                return std::min_element(a.begin(), a.end())->first < std::min_element(b.begin(), b.end())->first;
+            });
+            const int left = std::min_element(run.begin(), run.end())->first;
+            EXPECT_EQ(std::count_if(run.begin(), run.end(), [&](const auto& p) { return p.first == left; }), 2);
+            if (pieces.size() == 2) {
+                int gap = size;
+                for (const auto& a : pieces[0])
+                    for (const auto& b : pieces[1])
+                        gap = std::min(gap, std::max(std::abs(a.first - b.first), std::abs(a.second - b.second)));
+                EXPECT_GE(gap, 3);
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconGroup, ::testing::ValuesIn(Groups()),

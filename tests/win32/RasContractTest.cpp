@@ -50,6 +50,12 @@ std::string Scenario(const ras_contract::Line& line) {
     for (const ras_contract::PhonebookEntry& e : line.entries) {
         out << "[Entry" << ++n << "]\r\nName=" << e.name << "\r\nPhone=" << e.phone << "\r\nUser=" << e.user
             << "\r\nPassword=" << e.password << "\r\nDomain=" << e.domain << "\r\n";
+        if (!e.device.empty()) out << "DeviceType=" << e.device << "\r\n";
+        if (!e.alternates.empty()) {
+            out << "Alternates=";
+            for (std::size_t i = 0; i < e.alternates.size(); ++i) out << (i ? "," : "") << e.alternates[i];
+            out << "\r\n";
+        }
     }
     n = 0;
     for (const std::string& entry : line.up) out << "[Connection" << ++n << "]\r\nEntry=" << entry << "\r\n";
@@ -57,8 +63,11 @@ std::string Scenario(const ras_contract::Line& line) {
     // dials connect once its results are used up.
     out << "[Dial]\r\nAuthenticate=0\r\nDelayMs=" << line.dialDelayMs << "\r\nResults=";
     for (const std::uint32_t r : line.dialResults) out << r << ",";
-    out << "0\r\n";
-    out << "[Line]\r\nDropAfterPolls=" << line.dropAfterPolls << "\r\nDropResult=" << line.dropResult << "\r\n";
+    out << "0\r\nTold=";
+    for (const bool told : line.outcomeTold) out << (told ? 1 : 0) << ",";
+    out << "1\r\n";
+    out << "[Line]\r\nDropAfterPolls=" << line.dropAfterPolls << "\r\nDropResult=" << line.dropResult
+        << "\r\nClosingMs=" << line.closingMs << "\r\n";
     out << "[Statistics]\r\nReceived=" << line.received << "\r\nSent=" << line.sent << "\r\n";
     std::map<std::string, std::string> fails;
     for (const ras_contract::Failure& f : line.failures) {
@@ -144,6 +153,7 @@ ras_contract::Service MakeSimulated(const ras_contract::Line& line) {
     service.dialSync = [](ras::DialParams* params, ras::ConnHandle* conn) {
         return static_cast<std::uint32_t>(RasDialA(nullptr, nullptr, params, 0, nullptr, conn));
     };
+    service.pause = [](int ms) { Sleep(static_cast<DWORD>(ms)); };
     return service;
 }
 

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "banner.h"
@@ -239,6 +241,10 @@ TEST_P(DialogTemplate, EachControlHasTheClassAndStyleItsLogicNeeds) {
             EXPECT_TRUE(IsClass(h, L"ListBox"));
             EXPECT_TRUE(style & LBS_USETABSTOPS);
             EXPECT_FALSE(style & LBS_SORT) << "the rows must stay in the order of the calls";
+            // The program draws the rows (an amount flush right in its
+            // column), from the texts the list keeps.
+            EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
+            EXPECT_TRUE(style & LBS_HASSTRINGS);
             // The bar shows once there are more rows than fit.
             for (int k = 0; k < 40; ++k) SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row\tof\tcall"));
             EXPECT_TRUE(StyleOf(h) & WS_VSCROLL);
@@ -253,7 +259,8 @@ TEST_P(DialogTemplate, EachControlHasTheClassAndStyleItsLogicNeeds) {
         if (IsGroupBox(h)) continue;
         ASSERT_TRUE(IsClass(h, L"Static"));
         if (IsTextStatic(h)) {
-            EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+            // Flush right only over a column of amounts.
+            EXPECT_TRUE((style & SS_TYPEMASK) == SS_LEFT || (style & SS_TYPEMASK) == SS_RIGHT);
             EXPECT_TRUE(style & WS_GROUP);
         }
     }
@@ -382,8 +389,71 @@ TEST_P(DialogTemplate, DropDownListsOpenOntoSeveralEntries) {
     }
 }
 
+namespace {
+
+// The program's own host over a template: measures what the logic's start
+// is given, then ends the dialog.
+class Measuring final : public IDialogEvents {
+public:
+    explicit Measuring(Win32DialogHost& host, std::function<void(HWND)> measure)
+        : m_host(host), m_measure(std::move(measure)) {}
+    bool OnInitDialog() override {
+        m_measure(m_host.hwnd());
+        m_host.End(IDOK);
+        return true;
+    }
+    void OnCommand(int, int) override {}
+
+private:
+    Win32DialogHost& m_host;
+    std::function<void(HWND)> m_measure;
+};
+
+}  // namespace
+
+// A list whose last row shows in part reads as unfinished: the rows the
+// program draws keep to whole ones at every scale, and there are several.
+TEST_P(DialogTemplate, ListBoxesShowWholeRows) {
+    const Template& t = GetParam();
+    for (const Focusable& f : t.tabOrder) {
+        if (f.kind != Kind::ListBox) continue;
+        SCOPED_TRACE("control " + std::to_string(f.id));
+        Win32DialogHost host(L"Pellowdraxim");
+        int rows = 0, height = 0, client = -1;
+        Measuring logic(host, [&](HWND dlg) {
+            const HWND list = GetDlgItem(dlg, f.id);
+            for (int k = 0; k < 40; ++k) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row\tof\tcall"));
+            RECT r;
+            GetClientRect(list, &r);
+            client = r.bottom;
+            height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+            rows = height > 0 ? client / height : 0;
+        });
+        ASSERT_EQ(host.Run(GetModuleHandleW(nullptr), t.id, logic), IDOK);
+        ASSERT_GT(height, 0);
+        EXPECT_EQ(client % height, 0) << client << " px of rows " << height << " px each";
+        EXPECT_GE(rows, 8);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplate, ::testing::ValuesIn(Templates()),
                          [](const ::testing::TestParamInfo<Template>& p) { return std::string(p.param.name); });
+
+// The dialogs of the program's own open in the middle of the work area, as
+// its message boxes do, not in a corner of the screen.
+TEST(OwnDialogs, OpenCentredOnTheScreen) {
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    for (const int id : {IDD_HISTORY, IDD_TARIFF}) {
+        SCOPED_TRACE(id);
+        Dialog dlg(id);
+        ASSERT_NE(dlg.hwnd(), nullptr);
+        RECT r;
+        GetWindowRect(dlg.hwnd(), &r);
+        EXPECT_LE(std::abs((r.left + r.right) - (work.left + work.right)), 2);
+        EXPECT_LE(std::abs((r.top + r.bottom) - (work.top + work.bottom)), 2);
+    }
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -439,4 +440,85 @@ TEST_F(Win32DialogHostTest, APictureWithAnEdgeShowsItsBitmapOneToOne) {
         return true;
     };
     EXPECT_EQ(Run(IDD_ABOUTBOX), IDOK);
+}
+
+// The logic's own move of the focus lands on the control; the history's
+// list draws its rows itself, each field in its column, an amount flush
+// right against the end of its own, the others from their stop.
+TEST_F(Win32DialogHostTest, FocusMovesAndTheOwnerDrawnListPutsFieldsInTheirColumns) {
+    events.onInit = [&] {
+        host.Focus(IDC_HIST_LIST);
+        EXPECT_EQ(GetFocus(), Item(IDC_HIST_LIST));
+        host.Focus(IDC_HIST_TARIFF);
+        EXPECT_EQ(GetFocus(), Item(IDC_HIST_TARIFF));
+
+        host.ListTabStops(IDC_HIST_LIST, {62, 100, -170, 210});
+        host.ListAdd(IDC_HIST_LIST, "W\tW\tW\tW\tW");
+        const HWND list = Item(IDC_HIST_LIST);
+        RECT client;
+        GetClientRect(list, &client);
+        const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        // The row drawn into a bitmap of its own, white, as the list asks for it.
+        BITMAPINFO bi = {};
+        bi.bmiHeader = {sizeof bi.bmiHeader, client.right, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HDC screen = GetDC(nullptr);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        DRAWITEMSTRUCT d = {};
+        d.CtlType = ODT_LISTBOX;
+        d.CtlID = IDC_HIST_LIST;
+        d.itemID = 0;
+        d.itemAction = ODA_DRAWENTIRE;
+        d.hwndItem = list;
+        d.hDC = dc;
+        d.rcItem = {0, 0, client.right, height};
+        EXPECT_TRUE(SendMessageW(host.hwnd(), WM_DRAWITEM, IDC_HIST_LIST, reinterpret_cast<LPARAM>(&d)));
+        GdiFlush();
+        // The columns where ink stands, as pixels from the row's left.
+        const auto* px = static_cast<const std::uint32_t*>(bits);
+        const std::uint32_t background = px[0];
+        std::vector<int> inked;
+        for (int x = 0; x < client.right; ++x)
+            for (int y = 0; y < height; ++y)
+                if (px[y * client.right + x] != background) {
+                    inked.push_back(x);
+                    break;
+                }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+
+        auto across = [&](int units) {
+            RECT r{0, 0, units, 0};
+            MapDialogRect(host.hwnd(), &r);
+            return r.right;
+        };
+        // The first ink of a field at or after a place, and the last before one.
+        auto firstFrom = [&](int x) {
+            for (const int i : inked)
+                if (i >= x) return i;
+            return -1;
+        };
+        auto lastBefore = [&](int x) {
+            int last = -1;
+            for (const int i : inked)
+                if (i < x) last = i;
+            return last;
+        };
+        const int slack = across(2);
+        // Left-aligned fields begin at their stop.
+        EXPECT_LE(firstFrom(across(100)) - across(100), slack);
+        EXPECT_LE(firstFrom(across(210)) - across(210), slack);
+        // The amount ends at the end of its column, short of the next stop.
+        const int amountEnd = lastBefore(across(210));
+        EXPECT_GT(amountEnd, across(200)) << "flush right, not left at " << across(170);
+        EXPECT_LT(amountEnd, across(210));
+        EXPECT_EQ(lastBefore(across(190)), lastBefore(across(170))) << "nothing at the column's left";
+        End(IDOK);
+        return false;
+    };
+    EXPECT_EQ(Run(IDD_HISTORY), IDOK);
 }

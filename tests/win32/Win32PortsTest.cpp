@@ -18,6 +18,7 @@
 #include "platform/win32/PostedEvents.h"
 #include "platform/win32/Win32CurrentDirectory.h"
 #include "platform/win32/Win32FileChooser.h"
+#include "billing/CallHistory.h"
 #include "platform/win32/Win32HistoryFile.h"
 #include "platform/win32/Win32LogFile.h"
 #include "platform/win32/Win32Shell.h"
@@ -333,22 +334,60 @@ protected:
     Win32HistoryFile file{csv.wstring(), call.wstring()};
 };
 
-TEST_F(Win32HistoryFileTest, TheHeaderGoesFirstIntoANewOrEmptyFileAndATornLineIsEnded) {
-    EXPECT_TRUE(file.Append("head\r\n", "one\r\n"));
-    EXPECT_TRUE(file.Append("head\r\n", "two\r\n"));
-    EXPECT_EQ(ReadAll(csv), "head\r\none\r\ntwo\r\n");
+namespace {
+const LocalTime kAt{2026, 12, 20, 12, 0, 0};
+const std::string kHead(history::Header());
+// 会社, 切断
+const std::string kOne = "2026/12/01 10:00:00,2026/12/01 10:05:00,300,\x89\xEF\x8E\xD0,40,\x90\xD8\x92\x66,,1000,200\r\n";
+const std::string kTwo = "2026/12/02 10:00:00,2026/12/02 10:10:00,600,\x89\xEF\x8E\xD0,70,\x90\xD8\x92\x66,,,\r\n";
+}  // namespace
+
+TEST_F(Win32HistoryFileTest, TheHeaderGoesFirstATornLineIsSetAsideAndAHandEditEnded) {
+    EXPECT_TRUE(file.Append(kHead, kOne, kAt).written);
+    EXPECT_TRUE(file.Append(kHead, kTwo, kAt).written);
+    EXPECT_EQ(ReadAll(csv), kHead + kOne + kTwo);
     std::string read;
     EXPECT_TRUE(file.Read(read));
-    EXPECT_EQ(read, "head\r\none\r\ntwo\r\n");
+    EXPECT_EQ(read, kHead + kOne + kTwo);
 
-    // A crash in the middle of a line: the next one starts on a line of its own.
-    { std::ofstream(csv, std::ios::binary | std::ios::app) << "tor"; }
-    EXPECT_TRUE(file.Append("head\r\n", "three\r\n"));
-    EXPECT_EQ(ReadAll(csv), "head\r\none\r\ntwo\r\ntor\r\nthree\r\n");
+    // A crash in the middle of a line: the fragment goes whole to the side
+    // file with the date, and the next line stands on its own.
+    { std::ofstream(csv, std::ios::binary | std::ios::app) << "2026/12/03 1"; }
+    const AppendResult r = file.Append(kHead, kOne, kAt);
+    EXPECT_TRUE(r.written);
+    EXPECT_TRUE(r.setAside);
+    EXPECT_EQ(ReadAll(csv), kHead + kOne + kTwo + kOne);
+    EXPECT_EQ(ReadAll(dir.path() / "Pellowdraxim.csv.bad"), "[2026/12/20 12:00:00]\r\n2026/12/03 1\r\n");
+
+    // A last call without its line end gets one.
+    { std::ofstream(csv, std::ios::binary | std::ios::trunc) << kHead << kOne.substr(0, kOne.size() - 2); }
+    EXPECT_FALSE(file.Append(kHead, kTwo, kAt).setAside);
+    EXPECT_EQ(ReadAll(csv), kHead + kOne + kTwo);
 
     { std::ofstream(csv, std::ios::binary | std::ios::trunc); }
-    EXPECT_TRUE(file.Append("head\r\n", "four\r\n"));
-    EXPECT_EQ(ReadAll(csv), "head\r\nfour\r\n");
+    EXPECT_TRUE(file.Append(kHead, kTwo, kAt).written);
+    EXPECT_EQ(ReadAll(csv), kHead + kTwo);
+}
+
+TEST_F(Win32HistoryFileTest, AFileASpreadsheetSavedInUtf8IsReadAndAppendedToInUtf8) {
+    const std::string utf8Head = win32::Utf8FromCp932(kHead);
+    const std::string utf8One = win32::Utf8FromCp932(kOne);
+    ASSERT_NE(utf8Head, kHead);
+    EXPECT_EQ(win32::Cp932FromUtf8(utf8One), kOne);
+    for (const std::string& bom : {std::string("\xEF\xBB\xBF"), std::string()}) {
+        SCOPED_TRACE(bom.empty() ? "no byte-order mark" : "byte-order mark");
+        { std::ofstream(csv, std::ios::binary | std::ios::trunc) << bom << utf8Head << utf8One; }
+        std::string read;
+        ASSERT_TRUE(file.Read(read));
+        EXPECT_EQ(read, kHead + kOne) << "the program sees Shift-JIS";
+        EXPECT_TRUE(file.Append(kHead, kTwo, kAt).written);
+        EXPECT_EQ(ReadAll(csv), bom + utf8Head + utf8One + win32::Utf8FromCp932(kTwo)) << "one encoding";
+    }
+    // A Shift-JIS file and a new one stay Shift-JIS.
+    std::filesystem::remove(csv);
+    EXPECT_TRUE(file.Append(kHead, kOne, kAt).written);
+    EXPECT_EQ(ReadAll(csv), kHead + kOne);
+    EXPECT_FALSE(win32::HistoryIsUtf8(kHead));
 }
 
 TEST_F(Win32HistoryFileTest, AMissingHistoryReadsEmptyAndAFolderInItsPlaceFails) {
@@ -356,13 +395,18 @@ TEST_F(Win32HistoryFileTest, AMissingHistoryReadsEmptyAndAFolderInItsPlaceFails)
     EXPECT_TRUE(file.Read(read));
     EXPECT_EQ(read, "");
     std::filesystem::create_directories(csv);
-    EXPECT_FALSE(file.Append("head\r\n", "one\r\n"));
+    EXPECT_FALSE(file.Append(kHead, kOne, kAt).written);
     EXPECT_FALSE(file.Read(read));
     Win32HistoryFile missing{(dir.path() / "no-such-folder" / "Pellowdraxim.csv").wstring(),
                              (dir.path() / "no-such-folder" / "Pellowdraxim.call").wstring()};
-    EXPECT_FALSE(missing.Append("head\r\n", "one\r\n"));
+    EXPECT_FALSE(missing.Append(kHead, kOne, kAt).written);
     EXPECT_FALSE(missing.WriteCheckpoint("x"));
+    EXPECT_FALSE(missing.SetAside("x\r\n", kAt));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-such-folder"));
+    // A folder where the checkpoint goes: it is neither written nor read.
+    std::filesystem::create_directories(call);
+    EXPECT_FALSE(file.WriteCheckpoint("x\r\n"));
+    EXPECT_FALSE(file.ReadCheckpoint(read));
 }
 
 TEST_F(Win32HistoryFileTest, TheCheckpointIsReplacedWholeReadAndRemoved) {

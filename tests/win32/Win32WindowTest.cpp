@@ -33,6 +33,7 @@ public:
         return createResult;
     }
     void OnClose() override { calls.push_back("close"); }
+    void OnQuit() override { calls.push_back("quit"); }
     void OnTimer(std::uint32_t id) override { calls.push_back("timer " + std::to_string(id)); }
     std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override {
         calls.push_back("notify " + std::to_string(mouseMessage));

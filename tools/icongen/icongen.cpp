@@ -1,6 +1,6 @@
 // icongen: draws the program's two tray icons and writes them as .ico files.
 //
-//   icongen <output-dir>   writes <output-dir>/online.ico and offline.ico
+//   icongen <output-dir>   writes <output-dir>/online.ico, offline.ico and icons.h
 //
 // Both pictures show a tower computer at the left and a modem at the bottom
 // right, joined by a cable that runs right from the tower and bends down into
@@ -9,23 +9,32 @@
 //
 // Each icon carries the picture in 32-bit colour with an alpha channel at 16,
 // 20, 24, 32, 40, 48 and 64 pixels, one for every display scale from 100 to
-// 200 % at the small and the large icon size. Each of them is laid out on its
+// 200 % at the small and the large icon size, each stored as PNG. Each of them is laid out on its
 // own pixel grid (edges snapped to whole pixels, lines at least one pixel
-// wide), never scaled from another size, so none of them is blurred. Beside
+// wide), never scaled from another size, so none of them is blurred. Below
+// 24 pixels they have no soft edges at all: the cable is two whole pixels
+// thick, broken by a wide gap, with a crisp light edge and no shadow. Beside
 // them stay the 16-colour images (4 bits per pixel, an AND mask) for systems
 // that pick those: the online icon's 32x32 and 16x16, the offline icon's
 // 32x32; they are drawn exactly as before, byte for byte.
 //
+// icons.h beside them gives the checksum of each 32-bit image's pixels, so a
+// test on Windows can compare what the system's own decoder makes of it.
+//
 // The generator runs on the build host and needs nothing but the standard
-// library, so the cross build can make the icons before the resource compiler
-// runs.
+// library and zlib, so the cross build can make the icons before the
+// resource compiler runs.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "../common/Bitmap16.h"
 
@@ -200,6 +209,25 @@ Rect SnapRect(const Rect& r, int size) {
     return out;
 }
 
+// Below this size a one-pixel cable and a break of a pixel or two cannot be
+// told apart on the taskbar, and a soft edge only blurs what little there is.
+constexpr int kCrispBelow = 24;
+
+// The small 32-bit images' cable: two whole pixels thick, and broken by a gap
+// of at least three pixels along the run and two rows above what runs down,
+// so that whole and broken read at a glance. The head keeps its stepped rows.
+Layout Crisp(Layout l) {
+    l.width = 2;
+    l.arrowHalf = std::max(l.arrowHalf, 2);
+    // The head's last row, its point, stays two rows clear of the modem.
+    const int headBottom = l.arrowTop + l.arrowHalf;
+    if (headBottom > l.modem.top - 2) l.arrowTop -= headBottom - (l.modem.top - 2);
+    l.breakRunEnd = std::min(l.breakRunEnd, l.shaftLeft - 3);
+    l.breakShaftTop = std::max(l.breakShaftTop, l.cableTop + l.width + 2);
+    if (l.breakShaftTop > l.arrowTop - 1) l.breakShaftTop = l.arrowTop - 1;
+    return l;
+}
+
 Layout LayoutFor(int size) {
     // The two sizes the 16-colour images have were laid out by hand.
     if (size == kLarge.size) return kLarge;
@@ -283,6 +311,7 @@ const Rgba kRedLight = Opaque(0xE02818);
 const Rgba kCable = Opaque(0x101010);
 const Rgba kCableEdge{0.80F, 0.80F, 0.80F, 0.85F};
 const Rgba kShadow{0.0F, 0.0F, 0.0F, 0.30F};
+const Rgba kCrispEdge = Opaque(0xE4E4E4);
 
 // A case with a light face that darkens a little to the right and down, as
 // if lit from the upper left.
@@ -353,8 +382,28 @@ void Cable(TrueCanvas& c, const Layout& l, bool broken) {
     });
 }
 
+// The small sizes' cable: the runs and the head's stepped rows as the
+// 16-colour picture has them, every pixel whole, and a light edge of whole
+// pixels under it, opaque, for a dark taskbar.
+void CrispCable(TrueCanvas& c, const Layout& l, bool broken) {
+    std::vector<Rect> pieces;
+    const int runLeft = l.tower.right + 1;
+    const int shaftRight = l.shaftLeft + l.width - 1;
+    pieces.push_back({runLeft, l.cableTop, broken ? l.breakRunEnd : shaftRight, l.cableTop + l.width - 1});
+    pieces.push_back({l.shaftLeft, broken ? l.breakShaftTop : l.cableTop, shaftRight, l.arrowTop - 1});
+    for (int half = l.arrowHalf, y = l.arrowTop; half >= 0; --half, ++y)
+        pieces.push_back({l.shaftLeft - half, y, shaftRight + half, y});
+
+    for (const Rect& p : pieces) c.fill(p, kCable);
+    for (const Rect& p : pieces) {
+        c.each({p.left - 1, p.top, p.right + 1, p.bottom}, [&](int x, int y) { c.under(x, y, kCrispEdge); });
+        c.each({p.left, p.top - 1, p.right, p.bottom + 1}, [&](int x, int y) { c.under(x, y, kCrispEdge); });
+    }
+}
+
 TrueCanvas DrawTrueColour(int size, bool broken) {
-    const Layout l = LayoutFor(size);
+    const bool crisp = size < kCrispBelow;
+    const Layout l = crisp ? Crisp(LayoutFor(size)) : LayoutFor(size);
     TrueCanvas c(size);
     Case(c, l.tower);
     for (const Rect& drive : l.drives) c.fill(drive, kSlot);
@@ -364,10 +413,11 @@ TrueCanvas DrawTrueColour(int size, bool broken) {
     for (const Rect& slot : l.slots) c.fill(slot, kSlot);
     Light(c, l.modemGreen, kGreenLight);
     Light(c, l.modemRed, kRedLight);
-    Cable(c, l, broken);
+    if (crisp) CrispCable(c, l, broken);
+    else Cable(c, l, broken);
     // A soft shadow to the lower right of both cases, where there is room.
     const int d = std::max(1, size / 32);
-    if (size >= 24)
+    if (!crisp)
         for (const Rect& r : {l.tower, l.modem})
             c.each({r.left + d, r.top + d, r.right + d, r.bottom + d}, [&](int x, int y) { c.under(x, y, kShadow); });
     return c;
@@ -453,6 +503,196 @@ std::vector<std::uint8_t> encodeTrueColour(const TrueCanvas& c) {
     return out;
 }
 
+// The same image's pixels as the 32-bit bitmap stores them, rows top first:
+// blue, green, red and alpha, with the colour of a clear pixel zero.
+std::vector<std::uint8_t> TrueColourPixels(const TrueCanvas& c) {
+    const std::vector<std::uint8_t> bmp = encodeTrueColour(c);
+    const auto n = static_cast<std::size_t>(c.size());
+    std::vector<std::uint8_t> top(n * n * 4);
+    for (std::size_t y = 0; y < n; ++y)
+        std::copy_n(bmp.begin() + static_cast<std::ptrdiff_t>(40 + (n - 1 - y) * n * 4), n * 4,
+                    top.begin() + static_cast<std::ptrdiff_t>(y * n * 4));
+    return top;
+}
+
+// --- PNG output ----------------------------------------------------------
+
+// The 32-bit images as PNG, the form Windows Vista and later decode inside
+// an icon at any size: 8-bit RGBA, not interlaced. The pixels are those of
+// the bitmap form exactly, so the system's decoder gives back the same
+// picture in a fraction of the bytes.
+
+void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const auto crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    putBig32(out, static_cast<std::uint32_t>(crc));
+}
+
+int Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// PNG's five row filters; each byte is predicted from the one to its left
+// (a, a whole pixel back), the one above (b) and the one above that (c).
+std::uint8_t Predict(int filter, int a, int b, int c) {
+    switch (filter) {
+        case 1:
+            return static_cast<std::uint8_t>(a);
+        case 2:
+            return static_cast<std::uint8_t>(b);
+        case 3:
+            return static_cast<std::uint8_t>((a + b) / 2);
+        case 4:
+            return static_cast<std::uint8_t>(Paeth(a, b, c));
+        default:
+            return 0;
+    }
+}
+
+// rgba: rows top first, 4 bytes a pixel. filters: one per row.
+std::vector<std::uint8_t> FilterRows(const std::vector<std::uint8_t>& rgba, int n, const std::vector<int>& filters) {
+    const auto stride = static_cast<std::size_t>(n) * 4;
+    std::vector<std::uint8_t> out;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(n); ++y) {
+        const int filter = filters[y];
+        out.push_back(static_cast<std::uint8_t>(filter));
+        for (std::size_t x = 0; x < stride; ++x) {
+            const int a = x >= 4 ? rgba[y * stride + x - 4] : 0;
+            const int b = y > 0 ? rgba[(y - 1) * stride + x] : 0;
+            const int c = x >= 4 && y > 0 ? rgba[(y - 1) * stride + x - 4] : 0;
+            out.push_back(static_cast<std::uint8_t>(rgba[y * stride + x] - Predict(filter, a, b, c)));
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+    out.resize(size);
+    return out;
+}
+
+// The image data of the smallest of: every row with the same filter (each
+// of the five), and each row with the filter that leaves it the smallest
+// sum of differences. The images are small enough to try them all.
+std::vector<std::uint8_t> SmallestImageData(const std::vector<std::uint8_t>& rgba, int n) {
+    std::vector<std::vector<int>> choices;
+    for (int f = 0; f < 5; ++f) choices.emplace_back(static_cast<std::size_t>(n), f);
+    std::vector<int> adaptive;
+    for (int y = 0; y < n; ++y) {
+        int best = 0;
+        long bestSum = -1;
+        for (int f = 0; f < 5; ++f) {
+            std::vector<int> one(static_cast<std::size_t>(n), 0);
+            one[static_cast<std::size_t>(y)] = f;
+            const std::vector<std::uint8_t> rows = FilterRows(rgba, n, one);
+            const auto rowStart = static_cast<std::size_t>(y) * (static_cast<std::size_t>(n) * 4 + 1) + 1;
+            long sum = 0;
+            for (std::size_t i = rowStart; i < rowStart + static_cast<std::size_t>(n) * 4; ++i)
+                sum += std::min<int>(rows[i], 256 - rows[i]);
+            if (bestSum < 0 || sum < bestSum) {
+                bestSum = sum;
+                best = f;
+            }
+        }
+        adaptive.push_back(best);
+    }
+    choices.push_back(adaptive);
+
+    std::vector<std::uint8_t> best;
+    for (const std::vector<int>& filters : choices) {
+        std::vector<std::uint8_t> data = Deflate(FilterRows(rgba, n, filters));
+        if (!data.empty() && (best.empty() || data.size() < best.size())) best = std::move(data);
+    }
+    return best;
+}
+
+std::vector<std::uint8_t> encodePng(const TrueCanvas& c) {
+    const int n = c.size();
+    const std::vector<std::uint8_t> bgra = TrueColourPixels(c);
+    std::vector<std::uint8_t> rgba(bgra.size());
+    for (std::size_t i = 0; i < bgra.size(); i += 4) {
+        rgba[i] = bgra[i + 2];
+        rgba[i + 1] = bgra[i + 1];
+        rgba[i + 2] = bgra[i];
+        rgba[i + 3] = bgra[i + 3];
+    }
+
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBig32(header, static_cast<std::uint32_t>(n));
+    putBig32(header, static_cast<std::uint32_t>(n));
+    header.push_back(8);  // bits per sample
+    header.push_back(6);  // colour type: RGB with alpha
+    header.push_back(0);  // compression: deflate
+    header.push_back(0);  // filter method: the five row filters
+    header.push_back(0);  // not interlaced
+    putChunk(out, "IHDR", header);
+    const std::vector<std::uint8_t> data = SmallestImageData(rgba, n);
+    if (data.empty()) return {};
+    putChunk(out, "IDAT", data);
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+// Reads back a PNG written above (one IDAT) into rows of RGBA, or nothing
+// when it does not hold together: the generator's check of its own encoder.
+std::vector<std::uint8_t> decodePng(const std::vector<std::uint8_t>& png, int n) {
+    auto big32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(png[at]) << 24 | static_cast<std::uint32_t>(png[at + 1]) << 16 |
+               static_cast<std::uint32_t>(png[at + 2]) << 8 | static_cast<std::uint32_t>(png[at + 3]);
+    };
+    std::vector<std::uint8_t> idat;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = big32(at);
+        if (at + 12 + length > png.size()) return {};
+        const auto crc = crc32(0L, png.data() + at + 4, static_cast<uInt>(length + 4));
+        if (big32(at + 8 + length) != static_cast<std::uint32_t>(crc)) return {};
+        if (std::equal(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 8), "IDAT"))
+            idat.insert(idat.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                        png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    const auto stride = static_cast<std::size_t>(n) * 4;
+    std::vector<std::uint8_t> filtered((stride + 1) * static_cast<std::size_t>(n));
+    uLongf size = static_cast<uLongf>(filtered.size());
+    if (uncompress(filtered.data(), &size, idat.data(), static_cast<uLong>(idat.size())) != Z_OK ||
+        size != filtered.size())
+        return {};
+    std::vector<std::uint8_t> rgba(stride * static_cast<std::size_t>(n));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(n); ++y) {
+        const int filter = filtered[y * (stride + 1)];
+        if (filter > 4) return {};
+        for (std::size_t x = 0; x < stride; ++x) {
+            const int a = x >= 4 ? rgba[y * stride + x - 4] : 0;
+            const int b = y > 0 ? rgba[(y - 1) * stride + x] : 0;
+            const int c = x >= 4 && y > 0 ? rgba[(y - 1) * stride + x - 4] : 0;
+            rgba[y * stride + x] =
+                static_cast<std::uint8_t>(filtered[y * (stride + 1) + 1 + x] + Predict(filter, a, b, c));
+        }
+    }
+    return rgba;
+}
+
+std::uint32_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t h = 2166136261U;
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 16777619U;
+    return h;
+}
+
 struct IconImage {
     int size;
     int bitsPerPixel;
@@ -487,12 +727,66 @@ std::vector<std::uint8_t> encodeIcon(const std::vector<IconImage>& images) {
 // 200 %) and the large one (32, 40, 48, 64 at 200 %) at every common scale.
 constexpr std::array kTrueColourSizes{16, 20, 24, 32, 40, 48, 64};
 
-std::vector<IconImage> iconImages(bool broken, const std::vector<const Layout*>& sixteenColour) {
+// What a test on Windows compares the system's decoding of a 32-bit image
+// with: the FNV-1a checksum of its pixels as blue, green, red and alpha,
+// rows top first, a clear pixel all zero.
+struct PixelSum {
+    int size;
+    std::uint32_t checksum;
+};
+
+struct Icon {
     std::vector<IconImage> images;
-    for (const int size : kTrueColourSizes)
-        images.push_back({size, 32, encodeTrueColour(DrawTrueColour(size, broken))});
-    for (const Layout* l : sixteenColour) images.push_back({l->size, 4, encodeImage(drawPicture(*l, broken))});
-    return images;
+    std::vector<PixelSum> sums;
+};
+
+// Every 32-bit image is stored as PNG: Windows 7, the oldest system the
+// program supports, decodes PNG icon images at every size, for the tray's
+// LoadImage of the small sizes as for the large ones. The 16-colour images
+// stay bitmaps, for displays of 16 colours, which pick them before any PNG.
+// Nothing is written unless each PNG reads back to its pixels.
+std::optional<Icon> makeIcon(bool broken, const std::vector<const Layout*>& sixteenColour) {
+    Icon icon;
+    for (const int size : kTrueColourSizes) {
+        const TrueCanvas canvas = DrawTrueColour(size, broken);
+        const std::vector<std::uint8_t> bgra = TrueColourPixels(canvas);
+        std::vector<std::uint8_t> png = encodePng(canvas);
+        const std::vector<std::uint8_t> back = png.empty() ? std::vector<std::uint8_t>{} : decodePng(png, size);
+        bool same = back.size() == bgra.size();
+        for (std::size_t i = 0; same && i < bgra.size(); i += 4)
+            same = back[i] == bgra[i + 2] && back[i + 1] == bgra[i + 1] && back[i + 2] == bgra[i] &&
+                   back[i + 3] == bgra[i + 3];
+        if (!same) {
+            std::fprintf(stderr, "icongen: the %d px PNG does not read back to its pixels\n", size);
+            return std::nullopt;
+        }
+        icon.images.push_back({size, 32, std::move(png)});
+        icon.sums.push_back({size, Fnv1a(bgra)});
+    }
+    for (const Layout* l : sixteenColour) icon.images.push_back({l->size, 4, encodeImage(drawPicture(*l, broken))});
+    return icon;
+}
+
+std::vector<std::uint8_t> checksumHeader(const Icon& online, const Icon& offline) {
+    std::string text =
+        "// Written by icongen: for each 32-bit image of the two icons, its size and\n"
+        "// the FNV-1a checksum of its pixels as blue, green, red and alpha bytes,\n"
+        "// rows top first.\n"
+        "#pragma once\n";
+    auto list = [&](const char* name, const Icon& icon) {
+        text += "#define ";
+        text += name;
+        text += " \\\n";
+        for (const PixelSum& sum : icon.sums) {
+            char line[64];
+            std::snprintf(line, sizeof line, "    {%d, 0x%08XU},%s\n", sum.size, static_cast<unsigned>(sum.checksum),
+                          &sum == &icon.sums.back() ? "" : " \\");
+            text += line;
+        }
+    };
+    list("PELLOW_ONLINE_PIXELS", online);
+    list("PELLOW_OFFLINE_PIXELS", offline);
+    return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -504,7 +798,11 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
 
-    const bool ok = writeFile("icongen", dir + "/online.ico", encodeIcon(iconImages(false, {&kLarge, &kSmall}))) &&
-                    writeFile("icongen", dir + "/offline.ico", encodeIcon(iconImages(true, {&kLarge})));
+    const std::optional<Icon> online = makeIcon(false, {&kLarge, &kSmall});
+    const std::optional<Icon> offline = makeIcon(true, {&kLarge});
+    if (!online || !offline) return 1;
+    const bool ok = writeFile("icongen", dir + "/online.ico", encodeIcon(online->images)) &&
+                    writeFile("icongen", dir + "/offline.ico", encodeIcon(offline->images)) &&
+                    writeFile("icongen", dir + "/icons.h", checksumHeader(*online, *offline));
     return ok ? 0 : 1;
 }

@@ -57,6 +57,10 @@ static_assert(offsetof(ras::Statistics, dwBytesRcved) == offsetof(RAS_STATS, dwB
 static_assert(ras::kErrorBufferTooSmall == ERROR_BUFFER_TOO_SMALL);
 static_assert(ras::kErrorLineBusy == ERROR_LINE_BUSY);
 static_assert(ras::kErrorNoAnswer == ERROR_NO_ANSWER);
+static_assert(ras::kErrorFromDevice == ERROR_FROM_DEVICE);
+static_assert(ras::kErrorVpnFailed == ERROR_AUTOMATIC_VPN_FAILED);
+static_assert(ras::kErrorVpnTimeout == ERROR_VPN_TIMEOUT);
+static_assert(ras::kErrorBroadbandTimeout == ERROR_BROADBAND_TIMEOUT);
 static_assert(ras::kStateOpenPort == RASCS_OpenPort);
 static_assert(ras::kStatePortOpened == RASCS_PortOpened);
 static_assert(ras::kStateConnectDevice == RASCS_ConnectDevice);

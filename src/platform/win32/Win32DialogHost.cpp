@@ -1,5 +1,6 @@
 #include "platform/win32/Win32DialogHost.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/SystemLibrary.h"
@@ -10,6 +11,12 @@
 #include "resource.h"
 
 namespace {
+
+// An owner-drawn list's rows: their height, the room before the first
+// field and between a field and the next column, in dialog units.
+constexpr int kRowUnits = 9;
+constexpr int kRowInsetUnits = 1;
+constexpr int kColumnGapUnits = 4;
 
 // Where a limited box keeps the window procedure it had before.
 const wchar_t kEditProcProperty[] = L"PellowdraximEditProc";
@@ -76,13 +83,14 @@ void FitPictures(HWND dialog) { EnumChildWindows(dialog, FitPicture, 0); }
 
 }  // namespace win32
 
-int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events) {
+int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& events, HWND owner) {
     m_events = &events;
     m_instance = instance;
     m_ended = false;
     m_byteLimits.clear();
+    m_tabStops.clear();
     const INT_PTR result =
-        DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
+        DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), owner, DialogProc, reinterpret_cast<LPARAM>(this));
     m_events = nullptr;
     m_hwnd = nullptr;
     m_pictures.clear();
@@ -95,10 +103,21 @@ int Win32DialogHost::Run(HINSTANCE instance, int templateId, IDialogEvents& even
 }
 
 INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MEASUREITEM) {
+        // Asked while the list is made, before the dialog is bound: a row
+        // as tall as a line of the dialog's font and a little more.
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        RECT row{0, 0, 0, kRowUnits};
+        if (measure->CtlType != ODT_LISTBOX || !MapDialogRect(hwnd, &row)) return FALSE;
+        measure->itemHeight = static_cast<UINT>(row.bottom);
+        SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     if (msg == WM_INITDIALOG) {
         auto* self = reinterpret_cast<Win32DialogHost*>(lParam);
         win32::BindObject(hwnd, self);
         self->m_hwnd = hwnd;
+        if (self->m_opened) self->m_opened(hwnd);
         win32::ShowPicturesForDpi(hwnd, self->m_instance, win32::DisplayDpi(hwnd), self->m_pictures);
         win32::FitPictures(hwnd);
         return self->m_events->OnInitDialog() ? TRUE : FALSE;
@@ -114,6 +133,13 @@ INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
             if (HIWORD(wParam) == EN_CHANGE) self->KeepByteLimit(LOWORD(wParam));
             if (!self->m_ended) self->m_events->OnCommand(LOWORD(wParam), HIWORD(wParam));
             return TRUE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlType != ODT_LISTBOX) return FALSE;
+            self->DrawRow(*item);
+            SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
         case WM_NCDESTROY:
             win32::UnbindObject(hwnd);
             self->m_hwnd = nullptr;
@@ -278,8 +304,76 @@ int Win32DialogHost::ListSelection(int id) {
 
 void Win32DialogHost::ListTabStops(int id, const std::vector<int>& stops) {
     if (!IsListBox(id) || stops.empty()) return;
-    std::vector<INT> units(stops.begin(), stops.end());
+    // An owner-drawn list draws its rows from these; a list the system
+    // draws takes the places alone and puts every field flush left.
+    m_tabStops[id] = stops;
+    std::vector<INT> units;
+    for (const int stop : stops) units.push_back(stop < 0 ? -stop : stop);
     Item(id, LB_SETTABSTOPS, static_cast<WPARAM>(units.size()), reinterpret_cast<LPARAM>(units.data()));
+}
+
+void Win32DialogHost::DrawRow(const DRAWITEMSTRUCT& d) {
+    // Looked up rather than imported, as the pictures' GDI call is.
+    static const auto selectObject = win32::SystemFunction<decltype(SelectObject)>(L"gdi32.dll", "SelectObject");
+    static const auto setTextColor = win32::SystemFunction<decltype(SetTextColor)>(L"gdi32.dll", "SetTextColor");
+    static const auto setBkMode = win32::SystemFunction<decltype(SetBkMode)>(L"gdi32.dll", "SetBkMode");
+    const bool selected = (d.itemState & ODS_SELECTED) != 0;
+    FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const LRESULT length = d.itemID == static_cast<UINT>(-1)
+                               ? LB_ERR
+                               : SendMessageW(d.hwndItem, LB_GETTEXTLEN, static_cast<WPARAM>(d.itemID), 0);
+    if (length != LB_ERR && selectObject && setTextColor && setBkMode) {
+        std::wstring row(static_cast<std::size_t>(length) + 1, L'\0');
+        const LRESULT got =
+            SendMessageW(d.hwndItem, LB_GETTEXT, static_cast<WPARAM>(d.itemID), reinterpret_cast<LPARAM>(row.data()));
+        row.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
+
+        const HGDIOBJ oldFont =
+            selectObject(d.hDC, reinterpret_cast<HFONT>(SendMessageW(d.hwndItem, WM_GETFONT, 0, 0)));
+        const int colour = (d.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT
+                           : selected                   ? COLOR_HIGHLIGHTTEXT
+                                                        : COLOR_WINDOWTEXT;
+        setTextColor(d.hDC, GetSysColor(colour));
+        setBkMode(d.hDC, TRANSPARENT);
+
+        // Dialog units to pixels across, in the dialog's own font.
+        auto across = [&](int units) {
+            RECT r{0, 0, units, 0};
+            MapDialogRect(m_hwnd, &r);
+            return r.right;
+        };
+        const std::vector<int>& stops = m_tabStops[GetDlgCtrlID(d.hwndItem)];
+        const int inset = across(kRowInsetUnits);
+        const int gap = across(kColumnGapUnits);
+        std::size_t from = 0;
+        for (std::size_t k = 0; from <= row.size(); ++k) {
+            // The last column takes what is left, its tabs as spaces.
+            std::size_t to = k < stops.size() ? row.find(L'\t', from) : std::wstring::npos;
+            if (to == std::wstring::npos) to = row.size();
+            std::wstring field = row.substr(from, to - from);
+            for (wchar_t& c : field)
+                if (c == L'\t') c = L' ';
+            const int left = k == 0 ? 0 : across(std::abs(stops[k - 1]));
+            RECT cell{
+                d.rcItem.left + inset + left, d.rcItem.top,
+                k < stops.size() ? d.rcItem.left + inset + across(std::abs(stops[k])) - gap : d.rcItem.right - inset,
+                d.rcItem.bottom};
+            const UINT align = k > 0 && stops[k - 1] < 0 ? DT_RIGHT : DT_LEFT;
+            DrawTextW(d.hDC, field.c_str(), static_cast<int>(field.size()), &cell,
+                      align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            from = to + 1;
+        }
+        selectObject(d.hDC, oldFont);
+    }
+    // The focus shows as the system's own lists show it: not until the
+    // keyboard is used, where the system hides such cues for the mouse.
+    if ((d.itemState & ODS_FOCUS) && !(d.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(d.hDC, &d.rcItem);
+}
+
+void Win32DialogHost::Focus(int id) {
+    const HWND item = m_hwnd ? GetDlgItem(m_hwnd, id) : nullptr;
+    if (!item) return;
+    SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
 }
 
 void Win32DialogHost::FocusAndSelect(int id) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,11 +34,14 @@ public:
     Win32DialogHost(const Win32DialogHost&) = delete;
     Win32DialogHost& operator=(const Win32DialogHost&) = delete;
 
-    // Runs the dialog of template templateId from instance's resources, with
-    // no owner window, routing its messages to events until End. Returns
-    // the result given to End, or IDCANCEL when the dialog could not be made
-    // (traced), so that a caller takes it as closed without a change.
-    int Run(HINSTANCE instance, int templateId, IDialogEvents& events);
+    // Runs the dialog of template templateId from instance's resources,
+    // owned by owner (none by default: the program has no window to show),
+    // routing its messages to events until End. Returns the result given to
+    // End, or IDCANCEL when the dialog could not be made (traced), so that a
+    // caller takes it as closed without a change.
+    int Run(HINSTANCE instance, int templateId, IDialogEvents& events, HWND owner = nullptr);
+    // Told the dialog's window once it exists, before its logic's start.
+    void OnOpen(std::function<void(HWND)> opened) { m_opened = std::move(opened); }
 
     // The open dialog's window; null before WM_INITDIALOG and after the
     // window's last message.
@@ -55,6 +59,7 @@ public:
     void ListSelect(int id, int index) override;
     int ListSelection(int id) override;
     void ListTabStops(int id, const std::vector<int>& stops) override;
+    void Focus(int id) override;
     void FocusAndSelect(int id) override;
     void ShowMessage(const std::string& text) override;
     void BringToFront() override;
@@ -64,6 +69,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK LimitedEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Item(int id, UINT msg, WPARAM wParam, LPARAM lParam);
+    // An owner-drawn list's row: its fields in the columns its stops make.
+    void DrawRow(const DRAWITEMSTRUCT& item);
     bool IsListBox(int id) const;
     // After an edit box with a byte limit changed: cut it back on a whole
     // character, the caret staying after what was kept of the typing.
@@ -71,6 +78,8 @@ private:
 
     std::wstring m_caption;
     std::map<int, dialogs::ByteLimit> m_byteLimits;
+    std::map<int, std::vector<int>> m_tabStops;  // as the logic gave them, in dialog units
+    std::function<void(HWND)> m_opened;
     int m_settingText = 0;   // text set whole, not typed: nested sets counted
     bool m_cutting = false;  // the cut's own changes
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "billing/CallHistory.h"
 #include "platform/win32/Trace.h"
 #include "settings/ProfileStore.h"
 
 namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
@@ -23,47 +26,150 @@ bool WriteAll(HANDLE h, const char* bytes, std::size_t size) {
     return true;
 }
 
-}  // namespace
+std::string Convert(std::string_view in, UINT from, UINT to) {
+    if (in.empty()) return {};
+    const int size = static_cast<int>(in.size());
+    const int wide = MultiByteToWideChar(from, 0, in.data(), size, nullptr, 0);
+    if (wide <= 0) return {};
+    std::wstring w(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(from, 0, in.data(), size, w.data(), wide);
+    const int narrow = WideCharToMultiByte(to, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0) return {};
+    std::string out(static_cast<std::size_t>(narrow), '\0');
+    WideCharToMultiByte(to, 0, w.data(), wide, out.data(), narrow, nullptr, nullptr);
+    return out;
+}
 
-Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint)
-    : m_history(std::move(history)), m_checkpoint(std::move(checkpoint)), m_checkpointTemp(m_checkpoint + L".tmp") {}
-
-bool Win32HistoryFile::Append(std::string_view header, std::string_view line) {
-    if (m_history.empty()) return false;
-    // Append access for the writes, so every one lands at the end whatever
-    // another writer did; read access to look at the last byte.
-    HANDLE h = CreateFileW(m_history.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Appends to the side file and flushes it.
+bool AppendAside(const std::wstring& path, std::string_view bytes) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        win32::TraceLastError(L"CreateFileW(history)");
+        win32::TraceLastError(L"CreateFileW(history.bad)");
         return false;
     }
-    LARGE_INTEGER size{};
-    bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size);
-    std::string bytes;
-    if (ok && size.QuadPart == 0) {
-        bytes.assign(header);
-    } else if (ok) {
-        // A line that a crash cut short is ended, so the new one is read as
-        // a line of its own.
-        LARGE_INTEGER last{};
-        last.QuadPart = size.QuadPart - 1;
-        char end = '\n';
-        DWORD got = 0;
-        ok = SetFilePointerEx(h, last, nullptr, FILE_BEGIN) && ReadFile(h, &end, 1, &got, nullptr) && got == 1;
-        if (ok && end != '\n') bytes = "\r\n";
-    }
-    bytes.append(line);
-    // One write for the whole, then on the disk before the call returns.
-    ok = ok && WriteAll(h, bytes.data(), bytes.size()) && FlushFileBuffers(h);
-    if (!ok) win32::TraceLastError(L"WriteFile(history)");
+    bool ok = WriteAll(h, bytes.data(), bytes.size()) && FlushFileBuffers(h);
+    if (!ok) win32::TraceLastError(L"WriteFile(history.bad)");
     if (!CloseHandle(h)) ok = false;
     return ok;
 }
 
+// The history's bytes through an open handle, in the file's own encoding.
+class HandleBytes final : public IHistoryBytes {
+public:
+    HandleBytes(HANDLE h, const std::wstring& aside, bool utf8) : m_h(h), m_aside(aside), m_utf8(utf8) {}
+
+    bool Size(std::uint64_t& size) override {
+        LARGE_INTEGER s{};
+        if (GetFileType(m_h) != FILE_TYPE_DISK || !GetFileSizeEx(m_h, &s)) return false;
+        size = static_cast<std::uint64_t>(s.QuadPart);
+        return true;
+    }
+    bool ReadAt(std::uint64_t offset, std::size_t count, std::string& out) override {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        out.assign(count, '\0');
+        DWORD got = 0;
+        if (!SetFilePointerEx(m_h, at, nullptr, FILE_BEGIN) ||
+            !ReadFile(m_h, out.data(), static_cast<DWORD>(count), &got, nullptr))
+            return false;
+        out.resize(got);
+        return true;
+    }
+    bool Write(std::string_view bytes) override {
+        LARGE_INTEGER zero{};
+        if (!SetFilePointerEx(m_h, zero, nullptr, FILE_END) || !WriteAll(m_h, bytes.data(), bytes.size())) {
+            win32::TraceLastError(L"WriteFile(history)");
+            return false;
+        }
+        return true;
+    }
+    bool Flush() override {
+        if (FlushFileBuffers(m_h)) return true;
+        win32::TraceLastError(L"FlushFileBuffers(history)");
+        return false;
+    }
+    bool Truncate(std::uint64_t size) override {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(size);
+        if (SetFilePointerEx(m_h, at, nullptr, FILE_BEGIN) && SetEndOfFile(m_h)) return true;
+        win32::TraceLastError(L"SetEndOfFile(history)");
+        return false;
+    }
+    bool SetAside(std::string_view bytes) override { return AppendAside(m_aside, bytes); }
+    std::string Decoded(std::string_view bytes) override {
+        return m_utf8 ? win32::Cp932FromUtf8(bytes) : std::string(bytes);
+    }
+
+private:
+    HANDLE m_h;
+    const std::wstring& m_aside;
+    bool m_utf8;
+};
+
+}  // namespace
+
+namespace win32 {
+
+std::string Utf8FromCp932(std::string_view cp932) { return Convert(cp932, 932, CP_UTF8); }
+std::string Cp932FromUtf8(std::string_view utf8) { return Convert(utf8, CP_UTF8, 932); }
+
+bool HistoryIsUtf8(std::string_view head) {
+    if (head.starts_with(kBom)) return true;
+    std::string_view header = history::Header();
+    header.remove_suffix(2);  // CR LF: a spreadsheet may end its lines otherwise
+    return head.starts_with(Utf8FromCp932(header));
+}
+
+}  // namespace win32
+
+Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint)
+    : m_history(std::move(history)),
+      m_checkpoint(std::move(checkpoint)),
+      m_checkpointTemp(m_checkpoint + L".tmp"),
+      m_aside(m_history.empty() ? std::wstring() : m_history + L".bad") {}
+
+AppendResult Win32HistoryFile::Append(std::string_view header, std::string_view lines, const LocalTime& now) {
+    if (m_history.empty()) return {};
+    // Read and write access: the last line is looked at, and a write that
+    // fails partway is cut back. Every write goes to the end.
+    HANDLE h = CreateFileW(m_history.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        win32::TraceLastError(L"CreateFileW(history)");
+        return {};
+    }
+    // The header's own bytes tell the file's encoding; a new file is Shift-JIS.
+    std::string head;
+    HandleBytes probe(h, m_aside, false);
+    const std::size_t headSize = 3 + win32::Utf8FromCp932(header).size();
+    AppendResult result;
+    if (probe.ReadAt(0, headSize, head)) {
+        const bool utf8 = win32::HistoryIsUtf8(head);
+        HandleBytes bytes(h, m_aside, utf8);
+        result = utf8 ? history::AppendWhole(bytes, win32::Utf8FromCp932(header), win32::Utf8FromCp932(lines), now)
+                      : history::AppendWhole(bytes, header, lines, now);
+    } else {
+        win32::TraceLastError(L"ReadFile(history)");
+    }
+    if (!CloseHandle(h)) result.written = false;
+    return result;
+}
+
 bool Win32HistoryFile::Read(std::string& out) {
     // No history yet is an empty one.
-    return settings::ReadWholeFile(m_history, out) != settings::FileRead::Unusable;
+    if (settings::ReadWholeFile(m_history, out) == settings::FileRead::Unusable) return false;
+    if (win32::HistoryIsUtf8(out)) {
+        std::string_view utf8 = out;
+        if (utf8.starts_with(kBom)) utf8.remove_prefix(3);
+        out = win32::Cp932FromUtf8(utf8);
+    }
+    return true;
+}
+
+bool Win32HistoryFile::SetAside(std::string_view lines, const LocalTime& now) {
+    if (m_aside.empty()) return false;
+    return AppendAside(m_aside, history::AsideRecord(lines, now));
 }
 
 bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {

@@ -93,18 +93,21 @@ namespace {
 using GetStatisticsFn = DWORD WINAPI(ras::ConnHandle, ras::Statistics*);
 
 // The export of the rasapi32 the program runs with (the system's, or the one
-// the loader chose instead), found once.
+// the loader chose instead), found once. Only the window's thread asks, and
+// a second look-up would find the same address, so no guard is needed.
+GetStatisticsFn* g_statisticsCall = nullptr;
+bool g_statisticsLooked = false;
+
 GetStatisticsFn* StatisticsCall() {
-    static GetStatisticsFn* const call = [] {
-        GetStatisticsFn* found = nullptr;
+    if (!g_statisticsLooked) {
+        g_statisticsLooked = true;
         if (HMODULE module = GetModuleHandleW(L"rasapi32.dll")) {
-            found = reinterpret_cast<GetStatisticsFn*>(
+            g_statisticsCall = reinterpret_cast<GetStatisticsFn*>(
                 reinterpret_cast<void (*)()>(GetProcAddress(module, "RasGetConnectionStatistics")));
         }
-        if (!found) win32::TraceLastError(L"GetProcAddress(RasGetConnectionStatistics)");
-        return found;
-    }();
-    return call;
+        if (!g_statisticsCall) win32::TraceLastError(L"GetProcAddress(RasGetConnectionStatistics)");
+    }
+    return g_statisticsCall;
 }
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
+#include "settings/KeepingProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/WriteFailures.h"
 
@@ -65,7 +66,10 @@ std::wstring StartFolder() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Desktop desktop(instance, ApplicationName());
     const std::wstring startFolder = StartFolder();
-    ProfileStore profile(startFolder);
+    ProfileStore store(startFolder);
+    // One for the window and the dialogs alike: a setting the file refused
+    // is what both read until the file takes it.
+    KeepingProfile profile(store);
     Win32Clock clock;
     Win32Ras ras;
     Win32Power power;
@@ -88,6 +92,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Beside the settings file and the log, named once from the start folder.
     const std::wstring historyName = log.FullName(history::kFile);
     Win32HistoryFile historyFile(historyName, log.FullName(history::kCheckpointFile));
+    // What the window could not write, shown by the history dialog.
+    history::SaveTrouble saveTrouble;
     Win32Dialogs dialogs(instance, desktop.appName(),
                          DialogPorts{.profile = &dialogProfile,
                                      .ras = &ras,
@@ -98,7 +104,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                      .history = &historyFile,
                                      .clock = &clock,
                                      .csvPath = win32::Narrow(historyName),
-                                     .writes = &writes});
+                                     .writes = &writes,
+                                     .saveTrouble = &saveTrouble});
     Win32WindowTree windows;
     CTrayWnd wnd(TrayPorts{.desktop = &desktop,
                            .profile = &profile,
@@ -111,7 +118,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                            .dialogs = &dialogs,
                            .windows = &windows,
                            .history = &historyFile,
-                           .writes = &writes});
+                           .writes = &writes,
+                           .saveTrouble = &saveTrouble});
     // Made after the window object and gone before it: the shell destroys a
     // window still up, gives back COM and closes the marker, in that order.
     Win32AppShell shell(instance, desktop);

@@ -21,6 +21,7 @@
 //   driver icon-rect INDEX                        print where that tray icon is on screen: X Y W H
 //   driver tray-tip [INDEX] [TIMEOUT_MS]          rest the mouse on an icon, print its tip
 //   driver msgbox-text TIMEOUT_MS                 wait for a #32770 box, print caption and texts
+//   driver balloon-text TIMEOUT_MS                wait for a shown balloon over the tray, print its text
 //   driver msgbox-press BUTTON_ID [TIMEOUT_MS]    press a button of that box
 //   driver msgbox-gone TIMEOUT_MS                 exit 0 once no #32770 box is shown
 //   driver msgbox-close HOW [TIMEOUT_MS]          close that box without its buttons: escape (the
@@ -365,6 +366,8 @@ int TrayTip(std::size_t index, DWORD ms) {
         Deadline still(1500);
         while (!still.Passed()) {
             for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+                // A balloon shown meanwhile is no tip.
+                if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) continue;
                 const std::wstring text = TextOf(tip);
                 if (!text.empty()) {
                     OutLine(text);
@@ -382,6 +385,26 @@ int TrayTip(std::size_t index, DWORD ms) {
 }
 
 std::vector<HWND> MessageBoxes() { return TopLevel({L"#32770", L"*", true}); }
+
+// A tray balloon is a shown tooltip of the balloon style; an icon's tip is
+// a tooltip without it, so the two are never mistaken for each other.
+int BalloonText(DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        for (HWND tip : TopLevel({TOOLTIPS_CLASSW, L"*", true})) {
+            if ((GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) == 0) continue;
+            const std::wstring text = TextOf(tip);
+            if (text.empty()) continue;
+            OutLine(text);
+            return 0;
+        }
+        if (deadline.Passed()) {
+            Err(L"no balloon shown");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
 
 int MsgBoxText(DWORD ms) {
     Deadline deadline(ms);
@@ -527,12 +550,17 @@ int MenuGone(DWORD ms) {
 
 // ---- Dialogs -------------------------------------------------------------
 
-// The program's dialogs and the file chooser have no owner; the boxes they
-// show belong to them. A message box of the tray window has an owner too,
-// so an unowned #32770 of that caption is always the dialog.
+// The program's dialogs and the file chooser have no owner, or, for one
+// dialog opened from another, that dialog; the boxes they show belong to
+// them. A message box of the tray window is owned by that window, so a
+// #32770 of that caption without an owner, or owned by another #32770, is
+// always the dialog.
 HWND FindDialog(const wchar_t* caption) {
-    for (HWND wnd : TopLevel({L"#32770", caption, true}))
-        if (GetWindow(wnd, GW_OWNER) == nullptr) return wnd;
+    for (HWND wnd : TopLevel({L"#32770", caption, true})) {
+        const HWND owner = GetWindow(wnd, GW_OWNER);
+        wchar_t cls[16] = {};
+        if (owner == nullptr || (GetClassNameW(owner, cls, 16) > 0 && lstrcmpW(cls, L"#32770") == 0)) return wnd;
+    }
     return nullptr;
 }
 
@@ -541,6 +569,24 @@ HWND WaitDialog(const wchar_t* caption, DWORD ms) {
     for (;;) {
         if (HWND wnd = FindDialog(caption)) return wnd;
         if (deadline.Passed()) return nullptr;
+        Sleep(kPollMs);
+    }
+}
+
+// Waits until the foreground window is the dialog of that caption; on a
+// timeout names the window that is in front instead.
+int WaitForeground(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        const HWND front = GetForegroundWindow();
+        HWND dialog = FindDialog(caption);
+        if (dialog && front == dialog) return 0;
+        if (deadline.Passed()) {
+            wchar_t title[512] = {};
+            if (front) GetWindowTextW(front, title, 512);
+            Err(std::wstring(L"in front: \"") + title + L"\"");
+            return 1;
+        }
         Sleep(kPollMs);
     }
 }
@@ -1004,8 +1050,8 @@ int WindowList() {
 int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
-        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|msgbox-press|msgbox-gone|"
-        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
+        L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|balloon-text|msgbox-press|msgbox-gone|"
+        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-front|dlg-rect|dlg-set|dlg-type|dlg-get|"
         L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
         L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
         L"time-icon|time-menu|time-exit|ras-connections|window-list ...");
@@ -1056,6 +1102,7 @@ int wmain(int argc, wchar_t** argv) {
         return TrayTip(index, wait);
     }
     if (cmd == L"msgbox-text" && argc == 3 && num(2)) return MsgBoxText(ms(2));
+    if (cmd == L"balloon-text" && argc == 3 && num(2)) return BalloonText(ms(2));
     if (cmd == L"msgbox-press" && (argc == 3 || argc == 4) && num(2))
         return MsgBoxPress(static_cast<int>(at(2)), argc == 4 && num(3) ? ms(3) : 10000);
     if (cmd == L"msgbox-gone" && argc == 3 && num(2)) return MsgBoxGone(ms(2));
@@ -1075,6 +1122,7 @@ int wmain(int argc, wchar_t** argv) {
     auto id = [&](int i) { return static_cast<int>(at(i)); };
     if (cmd == L"dlg-wait" && argc == 4 && num(3)) return WaitDialog(argv[2], ms(3)) != nullptr ? 0 : 1;
     if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
+    if (cmd == L"dlg-front" && argc == 4 && num(3)) return WaitForeground(argv[2], ms(3));
     if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
     if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
     if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);

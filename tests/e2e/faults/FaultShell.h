@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Win32Shell.h"
 
@@ -23,6 +25,35 @@ inline int Overflow(int depth) {
     return Overflow(depth + 1) + frame[0];
 }
 
+enum class Allocation { Plain, NoThrow, Aligned };
+
+// Asks for more memory than a 32-bit process can have in one piece (its
+// whole address space is 2 GB), in the form given: the plain one through a
+// library container, as the program's own allocations go.
+inline bool Exhaust(Allocation form) {
+    volatile std::size_t bytes = 0x7FFFF000U;
+    struct alignas(64) Line {
+        char bytes[64];
+    };
+    switch (form) {
+        case Allocation::Plain: {
+            std::vector<char> all(bytes);
+            return all.data() != nullptr;
+        }
+        case Allocation::NoThrow: {
+            char* all = new (std::nothrow) char[bytes];
+            const bool got = all != nullptr;
+            delete[] all;
+            return got;
+        }
+        case Allocation::Aligned: {
+            std::vector<Line> all(bytes / sizeof(Line));
+            return all.data() != nullptr;
+        }
+    }
+    return false;
+}
+
 }  // namespace faults
 
 class FaultShell final : public IShell {
@@ -34,8 +65,15 @@ public:
         } else if (path == "fault:terminate") {
             std::terminate();
         } else if (path == "fault:throw") {
-            // Nothing in the program catches it.
-            throw path.size();
+            // The program throws nothing itself, but the library it is built
+            // with still refuses a bad index by throwing; nothing catches it.
+            return std::string().at(path.size()) != 0;
+        } else if (path == "fault:out-of-memory") {
+            return faults::Exhaust(faults::Allocation::Plain);
+        } else if (path == "fault:out-of-memory-nothrow") {
+            return faults::Exhaust(faults::Allocation::NoThrow);
+        } else if (path == "fault:out-of-memory-aligned") {
+            return faults::Exhaust(faults::Allocation::Aligned);
         } else if (path == "fault:abort") {
             std::abort();
         } else if (path == "fault:stack-overflow") {

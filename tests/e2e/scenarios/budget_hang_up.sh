@@ -2,8 +2,8 @@
 # A monthly budget a few units away, with its hang-up on: a rule around now
 # charges 1 yen per 2 s, the budget is 5 yen and its shares have been told
 # already this month. The line taken over at start is hung up before the
-# unit that would pass the budget, the notice says why with the program's
-# name as caption, and the call's line in Pellowdraxim.csv says 予算.
+# unit that would pass the budget, a balloon over the icon says why (no box
+# waits for a click), and the call's line in Pellowdraxim.csv says 予算.
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 
@@ -21,14 +21,15 @@ pellow_settings TimerFlag=0 SelectHost=0 StartHour=99 StartMin=99 EndHour=99 End
 pellow_start_program
 
 pellow_wait_tip 15 '会社 に接続中.*' || pellow_fail "the line was not taken over"
-pellow_driver msgbox-text 40000 | tr -d '\r' >box.txt || pellow_fail "no notice of the budget's hang-up"
-sed 's/^/    /' box.txt >&2
-[ "$(sed -n 1p box.txt)" = Pellowdraxim ] || pellow_fail "the caption is '$(sed -n 1p box.txt)'"
-[ "$(sed -n 2p box.txt)" = "次の料金で今月の予算を超えるため、回線を切断しました。" ] ||
+pellow_driver balloon-text 40000 | tr -d '\r' >balloon.txt || pellow_fail "no notice of the budget's hang-up"
+sed 's/^/    /' balloon.txt >&2
+[ "$(cat balloon.txt)" = "次の料金で今月の予算を超えるため、回線を切断しました。" ] ||
     pellow_fail "the notice is not the budget's"
 pellow_wait_calls 1 RasHangUpA 10 || pellow_fail "the line was not hung up"
-pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
-pellow_driver msgbox-gone 5000 || pellow_fail "the notice stays"
+if pellow_driver msgbox-text 1000 >box.txt; then
+    sed 's/^/    /' box.txt >&2
+    pellow_fail "a box came with the balloon"
+fi
 
 [ -f Pellowdraxim.csv ] || pellow_fail "no history"
 line=$(pellow_history | sed -n 2p)

@@ -22,7 +22,6 @@ pellow_start_program
 pid=$PELLOW_PID
 
 read -r ix iy iw ih < <(pellow_driver icon-rect 0 | tr -d '\r') || pellow_fail "no icon in the tray"
-tray=$(pellow_driver window-rect __winex11_standalone_tray '*' | tr -d '\r')
 open_menu() {
     xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))
     pellow_tray 516 || pellow_fail "cannot post the right-button press"
@@ -37,7 +36,7 @@ shoot_menu() { # FILE
     menu=$(open_menu)
     sleep 1 # the menu fades in
     # shellcheck disable=SC2086 # four numbers each
-    pellow_shot_around "$1" $tray $menu || pellow_fail "no shot of the menu"
+    pellow_shot_around "$1" "$ix" "$iy" "$iw" "$ih" $menu || pellow_fail "no shot of the menu"
     close_menu
 }
 

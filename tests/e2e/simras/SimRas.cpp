@@ -6,6 +6,7 @@
 // README.md beside this file describes the files and their formats.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,7 @@ constexpr DWORD kErrInvalidHandle = 6;
 constexpr DWORD kErrNotSupported = 50;
 constexpr DWORD kErrInvalidParameter = 87;
 constexpr DWORD kErrInsufficientBuffer = 122;
+constexpr DWORD kErrPortAlreadyOpen = 602;
 constexpr DWORD kErrBufferTooSmall = 603;
 constexpr DWORD kErrInvalidBuffer = 610;
 constexpr DWORD kErrCannotOpenPhonebook = 621;
@@ -153,6 +155,8 @@ struct EntryDef {
     std::string password;
     std::string domain;
     std::string device;
+    std::string deviceType;               // szDeviceType: "modem", "vpn", "PPPoE", ...
+    std::vector<std::string> alternates;  // alternate numbers, after the record
 };
 
 struct StartConn {
@@ -171,7 +175,9 @@ struct Scenario {
     std::vector<StartConn> connections;
     std::vector<std::int64_t> dialResults;
     std::vector<std::int64_t> dialDelays;
+    std::vector<std::int64_t> dialTold;  // 0: the dial's outcome is not called back
     bool authenticate = true;
+    std::int64_t closingMs = 0;  // how long a hung-up handle takes to go
     std::vector<std::int64_t> dropAfterPolls;
     std::vector<std::int64_t> dropAfterMs;
     std::vector<std::int64_t> dropResult;
@@ -216,6 +222,14 @@ Scenario LoadScenario(const std::string& path) {
         e.password = ini.Get(section, "Password");
         e.domain = ini.Get(section, "Domain");
         e.device = ini.Get(section, "Device", "SimRas Modem");
+        e.deviceType = ini.Get(section, "DeviceType", "modem");
+        const std::string alternates = ini.Get(section, "Alternates");
+        for (std::size_t pos = 0; pos < alternates.size();) {
+            std::size_t comma = alternates.find(',', pos);
+            if (comma == std::string::npos) comma = alternates.size();
+            if (comma > pos) e.alternates.push_back(alternates.substr(pos, comma - pos));
+            pos = comma + 1;
+        }
         sc.entries.push_back(std::move(e));
     }
     for (int i = 1;; ++i) {
@@ -233,6 +247,10 @@ Scenario LoadScenario(const std::string& path) {
 
     NumberList(ini, "Dial", "Results", sc.dialResults, sc);
     NumberList(ini, "Dial", "DelayMs", sc.dialDelays, sc);
+    NumberList(ini, "Dial", "Told", sc.dialTold, sc);
+    if (const std::string* s = ini.Find("Line", "ClosingMs"); s && !simras::ParseNumber(*s, sc.closingMs)) {
+        sc.problems.push_back("[Line] ClosingMs is not a number");
+    }
     std::int64_t auth = 1;
     if (const std::string* s = ini.Find("Dial", "Authenticate"); s && !simras::ParseNumber(*s, auth)) {
         sc.problems.push_back("[Dial] Authenticate is not a number");
@@ -301,7 +319,8 @@ const EntryDef* FindEntry(const Scenario& sc, const std::string& name) {
 
 // ---------------------------------------------------------------- line state
 
-enum class ConnStatus { Dialling, Failed, Up };
+// Closing: hung up, and not gone yet.
+enum class ConnStatus { Dialling, Failed, Up, Closing };
 
 struct Conn {
     std::uint32_t handle = 0;
@@ -313,6 +332,7 @@ struct Conn {
     std::uint64_t connectMs = 0;
     std::uint64_t polls = 0;
     bool dropped = false;
+    std::uint64_t goneMs = 0;  // a closing handle is gone from this moment
 };
 
 struct LineState {
@@ -331,6 +351,8 @@ const char* StatusName(ConnStatus s) {
             return "failed";
         case ConnStatus::Up:
             return "up";
+        case ConnStatus::Closing:
+            return "closing";
     }
     return "up";
 }
@@ -365,6 +387,7 @@ LineState ParseState(const std::string& text) {
         const std::string status = ini.Get(section, "Status");
         c.status = status == "failed"     ? ConnStatus::Failed
                    : status == "dialling" ? ConnStatus::Dialling
+                   : status == "closing"  ? ConnStatus::Closing
                                           : ConnStatus::Up;
         c.number = U64(ini, section, "Number");
         c.entry = ini.Get(section, "Entry");
@@ -373,6 +396,7 @@ LineState ParseState(const std::string& text) {
         c.connectMs = U64(ini, section, "ConnectMs");
         c.polls = U64(ini, section, "Polls");
         c.dropped = U64(ini, section, "Dropped") != 0;
+        c.goneMs = U64(ini, section, "GoneMs");
         if (c.handle != 0) st.conns.push_back(std::move(c));
     }
     return st;
@@ -398,6 +422,7 @@ std::string FormatState(const LineState& st) {
         w.Key("ConnectMs", c.connectMs);
         w.Key("Polls", c.polls);
         w.Key("Dropped", c.dropped ? 1 : 0);
+        if (c.status == ConnStatus::Closing) w.Key("GoneMs", c.goneMs);
     }
     return w.Text();
 }
@@ -529,6 +554,10 @@ public:
         const EntryDef* e = DeviceOf(entry);
         return e ? e->device : std::string("SimRas Modem");
     }
+    std::string DeviceType(const std::string& entry) const {
+        const EntryDef* e = DeviceOf(entry);
+        return e ? e->deviceType : std::string("modem");
+    }
 
     Scenario scenario;
     LineState state;
@@ -553,6 +582,10 @@ private:
         std::string text;
         if (ReadWholeFile(paths_.state, text)) {
             state = ParseState(text);
+            // A port that has finished closing is gone, for every process.
+            const std::uint64_t now = NowMs();
+            std::erase_if(state.conns,
+                          [now](const Conn& c) { return c.status == ConnStatus::Closing && now >= c.goneMs; });
             return;
         }
         state = LineState{};
@@ -623,8 +656,9 @@ bool FieldEquals(const char* field, std::size_t capacity, const std::string& exp
     return n == expected.size() && std::memcmp(field, expected.data(), n) == 0;
 }
 
-void FillDevice(char* type, std::size_t typeCapacity, char* name, std::size_t nameCapacity, const std::string& device) {
-    CopyField(type, typeCapacity, "modem");
+void FillDevice(char* type, std::size_t typeCapacity, char* name, std::size_t nameCapacity, const std::string& device,
+                const std::string& deviceType) {
+    CopyField(type, typeCapacity, deviceType);
     CopyField(name, nameCapacity, device);
 }
 
@@ -652,6 +686,7 @@ struct DialJob {
     Paths paths;
     ras::ConnHandle handle;
     DialFunc1 notify;
+    bool told;  // false: the outcome is reached but not called back
     DWORD result;
     std::uint64_t delayMs;
     std::uint64_t attempt;
@@ -691,11 +726,11 @@ void RunDial(const DialJob& job) {
         // A failure is told in the state it failed in.
         const DWORD state = job.result == kOk ? ras::kStateConnected : kStateConnectDevice;
         const std::uint64_t now = NowMs();
-        line.FinishWith(std::to_string(now) + " " + std::to_string(GetCurrentProcessId()) +
-                        " RasDialEvent hconn=" + Hex(job.handle) + " -> " + std::to_string(job.result) +
-                        " state=" + Hex(state) + " attempt=" + std::to_string(job.attempt) +
-                        " took=" + std::to_string(now - job.beganMs) + " call=" + std::to_string(job.callNumber));
-        job.notify(job.handle, kWmRasDialEvent, state, job.result, 0);
+        line.FinishWith(std::to_string(now) + " " + std::to_string(GetCurrentProcessId()) + " RasDialEvent hconn=" +
+                        Hex(job.handle) + " -> " + std::to_string(job.result) + " state=" + Hex(state) +
+                        " attempt=" + std::to_string(job.attempt) + " took=" + std::to_string(now - job.beganMs) +
+                        (job.told ? "" : " told=0") + " call=" + std::to_string(job.callNumber));
+        if (job.told) job.notify(job.handle, kWmRasDialEvent, state, job.result, 0);
     });
 }
 
@@ -763,7 +798,7 @@ SIMRAS_EXPORT DWORD WINAPI RasEnumConnectionsA(ras::Conn* conns, LPDWORD bytes, 
         r.hrasconn = c.handle;
         CopyField(r.szEntryName, sizeof r.szEntryName, c.entry);
         FillDevice(r.szDeviceType, sizeof r.szDeviceType, r.szDeviceName, sizeof r.szDeviceName,
-                   call.DeviceName(c.entry));
+                   call.DeviceName(c.entry), call.DeviceType(c.entry));
         records.push_back(r);
         listing += (listing.empty() ? "" : ",") + Hex(c.handle) + ":" + c.entry;
     }
@@ -816,14 +851,32 @@ SIMRAS_EXPORT DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry
         return call.Finish(kErrInvalidSize);
     }
     if (const auto forced = call.Forced()) return call.Finish(*forced);
-    if (!props || *bytes < ras::kEntrySize) {
-        *bytes = ras::kEntrySize;
-        call.OutNum("bytes", ras::kEntrySize);
+    const EntryDef* e = FindEntry(call.scenario, name);
+    // An entry with alternates needs room for their list after the record:
+    // zero-terminated numbers, then an empty one.
+    DWORD needed = ras::kEntrySize;
+    if (e && !e->alternates.empty()) {
+        ++needed;
+        for (const std::string& a : e->alternates) needed += static_cast<DWORD>(a.size() + 1);
+    }
+    if (!props || *bytes < needed) {
+        *bytes = needed;
+        call.OutNum("bytes", needed);
         return call.Finish(kErrBufferTooSmall);
     }
-    const EntryDef* e = FindEntry(call.scenario, name);
     if (!e) return call.Finish(kErrCannotFindEntry);
     std::memset(reinterpret_cast<char*>(props) + sizeof props->dwSize, 0, sizeof *props - sizeof props->dwSize);
+    if (!e->alternates.empty()) {
+        props->dwAlternateOffset = ras::kEntrySize;
+        char* to = reinterpret_cast<char*>(props) + ras::kEntrySize;
+        for (const std::string& a : e->alternates) {
+            std::memcpy(to, a.c_str(), a.size() + 1);
+            to += a.size() + 1;
+        }
+        *to = '\0';
+        call.Out("alternates", std::to_string(e->alternates.size()));
+    }
+    *bytes = needed;
     props->dwCountryID = 81;
     props->dwCountryCode = 81;
     CopyField(props->szAreaCode, sizeof props->szAreaCode, e->areaCode);
@@ -831,7 +884,7 @@ SIMRAS_EXPORT DWORD WINAPI RasGetEntryPropertiesA(LPCSTR phonebook, LPCSTR entry
     props->dwfNetProtocols = 0x4;    // IP
     props->dwFramingProtocol = 0x1;  // PPP
     FillDevice(props->szDeviceType, sizeof props->szDeviceType, props->szDeviceName, sizeof props->szDeviceName,
-               e->device);
+               e->device, e->deviceType);
     if (deviceInfoSize) *deviceInfoSize = 0;
     call.Out("phone", e->phone);
     return call.Finish(kOk);
@@ -883,8 +936,13 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
     std::int64_t delay = 0;
     bool reached = false;
     std::uint64_t attempt = 0;
+    const bool portClosing = std::any_of(call.state.conns.begin(), call.state.conns.end(),
+                                         [](const Conn& other) { return other.status == ConnStatus::Closing; });
     if (const auto forced = call.Forced()) {
         result = *forced;
+    } else if (portClosing) {
+        // A port hung up a moment ago is still closing: no dial yet.
+        result = kErrPortAlreadyOpen;
     } else if (!e) {
         result = kErrCannotFindEntry;
     } else {
@@ -914,6 +972,7 @@ SIMRAS_EXPORT DWORD WINAPI RasDialA(void* extensions, LPCSTR phonebook, ras::Dia
         auto* job = new DialJob{call.paths(),
                                 handle,
                                 reinterpret_cast<DialFunc1>(notifier),
+                                ListAt(call.scenario.dialTold, attempt - 1, 1) != 0,
                                 result,
                                 delay > 0 ? static_cast<std::uint64_t>(delay) : 0,
                                 attempt,
@@ -942,11 +1001,20 @@ SIMRAS_EXPORT DWORD WINAPI RasHangUpA(ras::ConnHandle conn) {
     Call call("RasHangUpA");
     call.In("hconn", Hex(conn));
     if (const auto forced = call.Forced()) return call.Finish(*forced);
-    const Conn* c = call.FindConn(conn);
+    Conn* c = call.FindConn(conn);
     if (!c) return call.Finish(kErrInvalidHandle);
+    if (c->status == ConnStatus::Closing) return call.Finish(kOk);
     // A dial still under way is called off: its thread (in this process or
-    // another) finds the handle gone and sends nothing more.
+    // another) finds the handle no longer dialling and sends nothing more.
     if (c->status == ConnStatus::Dialling) call.Out("cancelled", "1");
+    if (call.scenario.closingMs > 0) {
+        // The port takes a while to close: until then the handle still
+        // answers its status, and a new dial meets the port busy.
+        c->status = ConnStatus::Closing;
+        c->goneMs = NowMs() + static_cast<std::uint64_t>(call.scenario.closingMs);
+        call.Out("closing", std::to_string(call.scenario.closingMs));
+        return call.Finish(kOk);
+    }
     call.RemoveConn(conn);
     return call.Finish(kOk);
 }
@@ -967,6 +1035,9 @@ SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnS
     DWORD error = 0;
     const std::string device = call.DeviceName(c->entry);
     switch (c->status) {
+        case ConnStatus::Closing:
+            state = ras::kStateDisconnected;
+            break;
         case ConnStatus::Dialling:
             state = c->state;  // as far as it has got
             break;
@@ -1002,7 +1073,7 @@ SIMRAS_EXPORT DWORD WINAPI RasGetConnectStatusA(ras::ConnHandle conn, ras::ConnS
     status->rasconnstate = state;
     status->dwError = error;
     FillDevice(status->szDeviceType, sizeof status->szDeviceType, status->szDeviceName, sizeof status->szDeviceName,
-               device);
+               device, call.DeviceType(c->entry));
     call.Out("state", Hex(state));
     if (error != 0) call.OutNum("error", error);
     return call.Finish(kOk);

@@ -637,6 +637,25 @@ TEST_F(SimRas, DialOutcomesFollowTheScenarioAcrossProcesses) {
     }
 }
 
+// A port hung up by one process is still closing for every other: its state
+// is kept in the line's files, with the moment it is gone.
+TEST_F(SimRas, APortHungUpInOneProcessIsStillClosingInTheNext) {
+    Scenario(Phonebook() + "[Line]\nClosingMs=1500\n");
+    EXPECT_EQ(RunChildDial(0, "hangup"), 0u);
+    EXPECT_TRUE(Contains(StateText(), "Status=closing")) << StateText();
+    const DialResult refused = Dial(kKaisha, "0312345670");
+    EXPECT_EQ(refused.code, 602u) << "the port is still closing";
+    ASSERT_NE(refused.handle, 0u);
+    EXPECT_EQ(ras_.HangUp(refused.handle), 0u);
+    Sleep(1700);
+    const DialResult d = Dial(kKaisha, "0312345670");
+    EXPECT_EQ(d.code, 0u) << "the ports have closed";
+    EXPECT_EQ(ras_.HangUp(d.handle), 0u);
+    const std::vector<std::string> hangUps = JournalOf("RasHangUpA");
+    ASSERT_FALSE(hangUps.empty());
+    EXPECT_TRUE(Contains(hangUps[0], "closing=1500")) << hangUps[0];
+}
+
 // The way the program meets the DLL: under the system's name, chosen over
 // Wine's stub by the override. Wine takes the override from the environment
 // it was started with, not from the one a parent passes on, so this needs
