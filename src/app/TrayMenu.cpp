@@ -7,11 +7,6 @@
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
-#ifndef PELLOW_SUPPORT_URL
-#error "PELLOW_SUPPORT_URL is set by the build"
-#endif
-
-const char kSupportPageAddress[] = PELLOW_SUPPORT_URL;
 
 const TrayMenuItem kTrayMenu[kTrayMenuItems] = {
     {IDM_SETTINGS, text::kMenuSettings, TrayMenuItem::Check::None},
@@ -165,7 +160,7 @@ void CTrayWnd::RestorePickedEntry() {
     TellIfNotSaved(settings::WriteEntryChoice(r, *m_ports.profile, !r.SelectHostName.empty()));
 }
 
-bool CTrayWnd::OnCommand(std::uint32_t command) {
+void CTrayWnd::OnCommand(std::uint32_t command) {
     const Handling handling(*this);
     switch (command) {
         case IDM_SHOWTOLD:
@@ -223,7 +218,6 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
         default:
             break;
     }
-    return false;
 }
 
 void CTrayWnd::ReloadSettings() {

@@ -1,9 +1,10 @@
-// The tray menu as a table: fifteen items from top to bottom, three of them
+// The tray menu as a table: sixteen items from top to bottom, three of them
 // check marks that follow a setting at the moment of the press.
 #pragma once
 
 #include <cstdint>
 
+#include "actions/SupportPage.h"
 #include "settings/Settings.h"
 
 struct TrayMenuItem {
@@ -18,6 +19,3 @@ extern const TrayMenuItem kTrayMenu[kTrayMenuItems];
 
 // MF_STRING (0), MF_CHECKED when the item's flag is exactly 1, or MF_SEPARATOR.
 std::uint32_t TrayMenuFlags(const TrayMenuItem& item, const Settings& s);
-
-// The address command 110 opens; a setting of the build.
-extern const char kSupportPageAddress[];

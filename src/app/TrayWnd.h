@@ -169,7 +169,7 @@ public:
     std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override;
     // Only a plain menu command counts: the whole word is compared, so one
     // with a notification code in its high half does nothing.
-    bool OnCommand(std::uint32_t command) override;
+    void OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
     void OnIconSizeChanged() override;
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;

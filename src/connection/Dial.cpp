@@ -183,7 +183,7 @@ void CTrayWnd::ShutDownOncePortClosed() {
     }
     m_shutDownWait = false;
     m_ports.power->ShutDown();
-    // A shutdown the system refused leaves the program running as before.
+    // A shutdown the system refused leaves the program running, ready to dial.
     if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
 }
 
@@ -463,7 +463,7 @@ void CTrayWnd::DialConnected() {
     StartMeter(m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    // The launch list follows the connect sound's end, as it always has.
+    // The launch list starts once the connect sound has ended.
     if (!m_dial.settings.Sound.empty()) {
         const std::uint32_t id = StartSound(m_dial.settings.Sound);
         if (m_dial.launches) {

@@ -1,5 +1,5 @@
 // What the user's clicks and the timers do while a dial runs its course. A
-// dial no longer holds the window's thread, so every action can arrive in
+// dial does not hold the window's thread, so every action can arrive in
 // every state of a dial; the answer is decided here once, and the handlers
 // only carry it out. A dial begins only from Idle: that one rule keeps a
 // second dial from ever starting over the first.

@@ -1,6 +1,6 @@
 #include "settings/Keys.h"
 
-#include "actions/Shell.h"
+#include "settings/ShellPath.h"
 #include "text/Decimal.h"
 
 namespace settings {
