@@ -30,7 +30,10 @@ bool TracedProfile::WriteString(const char* section, const char* key, const char
 }
 
 CTrayWnd::CTrayWnd(const TrayPorts& ports)
-    : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
+    : m_profile(*Complete(ports).profile, *ports.desktop),
+      m_ports(ports),
+      m_menu(ports.desktop),
+      m_launch(*ports.desktop, *ports.shell) {
     m_ports.profile = &m_profile;
     if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
 }
@@ -115,7 +118,7 @@ TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t s
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
-    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer, m_nDialTimer, m_nBalloonTimer)) {
+    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_launch.timer(), m_nDialTimer, m_nBalloonTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -123,7 +126,7 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             StatusTick();
             break;
         case TimerKind::Launch:
-            LaunchNext();
+            m_launch.Next(m_settings, LaunchTimerId());
             break;
         case TimerKind::Dial:
             DialTimerFired();

@@ -9,8 +9,6 @@
 //   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
 //   connection/FailureReport.cpp  the failure log and its message
 //   billing/CallRecord.cpp     each call's line in the history, its checkpoint
-//   actions/LaunchList.cpp     the programs started after connecting
-//   actions/PopupCloser.cpp    the browser pop-up closer
 //   billing/TariffRules.cpp    the tariff rules as read, and their notice
 //   billing/BudgetWatch.cpp    the monthly budget: its notices, hang-up and refusals
 #pragma once
@@ -21,10 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "actions/LaunchList.h"
 #include "actions/Shell.h"
 #include "actions/WindowTree.h"
 #include "app/Desktop.h"
-#include "app/Power.h"
+#include "schedule/Power.h"
 #include "app/TrayEvents.h"
 #include "billing/Budget.h"
 #include "billing/Tariff.h"
@@ -229,16 +228,12 @@ public:
     void WriteFinishedCall();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
-    // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
-    void LaunchNext();
-    void CloseBrowserPopups();
-
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
     bool oldFileKept() const { return m_oldFileKept; }
     std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
-    std::uint32_t launchTimer() const { return m_nLaunchTimer; }
+    std::uint32_t launchTimer() const { return m_launch.timer(); }
     std::uint32_t dialTimer() const { return m_nDialTimer; }
     std::uint32_t balloonTimer() const { return m_nBalloonTimer; }
     // Notices told but not shown yet: balloons waiting their turn, and
@@ -249,7 +244,7 @@ public:
     const std::string& status() const { return m_strStatus; }
     std::int64_t yen() const { return m_nYen; }
     int units() const { return m_nUnits; }
-    int nextSlot() const { return m_nNextSlot; }
+    int nextSlot() const { return m_launch.nextSlot(); }
     bool noticeShown() const { return m_bNoticeShown != 0; }
     MenuHandle heldMenu() const { return m_menu.get(); }
     // The rules in force and the charge of the call under way (or of the
@@ -437,12 +432,10 @@ private:
 
     std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
-    std::uint32_t m_nLaunchTimer = 0;
     std::uint32_t m_nDialTimer = 0;
     std::uint32_t m_dwStartTick = 0;
     std::int64_t m_nYen = 0;  // the call's total under the tariff rules
     int m_nUnits = 0;
-    int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
     Watch m_watch = Watch::Off;
     int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
@@ -457,6 +450,8 @@ private:
     bool m_oldFileKept = false;
     TrayIconData m_nid;
     HeldMenu m_menu;
+    // The programs started after connecting.
+    launch::LaunchList m_launch;
 
     // One dial, from its start to its outcome.
     // PortWait: the attempt waits for the handle hung up before it to be gone.

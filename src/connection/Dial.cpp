@@ -471,8 +471,7 @@ void CTrayWnd::DialConnected() {
             m_launchConn = g_hRasConn;
         }
     } else if (m_dial.launches) {
-        m_nNextSlot = 1;
-        LaunchNext();
+        m_launch.Start(m_settings, LaunchTimerId());
     }
     // The call and its checkpoint after the sound and the launch list:
     // whatever the checkpoint has to tell holds neither up.
@@ -514,8 +513,7 @@ void CTrayWnd::OnSoundEnded(std::uint32_t id) {
         m_launchAfterSound = 0;
         // A line hung up or dropped while the sound played starts nothing.
         if (g_hRasConn != 0 && g_hRasConn == m_launchConn) {
-            m_nNextSlot = 1;
-            LaunchNext();
+            m_launch.Start(m_settings, LaunchTimerId());
         } else {
             m_ports.desktop->Trace("the line went while the connect sound played; no launch list");
         }

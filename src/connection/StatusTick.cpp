@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/TrayWnd.h"
+#include "actions/PopupCloser.h"
 #include "connection/Meter.h"
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
@@ -66,7 +67,7 @@ void CTrayWnd::ShowMeter(std::uint32_t seconds) {
 void CTrayWnd::StatusTick() {
     // Paused while the pop-up closer runs, so no second tick can start.
     m_ports.desktop->KillTimer(m_nStatusTimer);
-    if (m_settings.CloseFlag == 1) CloseBrowserPopups();
+    if (m_settings.CloseFlag == 1) popups::CloseBrowserPopups(*m_ports.windows);
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
     const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
