@@ -243,6 +243,7 @@ void CTrayWnd::ReloadSettings() {
             break;
     }
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {

@@ -80,6 +80,7 @@ int CTrayWnd::OnCreate() {
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
+    TellBadBudget();
     return 0;
 }
 
@@ -272,6 +273,7 @@ void CTrayWnd::LoadSettings() {
     if (!RereadSettings()) return;
     KeepWatchFlag(heldFlag);
     TellBadTariffRules();
+    TellBadBudget();
 }
 
 bool CTrayWnd::RereadSettings() {

@@ -424,7 +424,11 @@ private:
     // outside: what the next call's unit costs outside every rule, where its
     // line is known (a line dialled again after a drop is of the same kind).
     bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
+    // A failed write is told once in a run.
     void RememberTold(const budget::Told& told);
+    // Month or Action values the file holds that are none, told once until
+    // they change.
+    void TellBadBudget();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -540,4 +544,7 @@ private:
         Settings picked;  // what the picker wrote into the file
     };
     PickedEntry m_pick;
+
+    int m_badBudgetTold = 0;       // the faults the last notice named
+    bool m_toldWriteTold = false;  // a failed Told write was told in this run
 };

@@ -5,6 +5,7 @@
 //
 // A scheduled dial that the budget stops is simply not made: the watch stays
 // on and dials again next month, or once the user raises the budget.
+#include <string>
 #include <vector>
 
 #include "app/TrayWnd.h"
@@ -48,9 +49,44 @@ void CTrayWnd::KeepBudgetMonth() {
 
 void CTrayWnd::RememberTold(const budget::Told& told) {
     m_settings.BudgetTold = budget::FormatTold(told);
-    // A failed write leaves its trace through the profile; the notice may
-    // then come again after a restart, which is all it costs.
-    settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile);
+    // Kept in memory all the same; a restart may then tell a share again,
+    // or dial again after a stop, so the user hears of it once in a run.
+    // A balloon: this runs in the status tick.
+    if (settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile)) return;
+    if (m_toldWriteTold) return;
+    m_toldWriteTold = true;
+    Tell(text::kBudgetToldNotSaved);
+}
+
+namespace {
+
+void AppendBudgetFault(std::string& text, settings::KeyId id, settings::ValueFault fault, const char* what,
+                       const char* consequence) {
+    if (fault == settings::ValueFault::None) return;
+    text += text::kBadBudgetBefore;
+    text += settings::KeyOf(id).name;
+    text += what;
+    text += consequence;
+}
+
+}  // namespace
+
+void CTrayWnd::TellBadBudget() {
+    // Like the tariff rules: a reload that finds the same faults says
+    // nothing new, a value broken anew is told again.
+    const int faults =
+        static_cast<int>(m_settings.BudgetMonthFault) * 4 + static_cast<int>(m_settings.BudgetActionFault);
+    if (faults == m_badBudgetTold) return;
+    m_badBudgetTold = faults;
+    if (faults == 0) return;
+    std::string text;
+    AppendBudgetFault(text, settings::KeyId::BudgetMonth, m_settings.BudgetMonthFault,
+                      m_settings.BudgetMonthFault == settings::ValueFault::NotDigits ? text::kBadBudgetNotDigits
+                                                                                     : text::kBadBudgetTooLarge,
+                      text::kBadBudgetNoBudget);
+    AppendBudgetFault(text, settings::KeyId::BudgetAction, m_settings.BudgetActionFault, text::kBadBudgetNotSwitch,
+                      text::kBadBudgetNoHangUp);
+    Tell(text);
 }
 
 bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {

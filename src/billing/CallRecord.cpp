@@ -11,6 +11,7 @@
 
 #include "app/TrayWnd.h"
 #include "connection/Meter.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace {
@@ -33,7 +34,7 @@ void CTrayWnd::TellOnce(bool& told, const std::string& text) {
 void CTrayWnd::TellUnreadableLines(std::size_t count) {
     if (count == 0) return;
     TellOnce(m_historyNotices.unreadable, std::string(text::kHistoryFileName) + text::kUnreadableBefore +
-                                              std::to_string(count) + text::kUnreadableAfter +
+                                              text::Decimal(count) + text::kUnreadableAfter +
                                               text::kUnreadableNotCounted);
 }
 

@@ -370,13 +370,13 @@ void CTrayWnd::AttemptPoll() {
     // The state may have moved on while the call ran.
     if (m_dial.state != DialState::Attempt || conn != g_hRasConn) return;
     if (r != ras::kSuccess) {
-        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + std::to_string(r));
+        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
         // A handle the service no longer knows is not hung up: that could
         // only fail, and would be reported as a port left open.
         if (r == ras::kErrorInvalidHandle) g_hRasConn = 0;
         AttemptEnded(r);
     } else if (status.dwError != 0) {
-        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + std::to_string(status.dwError));
+        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
         AttemptEnded(status.dwError);
     } else if (status.rasconnstate == ras::kStateConnected) {
         m_ports.desktop->Trace("the dial's outcome was not told; it is connected");

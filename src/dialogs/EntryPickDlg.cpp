@@ -22,12 +22,14 @@ CEntryPickDlg::CEntryPickDlg(IDialogControls& controls, const DialogPorts& ports
 void CEntryPickDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CEntryPickDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     m_controls.BringToFront();
     FillEntryList();
     Settings stored;
     for (const settings::KeyId id : kChoice) settings::ReadKey(settings::KeyOf(id), stored, *m_ports.profile);
     m_selectHost = stored.SelectHost;
     m_selectHostName = stored.SelectHostName;
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     // The stored entry where it stands now; a name no entry has selects nothing.
     m_controls.ListSelect(IDC_ENTRYLIST, ras::FindChosenEntry(m_entryNames, m_selectHost, m_selectHostName));
     return true;

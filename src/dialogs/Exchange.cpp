@@ -112,6 +112,13 @@ void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& con
     if (ports.writes->ShouldTell(written)) controls.ShowMessage(text::kSettingsNotSaved);
 }
 
+bool RefusedUnreadable(const DialogPorts& ports, IDialogControls& controls) {
+    if (!ports.profile->Unreadable(settings::kFile)) return false;
+    controls.ShowMessage(text::kSettingsUnreadable);
+    controls.End(dlgcode::kIdCancel);
+    return true;
+}
+
 void Exchange::Fail(int id, const std::string& message) {
     m_ok = false;
     // The box first, then the focus: the box takes the focus while it is

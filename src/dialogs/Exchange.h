@@ -39,6 +39,14 @@ struct Bound {
 // tells the user, once in a run across the window and every dialog.
 void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& controls);
 
+// For a dialog that writes the settings file, before it shows: a file that
+// is there but cannot be read now (another program holds it open without
+// sharing) reads as defaults, which the dialog's OK would write over the
+// user's settings. The dialog then does not open: the user is told why and
+// the dialog ends as cancelled, having written nothing. True then. Asked
+// again after the dialog's reads, since the file can be taken while they run.
+bool RefusedUnreadable(const DialogPorts& ports, IDialogControls& controls);
+
 class Exchange {
 public:
     enum class Direction { Show, Take };

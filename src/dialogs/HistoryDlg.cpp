@@ -7,6 +7,7 @@
 #include "schedule/Clock.h"
 #include "settings/Keys.h"
 #include "settings/Settings.h"
+#include "text/Decimal.h"
 #include "text/Literals.h"
 
 namespace history {
@@ -205,7 +206,7 @@ void CHistoryDlg::ShowUnreadable(std::size_t count) {
     // Empty while every line reads, so the dialog looks as it always did.
     m_controls.SetText(
         IDC_HIST_UNREADABLE,
-        count == 0 ? std::string() : text::kUnreadableBefore + std::to_string(count) + text::kUnreadableAfter);
+        count == 0 ? std::string() : text::kUnreadableBefore + text::Decimal(count) + text::kUnreadableAfter);
 }
 
 void CHistoryDlg::OpenCsv() {

@@ -1,5 +1,7 @@
 #include "dialogs/LaunchListDlg.h"
 
+#include <utility>
+
 #include "dialogs/Exchange.h"
 #include "dialogs/FileChooser.h"
 #include "resource.h"
@@ -51,14 +53,20 @@ bool CLaunchListDlg::DoDataExchange(bool take) {
 }
 
 bool CLaunchListDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     m_controls.BringToFront();
     LoadSlots();
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     return true;
 }
 
 void CLaunchListDlg::LoadSlots() {
-    for (const KeyId id : kOrder) settings::ReadKey(settings::KeyOf(id), m_fields, *m_ports.profile);
+    Settings read = m_fields;
+    for (const KeyId id : kOrder) settings::ReadKey(settings::KeyOf(id), read, *m_ports.profile);
+    // A file taken by another program since the dialog opened reads as
+    // empty slots: the boxes keep what they hold, so OK cannot write those.
+    if (!m_ports.profile->Unreadable(settings::kFile)) m_fields = std::move(read);
     DoDataExchange(false);
 }
 

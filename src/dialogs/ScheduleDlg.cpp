@@ -1,5 +1,7 @@
 #include "dialogs/ScheduleDlg.h"
 
+#include <utility>
+
 #include "connection/RasEnum.h"
 #include "dialogs/EntryList.h"
 #include "dialogs/Exchange.h"
@@ -61,6 +63,7 @@ bool CScheduleDlg::DoDataExchange(bool take) {
 void CScheduleDlg::FillEntryList() { m_entryNames = dialogs::FillEntryList(m_controls, IDC_ENTRYLIST, *m_ports.ras); }
 
 bool CScheduleDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     // The program has no window of its own that could hold the foreground.
     m_controls.BringToFront();
@@ -73,11 +76,15 @@ bool CScheduleDlg::OnInitDialog() {
     const int chosen = ras::FindChosenEntry(m_entryNames, stored, m_fields.SelectHostName);
     m_fields.SelectHost = chosen < 0 ? stored : chosen;
     m_controls.ListSelect(IDC_ENTRYLIST, chosen);
+    // Before the write-back below: a read the file refused gave a default,
+    // which must not reach the file.
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     // Written back as found, so a file without the key gets "0", and a
     // position that moved is mended. Not a save the user asked for: a
     // failure here is not told.
     settings::WriteKey(settings::KeyOf(KeyId::SelectHost), m_fields, p);
     LoadFields(kLoadBothSounds);
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     return true;
 }
 
@@ -108,9 +115,13 @@ bool CScheduleDlg::SaveFields() {
 
 void CScheduleDlg::LoadFields(int mode) {
     IProfile& p = *m_ports.profile;
-    for (const KeyId id : kLoadOrder) Read(p, id, m_fields);
-    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly) Read(p, KeyId::SoundEnd, m_fields);
-    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, m_fields);
+    Settings read = m_fields;
+    for (const KeyId id : kLoadOrder) Read(p, id, read);
+    if (mode == kLoadBothSounds || mode == kLoadSoundEndOnly) Read(p, KeyId::SoundEnd, read);
+    if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, read);
+    // A file taken by another program since the dialog opened reads as
+    // defaults: the boxes keep what they hold, so OK cannot write those.
+    if (!p.Unreadable(settings::kFile)) m_fields = std::move(read);
     DoDataExchange(false);
 }
 

@@ -53,8 +53,10 @@ bool CTariffDlg::DoDataExchange(bool take) {
 }
 
 bool CTariffDlg::OnInitDialog() {
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     m_controls.BringToFront();
     for (const KeyId id : kKeys) settings::ReadKey(settings::KeyOf(id), m_fields, *m_ports.profile);
+    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     return true;
 }

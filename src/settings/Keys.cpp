@@ -56,6 +56,13 @@ constexpr Key Exact(Key key) {
     return key;
 }
 
+// A number that decides what the program does with money: a value that does
+// not read exactly as a number in range is none, and said so.
+constexpr Key Strict(Key key, ValueFault Settings::*fault) {
+    key.fault = fault;
+    return key;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // What the file's read would change: blanks around the value are dropped,
@@ -149,8 +156,10 @@ constexpr std::array<Key, kKeyCount> kKeys = {{
     TariffRule(KeyId::Rule8, "Rule8", 8),
     TariffRule(KeyId::Rule9, "Rule9", 9),
     TariffRule(KeyId::Rule10, "Rule10", 10),
-    Number(KeyId::BudgetMonth, kBudgetSection, "Month", 0, 0, kMaxBudgetYen, &Settings::BudgetMonth),
-    Number(KeyId::BudgetAction, kBudgetSection, "Action", 0, 0, 1, &Settings::BudgetAction),
+    Strict(Number(KeyId::BudgetMonth, kBudgetSection, "Month", 0, 0, kMaxBudgetYen, &Settings::BudgetMonth),
+           &Settings::BudgetMonthFault),
+    Strict(Number(KeyId::BudgetAction, kBudgetSection, "Action", 0, 0, 1, &Settings::BudgetAction),
+           &Settings::BudgetActionFault),
     Key{.id = KeyId::BudgetTold,
         .section = kBudgetSection,
         .name = "Told",
@@ -195,7 +204,33 @@ std::string ValueText(const Key& key, const Settings& s) {
     return text;
 }
 
+ValueFault ParseStrict(std::string_view text, int min, int max, int& value) {
+    if (text.empty()) return ValueFault::None;
+    for (const char c : text)
+        if (c < '0' || c > '9') return ValueFault::NotDigits;
+    const std::size_t first = text.find_first_not_of('0');
+    const std::string_view digits = first == std::string_view::npos ? std::string_view("0") : text.substr(first);
+    // Ten digits are already past every int; fewer are summed without overflow.
+    if (digits.size() > 9) return ValueFault::OutOfRange;
+    long long n = 0;
+    for (const char c : digits) n = n * 10 + (c - '0');
+    if (n < min || n > max) return ValueFault::OutOfRange;
+    value = static_cast<int>(n);
+    return ValueFault::None;
+}
+
 void ReadKey(const Key& key, Settings& s, IProfile& profile) {
+    if (key.fault) {
+        std::string text = profile.GetString(key.section, key.name, "", kStrictBuffer, kFile);
+        int value = key.readDefault;
+        // A value that filled the read may be cut: all digits, it is far out
+        // of range whatever follows.
+        ValueFault fault = ParseStrict(text, key.min, key.max, value);
+        if (fault == ValueFault::None && text.size() >= kStrictBuffer - 1) fault = ValueFault::OutOfRange;
+        key.Number(s) = fault == ValueFault::None ? value : key.readDefault;
+        s.*key.fault = fault;
+        return;
+    }
     if (key.kind == Kind::Text) {
         key.Text(s) = profile.GetString(key.section, key.name, "", key.buffer, kFile);
         return;

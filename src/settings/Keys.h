@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "settings/Profile.h"
 #include "settings/Settings.h"
@@ -111,6 +112,10 @@ struct Key {
     // in quotes when the file's read would otherwise take blanks or quotes
     // off their ends, so the value reads back as it was.
     bool exact = false;
+    // Integers read strictly, as ASCII decimal digits within min..max and
+    // nothing else: anything else reads as readDefault, and this field of
+    // Settings says why.
+    ValueFault Settings::*fault = nullptr;
 
     int& Number(Settings& s) const { return s.*number; }
     int Number(const Settings& s) const { return s.*number; }
@@ -143,6 +148,11 @@ std::string ValueText(const Key& key, const Settings& s);
 // Reads the key into its field: the file's value (held to the key's range
 // when the key says so), or the key's default.
 void ReadKey(const Key& key, Settings& s, IProfile& profile);
+
+// A value of a key read strictly: ASCII decimal digits only, within
+// min..max. An empty text is no value (None, value untouched); on a fault
+// value is untouched too.
+ValueFault ParseStrict(std::string_view text, int min, int max, int& value);
 
 // For a key that must never be used cut: marks in its flag whether the
 // file's value is longer than the field holds. Only the program's own load

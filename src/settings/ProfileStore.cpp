@@ -435,3 +435,18 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
     const Path source = Resolve(from);
     return files::RenameNoReplace(source, Resolve(to));
 }
+
+namespace settings {
+
+std::string ValueAsRead(std::string_view written, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    return sjis::Fit(ReadValue(Trim(written)), bufferSize - 1);
+}
+
+int IntegerAsRead(std::string_view written, int def) {
+    const std::string_view value = ReadValue(Trim(written));
+    if (value.empty()) return def;
+    return ParseInteger(value.substr(0, kIntegerChars));
+}
+
+}  // namespace settings

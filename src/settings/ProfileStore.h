@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/Profile.h"
@@ -69,5 +70,11 @@ namespace settings {
 // cannot be read. out holds the bytes only when Present.
 enum class FileRead { Missing, Present, Unusable };
 FileRead ReadWholeFile(const ProfileStore::Path& path, std::string& out);
+
+// What the store's reads give of a value as it was written, for a value held
+// in memory in place of the file's: the string read through a buffer of
+// bufferSize, and the integer read (def for an empty value).
+std::string ValueAsRead(std::string_view written, std::size_t bufferSize);
+int IntegerAsRead(std::string_view written, int def);
 
 }  // namespace settings

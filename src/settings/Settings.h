@@ -48,6 +48,18 @@ inline constexpr std::size_t kRuleBuffer = 64;
 inline constexpr std::size_t kBudgetToldBuffer = 32;
 // A budget of up to a hundred million yen a month.
 inline constexpr int kMaxBudgetYen = 99999999;
+// The read of a value held to decimal digits: far longer than any value in
+// range, so a cut one is never taken for a shorter one.
+inline constexpr std::size_t kStrictBuffer = 32;
+
+// Why the file's value of a key read strictly was not taken. A lenient read
+// would take "abc" for 0, a full-width "１０００" for 0, "2147483648" for a
+// negative number and a longer one for whatever it wraps to, without a word.
+enum class ValueFault : unsigned char {
+    None,        // the value, or no value at all (the key missing or empty)
+    NotDigits,   // anything but ASCII decimal digits
+    OutOfRange,  // digits, but above the key's range
+};
 
 }  // namespace settings
 
@@ -86,6 +98,10 @@ struct Settings {
     // tells, 1 tells and hangs up.
     int BudgetMonth = 0;
     int BudgetAction = 0;
+    // Those two are read strictly: a value that is not one reads as 0, and
+    // these say why, so the user can be told.
+    settings::ValueFault BudgetMonthFault = settings::ValueFault::None;
+    settings::ValueFault BudgetActionFault = settings::ValueFault::None;
     // Which of the budget's notices this month has had, written by the
     // program so a restart does not tell them again.
     std::string BudgetTold;

@@ -23,6 +23,30 @@ refused_dialog_save() {
     pellow_log "the dialog's refused save was traced, not told again"
 }
 
+# The launch-list dialog asked for while the file is held: it does not open
+# (it would show empty slots, and its OK write them over the list), a box
+# says why; its OK is pressed once the file is free, and nothing is written.
+# Lets the file go (accept) on the way.
+unreadable_dialog_refused() {
+    local dlg='接続完了時起動プログラムの設定'
+    printf '%s\n' Pellowdraxim \
+        '設定ファイル Pellowdraxim.ini を読み込めないため、設定画面を開けませんでした。ほかのプログラムがファイルを使っていないか確かめてください。' \
+        >expected-unreadable.txt
+    pellow_command 108 || pellow_fail "cannot post WM_COMMAND 108"
+    pellow_driver msgbox-text 10000 | tr -d '\r' >box4.txt || pellow_fail "no box for the dialog over the held file"
+    if ! cmp -s expected-unreadable.txt box4.txt; then
+        sed 's/^/    /' box4.txt >&2
+        pellow_fail "the box is not the one naming the unreadable settings file"
+    fi
+    # Made hidden, it ends before it is ever shown.
+    if pellow_driver dlg-wait "$dlg" 500; then pellow_fail "the dialog opened over the held file"; fi
+    accept
+    pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press the box's OK"
+    pellow_driver msgbox-gone 5000 || pellow_fail "the box stays"
+    if pellow_driver dlg-wait "$dlg" 2000; then pellow_fail "the dialog opened after the box"; fi
+    pellow_log "the dialog over the held file did not open; the box said why"
+}
+
 refused_writes_run() {
     printf '%s\n' Pellowdraxim '設定ファイル Pellowdraxim.ini に書き込めないため、設定の変更を保存できませんでした。' \
         >expected.txt
@@ -72,16 +96,22 @@ refused_writes_run() {
             pellow_fail "no trace of the refused $key write"
     done
 
-    # A locked file cannot be read either: the reload after a dialog keeps
-    # what the program holds, so the toggles below still count from it.
+    # A locked file cannot be read either: the dialog does not open, and the
+    # reload after it, made once the file is free, reads the toggles the file
+    # refused as the user set them, so the toggles below still count from
+    # them. A read-only file is read: the history dialog's reload reads them
+    # so too.
     if [ "${REFUSE_AT_START:-0}" != 1 ]; then
-        refused_dialog_save
-        pellow_wait 5 grep -qF "settings file could not be read; kept the settings in memory" \
-            wine-Pellowdraxim.log || pellow_fail "no trace of the settings kept over a file that cannot be read"
-        pellow_log "the reload over the held file kept the settings in memory"
+        unreadable_dialog_refused
+    else
+        local hist='接続履歴'
+        pellow_command 111 || pellow_fail "cannot post WM_COMMAND 111"
+        pellow_driver dlg-wait "$hist" 15000 || pellow_fail "no dialog $hist"
+        pellow_driver dlg-press "$hist" 2 || pellow_fail "cannot close $hist"
+        pellow_driver dlg-gone "$hist" 10000 || pellow_fail "$hist stays"
+        pellow_log "opened and closed $hist over the read-only file"
+        accept
     fi
-
-    accept
     cmp -s before.ini Pellowdraxim.ini || {
         pellow_dump Pellowdraxim.ini
         pellow_fail "the file changed while it refused writes"
@@ -92,12 +122,10 @@ refused_writes_run() {
         pellow_setting_is "$key" 0 || { pellow_dump Pellowdraxim.ini; pellow_fail "$key is '$(pellow_setting "$key")', not 0: the refused toggle was not kept in memory"; }
     done
     pellow_driver msgbox-gone 1000 || pellow_fail "a notice showed once the file took writes"
-    pellow_log "the toggles held in memory reached the file once it took writes"
+    pellow_log "the toggles held in memory over a reload reached the file once it took writes"
 
-    # Last, since the reload after a dialog puts the file's values back in
-    # memory: a dialog's save after the run's one notice is not told again,
-    # but each refused key still leaves its trace. With the file locked this
-    # was done above, while it could not be read.
+    # A dialog's save after the run's one notice is not told again, but each
+    # refused key still leaves its trace. A locked file opens no dialog.
     if [ "${REFUSE_AT_START:-0}" = 1 ]; then
         refuse
         refused_dialog_save

@@ -261,6 +261,130 @@ TEST_F(BudgetTest, NoBudgetAsksNothingAndAFailedHistoryWriteStillCounts) {
 
 }  // namespace
 
+namespace {
+
+using settings::ValueFault;
+
+std::string BadBudget(const char* key, ValueFault fault) {
+    const bool month = std::string(key) == "Month";
+    return text::kBadBudgetBefore + std::string(key) +
+           (!month                               ? text::kBadBudgetNotSwitch
+            : fault == ValueFault::NotDigits     ? text::kBadBudgetNotDigits
+                                                 : text::kBadBudgetTooLarge) +
+           (month ? text::kBadBudgetNoBudget : text::kBadBudgetNoHangUp);
+}
+
+}  // namespace
+
+TEST_F(BudgetTest, MonthAndActionAreReadAsAsciiDigitsInRangeOrAreNoneAndNamed) {
+    struct Case {
+        const char* key;
+        std::string value;
+        int read;
+        ValueFault fault;
+    };
+    const Case cases[] = {
+        {"Month", "1000", 1000, ValueFault::None},
+        {"Month", "0", 0, ValueFault::None},
+        {"Month", "99999999", 99999999, ValueFault::None},
+        {"Month", "00001000", 1000, ValueFault::None},
+        {"Month", "", 0, ValueFault::None},
+        {"Month", "\x82\x50\x82\x4F\x82\x4F\x82\x4F", 0, ValueFault::NotDigits},  // full-width 1000
+        {"Month", "abc", 0, ValueFault::NotDigits},
+        {"Month", "1000yen", 0, ValueFault::NotDigits},
+        {"Month", "-1000", 0, ValueFault::NotDigits},
+        {"Month", "+1000", 0, ValueFault::NotDigits},
+        {"Month", "1 000", 0, ValueFault::NotDigits},
+        {"Month", "100000000", 0, ValueFault::OutOfRange},
+        {"Month", "2147483648", 0, ValueFault::OutOfRange},
+        {"Month", "99999999999", 0, ValueFault::OutOfRange},
+        {"Month", std::string(40, '9'), 0, ValueFault::OutOfRange},
+        {"Month", std::string(40, '0') + "5", 0, ValueFault::OutOfRange},
+        {"Action", "1", 1, ValueFault::None},
+        {"Action", "0", 0, ValueFault::None},
+        {"Action", "2", 0, ValueFault::OutOfRange},
+        {"Action", "-1", 0, ValueFault::NotDigits},
+        {"Action", "4294967297", 0, ValueFault::OutOfRange},
+        {"Action", "yes", 0, ValueFault::NotDigits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Reset();
+        desktop.balloons.clear();
+        CTrayWnd w(Ports());
+        dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\n" + std::string(c.key) + "=" +
+                                          c.value + "\r\n");
+        w.OnCreate();
+        const Settings& s = w.settings();
+        const bool month = std::string(c.key) == "Month";
+        EXPECT_EQ(month ? s.BudgetMonth : s.BudgetAction, c.read);
+        EXPECT_EQ(month ? s.BudgetMonthFault : s.BudgetActionFault, c.fault);
+        if (c.fault == ValueFault::None) EXPECT_TRUE(desktop.balloons.empty());
+        else EXPECT_EQ(desktop.balloons, std::vector<std::string>{BadBudget(c.key, c.fault)});
+        w.OnClose();
+    }
+}
+
+TEST_F(BudgetTest, AValueThatIsNoneIsToldOnceUntilItChanges) {
+    StartWith("", "Month=abc\r\nAction=7\r\n");
+    const std::string both = BadBudget("Month", ValueFault::NotDigits) + BadBudget("Action", ValueFault::OutOfRange);
+    EXPECT_EQ(desktop.balloons, std::vector<std::string>{both}) << "one balloon names both";
+    EXPECT_TRUE(desktop.notices.empty()) << "no box at start";
+
+    // A dialog that left them as they were says nothing again.
+    wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
+    EXPECT_EQ(desktop.balloons.size(), 1u);
+
+    // Broken another way, it is told again; mended, nothing; broken as
+    // before after that, told again.
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=100000000\r\nAction=7\r\n");
+    wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
+    ASSERT_EQ(desktop.balloons.size(), 2u);
+    EXPECT_EQ(desktop.balloons[1],
+              BadBudget("Month", ValueFault::OutOfRange) + BadBudget("Action", ValueFault::OutOfRange));
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=1000\r\nAction=1\r\n");
+    wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
+    EXPECT_EQ(desktop.balloons.size(), 2u);
+    EXPECT_EQ(wnd.settings().BudgetMonth, 1000);
+    EXPECT_EQ(wnd.settings().BudgetAction, 1);
+    dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\nMonth=abc\r\n");
+    wnd.OnCommand(IDM_SETTINGS);
+    PassBalloons();
+    ASSERT_EQ(desktop.balloons.size(), 3u);
+    EXPECT_EQ(desktop.balloons[2], BadBudget("Month", ValueFault::NotDigits));
+}
+
+TEST_F(BudgetTest, CallsWhoseYenNoCallCanCostAddNothingToTheMonth) {
+    // Hand-edited lines: a negative or huge cost would make the month's
+    // total nonsense (a negative use of the budget, or a wrapped one).
+    Finished({2026, 12, 1, 12, 0, 0}, -99999);
+    Finished({2026, 12, 2, 12, 0, 0}, 100000000);
+    Finished({2026, 12, 3, 12, 0, 0}, 40);
+    Finished({2026, 12, 4, 12, 0, 0}, 99999999);
+    clock.SetDate(2026, 12, 10);
+    StartWith("", "Month=1000\r\n");
+    Connect();
+    EXPECT_EQ(wnd.budgetTotal(), 40 + 99999999 + 10);
+}
+
+TEST_F(BudgetTest, AToldWriteTheFileRefusedIsToldOnceInARunByBalloon) {
+    clock.SetTime(10, 0, 0);
+    StartWith(std::string(kWindow), "Month=100\r\nAction=0\r\n");
+    Connect();
+    profile.failWrites = true;
+    desktop.balloons.clear();
+    Ticks(7 * 180);  // 80 %: Told written, refused
+    EXPECT_EQ(BalloonsOf(text::kBudgetNear), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetToldNotSaved), 1);
+    Ticks(2 * 180);  // 100 %: refused again, not told again
+    EXPECT_EQ(BalloonsOf(text::kBudgetFull), 1);
+    EXPECT_EQ(BalloonsOf(text::kBudgetToldNotSaved), 1);
+    EXPECT_EQ(Told(), "") << "the file kept what it had";
+}
+
 // A VPN or broadband line is flat-rate: outside every rule it spends nothing
 // of the budget, so the budget never hangs it up, and a drop inside the
 // window is dialled again even when a numbered line's first unit would pass.

@@ -27,6 +27,7 @@ protected:
     // Back to a machine with no connection and nothing shown, for the next
     // case of a table; the window itself starts afresh with Start.
     void Reset() {
+        keeping.emplace(profile);
         g_hRasConn = 0;
         ras.connections.clear();
         ras.dialResults.clear();

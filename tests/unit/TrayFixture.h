@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/TrayWnd.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
@@ -16,6 +18,7 @@
 #include "fakes/FakeWindowTree.h"
 #include "fakes/JournalingProfile.h"
 #include "fakes/TempDir.h"
+#include "settings/KeepingProfile.h"
 #include "settings/ProfileStore.h"
 
 class TrayFixture : public ::testing::Test {
@@ -26,6 +29,10 @@ protected:
     TempDir dir;
     ProfileStore store{dir.path()};
     JournalingProfile profile{store, journal};
+    // What the window and the dialogs reach the file through, as in the
+    // program: a write the file refused is kept and read back. Made anew in
+    // place (the ports keep its address) for the next case of a table.
+    std::optional<KeepingProfile> keeping{std::in_place, profile};
     FakeDesktop desktop{journal, kHwnd};
     FakeClock clock{journal};
     FakeRas ras{journal};
@@ -33,7 +40,7 @@ protected:
     FakeSound sound{journal};
     FakeLogFile log{journal};
     FakeShell shell{journal};
-    FakeDialogs dialogs{journal, profile};
+    FakeDialogs dialogs{journal, *keeping};
     FakeWindowTree windows{journal};
     FakeHistoryFile history;
     settings::WriteFailures writes;
@@ -43,7 +50,7 @@ protected:
     // own window.
     TrayPorts Ports() {
         return TrayPorts{.desktop = &desktop,
-                         .profile = &profile,
+                         .profile = &*keeping,
                          .clock = &clock,
                          .ras = &ras,
                          .power = &power,

@@ -13,6 +13,7 @@
 #include "dialogs/EntryPickDlg.h"
 #include "dialogs/LaunchListDlg.h"
 #include "dialogs/ScheduleDlg.h"
+#include "dialogs/TariffDlg.h"
 #include "fakes/FakeDialogControls.h"
 #include "fakes/FakeFileChooser.h"
 #include "resource.h"
@@ -321,4 +322,205 @@ TEST_F(WindowWriteFailure, PickOverAFileThatCannotBeReadKeepsTheSettingsHeld) {
     EXPECT_EQ(wnd.settings().Prog, held.Prog);
     EXPECT_EQ(wnd.settings().TimerFlag, 1);
     EXPECT_TRUE(Traced("settings file could not be read; kept the settings in memory"));
+}
+
+namespace {
+
+// The real file behind, taken by another program (every read then gives its
+// default) once the dialog has made reads reads of it.
+class TakenAfter final : public IProfile {
+public:
+    TakenAfter(JournalingProfile& inner, int reads) : m_inner(inner), m_left(reads) {}
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
+                          const char* file) override {
+        Count();
+        return m_inner.GetString(section, key, def, size, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        Count();
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool Unreadable(const char* file) override {
+        if (m_left == 0) m_inner.failReads = true;
+        return m_inner.Unreadable(file);
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
+        return m_inner.WriteString(section, key, value, file);
+    }
+    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+
+private:
+    void Count() {
+        if (m_left == 0) m_inner.failReads = true;
+        else --m_left;
+    }
+    JournalingProfile& m_inner;
+    int m_left;
+};
+
+}  // namespace
+
+TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesNothing) {
+    enum class Dlg { Schedule, LaunchList, Picker, Tariff };
+    struct Case {
+        const char* name;
+        Dlg dlg;
+        int readsBefore;  // reads the dialog makes before the file is taken
+        // The entry's position, read whole before the file was taken, is
+        // written back as found (the same bytes); nothing else is.
+        bool entryWrittenBack = false;
+    };
+    const Case cases[] = {
+        {"settings, taken before", Dlg::Schedule, 0},
+        {"settings, taken during the entry's reads", Dlg::Schedule, 1},
+        {"settings, taken during the fields' reads", Dlg::Schedule, 6, true},
+        {"launch list, taken before", Dlg::LaunchList, 0},
+        {"launch list, taken during its reads", Dlg::LaunchList, 3},
+        {"picker, taken before", Dlg::Picker, 0},
+        {"picker, taken during its reads", Dlg::Picker, 1},
+        {"tariff, taken before", Dlg::Tariff, 0},
+        {"tariff, taken during its reads", Dlg::Tariff, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls.Reset();
+        profile.failReads = false;
+        Prepare();
+        const std::string file = FileText();
+        TakenAfter taken(profile, c.readsBefore);
+        DialogPorts ports = Ports();
+        ports.profile = &taken;
+        std::optional<CScheduleDlg> schedule;
+        std::optional<CLaunchListDlg> launch;
+        std::optional<CEntryPickDlg> picker;
+        std::optional<CTariffDlg> tariff;
+        IDialogEvents* events = nullptr;
+        switch (c.dlg) {
+            case Dlg::Schedule:
+                events = &schedule.emplace(controls, ports);
+                break;
+            case Dlg::LaunchList:
+                events = &launch.emplace(controls, ports);
+                break;
+            case Dlg::Picker:
+                events = &picker.emplace(controls, ports);
+                break;
+            case Dlg::Tariff:
+                events = &tariff.emplace(controls, ports);
+                break;
+        }
+        controls.Bind(events);
+        const std::size_t mark = Mark();
+        events->OnInitDialog();
+        EXPECT_EQ(controls.messages, std::vector<std::string>{text::kSettingsUnreadable});
+        EXPECT_EQ(controls.ended, std::optional<int>(dlgcode::kIdCancel));
+        const std::vector<std::string> written = Since(mark, "WriteProfile");
+        if (c.entryWrittenBack) EXPECT_EQ(written, std::vector<std::string>{"WriteProfile TimeSet SelectHost=1"});
+        else EXPECT_TRUE(written.empty());
+        profile.failReads = false;
+        EXPECT_EQ(FileText(), file);
+    }
+}
+
+TEST_F(DialogWriteFailure, ABrowseWhileTheFileIsTakenKeepsTheBoxesAndOkWritesThemOnceItIsFree) {
+    // Opened over a file that reads; another program takes it while the
+    // dialog is open, and the browse's reload reads only defaults.
+    {
+        CLaunchListDlg dlg(controls, Ports());
+        controls.Bind(&dlg);
+        dlg.OnInitDialog();
+        EXPECT_TRUE(controls.messages.empty());
+        EXPECT_FALSE(controls.ended.has_value());
+        ASSERT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe");
+        profile.failReads = true;
+        profile.failWrites = true;
+        chooser.QueueChoice("C:\\b.exe");
+        controls.Press(IDC_SLOT4_BROWSE);
+        EXPECT_EQ(controls.Text(IDC_SLOT1), "C:\\a.exe") << "not the empty slot the taken file reads as";
+        EXPECT_EQ(controls.Text(IDC_INTERVAL), "5");
+        EXPECT_EQ(controls.Text(IDC_SLOT4), "C:\\b.exe");
+        profile.failReads = false;
+        profile.failWrites = false;
+        controls.PressEnter();
+        EXPECT_EQ(Stored("ProgSet", "1"), "C:\\a.exe");
+        EXPECT_EQ(Stored("ProgSet", "4"), "C:\\b.exe");
+        EXPECT_EQ(Stored("ProgSet", "Time"), "5");
+    }
+    controls.Reset();
+    writes = settings::WriteFailures{};
+    {
+        CScheduleDlg dlg(controls, Ports());
+        controls.Bind(&dlg);
+        dlg.OnInitDialog();
+        ASSERT_EQ(controls.Text(IDC_STARTHOUR), "9");
+        profile.failReads = true;
+        profile.failWrites = true;
+        chooser.QueueChoice("C:\\chosen\\x.wav");
+        controls.Press(IDC_SOUND_BROWSE);
+        EXPECT_EQ(controls.Text(IDC_STARTHOUR), "9") << "not the 99 of a missing key";
+        EXPECT_EQ(controls.Text(IDC_ENDMIN), "30");
+        profile.failReads = false;
+        profile.failWrites = false;
+        controls.PressEnter();
+        EXPECT_EQ(Stored("TimeSet", "StartHour"), "9");
+        EXPECT_EQ(Stored("TimeSet", "EndMin"), "30");
+        EXPECT_EQ(Stored("TimeSet", "ReCount"), "3");
+    }
+}
+
+TEST_F(WindowWriteFailure, ARefusedSettingStaysOverEveryReloadAndIsWrittenWithTheNextWriteThatSucceeds) {
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const Case cases[] = {
+        {"connection history", [this] { wnd.OnCommand(IDM_HISTORY); }},
+        {"settings dialog", [this] { wnd.OnCommand(IDM_SETTINGS); }},
+        {"launch-list dialog", [this] { wnd.OnCommand(IDM_LAUNCHSETTINGS); }},
+        {"picker, before its dial",
+         [this] {
+             dialogs.answers = {2};  // the picker cancelled: no dial, no reload
+             wnd.OnTrayNotify(kRButtonDblClk);
+             dialogs.pickedEntry = 1;
+             wnd.OnTrayNotify(kRButtonDblClk);
+             Settle();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        writes = settings::WriteFailures{};
+        Start(std::string(kSwitchesOff) + "StartHour=9\r\nStartMin=0\r\nEndHour=9\r\nEndMin=1\r\n");
+        const std::string file = dir.Read("Pellowdraxim.ini");
+        profile.failWrites = true;  // read-only, or the disk full
+        wnd.OnCommand(IDM_TIMERWATCH);
+        wnd.OnCommand(IDM_AUTOCLOSE);
+        ASSERT_EQ(desktop.notices, std::vector<std::string>{kNotSaved});
+
+        c.reload();
+        EXPECT_EQ(wnd.settings().TimerFlag, 1) << "the watch the user set";
+        EXPECT_EQ(wnd.settings().CloseFlag, 1);
+        EXPECT_EQ(wnd.monitorTimer(), kMonitor) << "and it still runs";
+        EXPECT_EQ(dir.Read("Pellowdraxim.ini"), file) << "the file refused them";
+        // The menu's marks show them.
+        desktop.menus.clear();
+        wnd.OnTrayNotify(kRButtonDown);
+        ASSERT_EQ(desktop.menus.size(), 1u);
+        const auto& items = desktop.menus.begin()->second;
+        EXPECT_EQ(items[1].id, static_cast<std::uint32_t>(IDM_TIMERWATCH));
+        EXPECT_EQ(items[1].flags, menu::kChecked);
+        EXPECT_EQ(items[2].flags, menu::kChecked);
+        wnd.OnCommand(IDM_SHOWMENU);
+
+        // The file takes writes again: the next one brings the kept ones.
+        profile.failWrites = false;
+        wnd.OnCommand(IDM_LAUNCHTOGGLE);
+        EXPECT_EQ(FileValue("TimerFlag"), "1");
+        EXPECT_EQ(FileValue("CloseFlag"), "1");
+        EXPECT_EQ(FileValue("ProgFlag"), "1");
+        wnd.OnCommand(IDM_HISTORY);
+        EXPECT_EQ(wnd.settings().TimerFlag, 1);
+        EXPECT_EQ(desktop.notices.size(), 1u);
+        wnd.OnClose();
+    }
 }

@@ -11,9 +11,13 @@
 
 template <typename Dialog>
 int Win32Dialogs::Run(int templateId) {
+    // Asked for again while it is open: the open one comes forward, and
+    // this request is as if cancelled, so the caller changes nothing.
+    if (dialogs::BroughtForward(m_open, templateId)) return IDCANCEL;
     // Both live for this one run: the logic is made over the host before the
     // window exists, and both go once the window has had its last message.
     Win32DialogHost host(m_caption);
+    const dialogs::OpenDialogs::Held held(m_open, templateId, host);
     // A dialog that opens another opens it through this object.
     DialogPorts ports = m_ports;
     ports.dialogs = this;
@@ -21,10 +25,10 @@ int Win32Dialogs::Run(int templateId) {
     // One dialog opened from another is owned by it: the system keeps the
     // first from taking clicks while the second is open, and gives it back
     // the activation when the second closes.
-    const HWND owner = m_open;
-    host.OnOpen([this](HWND hwnd) { m_open = hwnd; });
+    const HWND owner = m_front;
+    host.OnOpen([this](HWND hwnd) { m_front = hwnd; });
     const int result = host.Run(m_instance, templateId, dialog, owner);
-    m_open = owner;
+    m_front = owner;
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/DialogControls.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/OpenDialogs.h"
 
 class Win32Dialogs final : public IDialogs {
 public:
@@ -30,6 +31,8 @@ private:
     HINSTANCE m_instance;
     std::wstring m_caption;
     DialogPorts m_ports;
-    // The dialog open now, which owns one opened from it.
-    HWND m_open = nullptr;
+    // The dialogs open now, one of each at most.
+    dialogs::OpenDialogs m_open;
+    // The dialog in front now, which owns one opened from it.
+    HWND m_front = nullptr;
 };

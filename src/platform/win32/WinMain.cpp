@@ -23,6 +23,7 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/Win32WindowTree.h"
+#include "settings/KeepingProfile.h"
 #include "settings/ProfileStore.h"
 #include "settings/WriteFailures.h"
 
@@ -65,7 +66,10 @@ std::wstring StartFolder() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Win32Desktop desktop(instance, ApplicationName());
     const std::wstring startFolder = StartFolder();
-    ProfileStore profile(startFolder);
+    ProfileStore store(startFolder);
+    // One for the window and the dialogs alike: a setting the file refused
+    // is what both read until the file takes it.
+    KeepingProfile profile(store);
     Win32Clock clock;
     Win32Ras ras;
     Win32Power power;

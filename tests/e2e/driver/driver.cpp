@@ -573,6 +573,24 @@ HWND WaitDialog(const wchar_t* caption, DWORD ms) {
     }
 }
 
+// Waits until the foreground window is the dialog of that caption; on a
+// timeout names the window that is in front instead.
+int WaitForeground(const wchar_t* caption, DWORD ms) {
+    Deadline deadline(ms);
+    for (;;) {
+        const HWND front = GetForegroundWindow();
+        HWND dialog = FindDialog(caption);
+        if (dialog && front == dialog) return 0;
+        if (deadline.Passed()) {
+            wchar_t title[512] = {};
+            if (front) GetWindowTextW(front, title, 512);
+            Err(std::wstring(L"in front: \"") + title + L"\"");
+            return 1;
+        }
+        Sleep(kPollMs);
+    }
+}
+
 int DialogGone(const wchar_t* caption, DWORD ms) {
     Deadline deadline(ms);
     while (FindDialog(caption) != nullptr) {
@@ -1033,7 +1051,7 @@ int Usage() {
     Err(L"usage: driver "
         L"wait-window|wait-gone|count-windows|post|command-loop|post-named|icon-forget|window-rect|mutex-exists|"
         L"proc-count|tray-icons|wait-tray-icons|icon-rect|tray-tip|msgbox-text|balloon-text|msgbox-press|msgbox-gone|"
-        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-rect|dlg-set|dlg-type|dlg-get|"
+        L"msgbox-close|visible-rect|menu-key|menu-gone|dlg-wait|dlg-gone|dlg-front|dlg-rect|dlg-set|dlg-type|dlg-get|"
         L"dlg-check|dlg-checked|dlg-select|dlg-list|dlg-press|dlg-click|dlg-focus|dlg-textsel|dlg-box-text|"
         L"dlg-box-press|dlg-box-gone|chooser-cancel|chooser-browse|chooser-choose|"
         L"time-icon|time-menu|time-exit|ras-connections|window-list ...");
@@ -1104,6 +1122,7 @@ int wmain(int argc, wchar_t** argv) {
     auto id = [&](int i) { return static_cast<int>(at(i)); };
     if (cmd == L"dlg-wait" && argc == 4 && num(3)) return WaitDialog(argv[2], ms(3)) != nullptr ? 0 : 1;
     if (cmd == L"dlg-gone" && argc == 4 && num(3)) return DialogGone(argv[2], ms(3));
+    if (cmd == L"dlg-front" && argc == 4 && num(3)) return WaitForeground(argv[2], ms(3));
     if (cmd == L"dlg-rect" && argc == 3) return DialogRect(argv[2]);
     if (cmd == L"dlg-set" && argc == 5 && num(3)) return DialogSet(argv[2], id(3), argv[4]);
     if (cmd == L"dlg-type" && argc == 5 && num(3)) return DialogType(argv[2], id(3), argv[4]);
