@@ -7,7 +7,6 @@
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
-
 const TrayMenuItem kTrayMenu[kTrayMenuItems] = {
     {IDM_SETTINGS, text::kMenuSettings, TrayMenuItem::Check::None},
     {IDM_TIMERWATCH, text::kMenuTimerWatch, TrayMenuItem::Check::TimerFlag},
@@ -50,39 +49,32 @@ std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
     const Handling handling(*this);
     switch (mouseMessage) {
         case kLButtonDblClk:
-            switch (Respond(dialrules::Action::LeftDoubleClick)) {
-                case dialrules::Response::Dial:
-                    DialByHand();
-                    break;
-                case dialrules::Response::Disconnect:
-                    RequestDisconnect();
-                    break;
-                default:
-                    break;
-            }
+            Act(dialrules::Action::LeftDoubleClick);
             break;
         case kRButtonDown:
             BuildMenu();
             break;
         case kRButtonDblClk:
-            if (Respond(dialrules::Action::RightDoubleClick) != dialrules::Response::PickEntry) break;
-            if (m_nStatusTimer != 0) {
-                m_ports.desktop->Activate();
-                // The box runs a nested message loop in which more double-clicks
-                // arrive; they show no second box.
-                if (m_bNoticeShown == 0) {
-                    m_bNoticeShown = 1;
-                    if (m_ports.desktop->ShowMessageBox(text::kAlreadyConnected, notice::kOk) == notice::kIdOk)
-                        m_bNoticeShown = 0;
-                }
-            } else {
-                PickEntryAndDial();
-            }
+            Act(dialrules::Action::RightDoubleClick);
             break;
         default:
             break;
     }
     return 0;
+}
+
+void CTrayWnd::PickEntryOrTellConnected() {
+    if (m_nStatusTimer == 0) {
+        PickEntryAndDial();
+        return;
+    }
+    m_ports.desktop->Activate();
+    // The box runs a nested message loop in which more double-clicks
+    // arrive; they show no second box.
+    if (m_bNoticeShown == 0) {
+        m_bNoticeShown = 1;
+        if (m_ports.desktop->ShowMessageBox(text::kAlreadyConnected, notice::kOk) == notice::kIdOk) m_bNoticeShown = 0;
+    }
 }
 
 void CTrayWnd::BuildMenu() {
@@ -172,7 +164,7 @@ void CTrayWnd::OnCommand(std::uint32_t command) {
             break;
         case IDM_EXIT:
             // Always at once: the close cancels a dial under way.
-            if (Respond(dialrules::Action::Exit) == dialrules::Response::Close) m_ports.desktop->PostClose();
+            Act(dialrules::Action::Exit);
             break;
         case IDM_ABOUT:
             m_ports.dialogs->RunAbout();
@@ -188,10 +180,10 @@ void CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleWatch();
             break;
         case IDM_CONNECT:
-            if (Respond(dialrules::Action::Connect) == dialrules::Response::Dial) DialByHand();
+            Act(dialrules::Action::Connect);
             break;
         case IDM_DISCONNECT:
-            if (Respond(dialrules::Action::Disconnect) == dialrules::Response::Disconnect) RequestDisconnect();
+            Act(dialrules::Action::Disconnect);
             break;
         case IDM_LAUNCHTOGGLE:
             ToggleFlag(settings::KeyId::ProgFlag);

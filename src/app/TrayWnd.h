@@ -209,6 +209,8 @@ public:
     void Dial();
     // Where the dial stands now.
     dialrules::Phase Phase() const;
+    // The rules the window acts on; a test hands in a table of its own.
+    void UseRules(const dialrules::Table& rules) { m_rules = &rules; }
     // The line hung up, and the call's line written with reason.
     bool HangUp(history::Reason reason = history::Reason::HungUp);
     void StatusTick();
@@ -325,8 +327,14 @@ private:
     // The end-minute shutdown, once the port hung up is gone (3 s at most).
     void ShutDownOncePortClosed();
     void StopDialTimer();
-    // Carries out what the table decides for an action now.
-    dialrules::Response Respond(dialrules::Action action) const;
+    // The one place a response of the rules is carried out: what the rules
+    // in force decide for the action in the phase the dial is in now.
+    void Act(dialrules::Action action);
+    // The right double-click's pick: the entry picker, or the notice that a
+    // line is up while the meter runs.
+    void PickEntryOrTellConnected();
+    // The schedule's hang-up in the end minute, and the shutdown after it.
+    void EndMinuteHangUp();
 
     // Starts a sound without waiting for it; returns its id.
     std::uint32_t StartSound(const std::string& path);
@@ -453,6 +461,7 @@ private:
     // again), and its on-off switches are never loaded from it.
     bool m_oldFileKept = false;
     TrayIconData m_nid;
+    const dialrules::Table* m_rules = &dialrules::kTable;
     HeldMenu m_menu;
     // The programs started after connecting.
     launch::LaunchList m_launch;

@@ -77,7 +77,34 @@ dialrules::Phase CTrayWnd::Phase() const {
     return Phase::Closing;
 }
 
-dialrules::Response CTrayWnd::Respond(dialrules::Action action) const { return dialrules::Respond(action, Phase()); }
+void CTrayWnd::Act(dialrules::Action action) {
+    using dialrules::Response;
+    switch (dialrules::Respond(action, Phase(), *m_rules)) {
+        case Response::Nothing:
+            return;
+        case Response::Dial:
+            // The schedule's dial waits while the budget stops it; the user's
+            // own may go past the budget once asked.
+            if (action == dialrules::Action::WatchTick) {
+                if (!BudgetStopsDials(m_ports.clock->Now())) Dial();
+            } else {
+                DialByHand();
+            }
+            return;
+        case Response::Disconnect:
+            RequestDisconnect();
+            return;
+        case Response::PickEntry:
+            PickEntryOrTellConnected();
+            return;
+        case Response::HangUp:
+            EndMinuteHangUp();
+            return;
+        case Response::Close:
+            m_ports.desktop->PostClose();
+            return;
+    }
+}
 
 void CTrayWnd::Dial() { BeginDial(true); }
 

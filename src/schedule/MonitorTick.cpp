@@ -6,14 +6,11 @@
 void CTrayWnd::MonitorTick() {
     // The timer runs only while the watch is on, so TimerFlag is not read here.
     const LocalTime now = m_ports.clock->Now();
-    if (InWatchWindow(m_settings, now.hour, now.minute)) {
-        if (Respond(dialrules::Action::WatchTick) == dialrules::Response::Dial && !BudgetStopsDials(now)) Dial();
-        return;
-    }
-    // Only a line that is up is hung up, never a dial under way.
-    if (!IsEndMinute(m_settings, now.hour, now.minute) ||
-        Respond(dialrules::Action::EndMinuteTick) != dialrules::Response::HangUp)
-        return;
+    if (InWatchWindow(m_settings, now.hour, now.minute)) Act(dialrules::Action::WatchTick);
+    else if (IsEndMinute(m_settings, now.hour, now.minute)) Act(dialrules::Action::EndMinuteTick);
+}
+
+void CTrayWnd::EndMinuteHangUp() {
     // A hang-up that failed has been reported and the program is closing:
     // no shutdown then.
     if (!HangUp(history::Reason::EndMinute) || m_settings.ShutDown != 1) return;
