@@ -9,7 +9,7 @@
 #      parallel (tests/e2e/run.sh; PELLOW_E2E_JOBS sets how many at once),
 #      one of them on the package, unpacked as a user would;
 # and the package itself (scripts/package.sh, into build/dist/), checked
-# by tests/package/run.sh.
+# by tests/package/run.sh; and the folders' levels (scripts/check-levels.sh).
 #
 # Stages that do not wait for each other overlap. The Wine prefix every Wine
 # run copies is made once, while the Windows tree builds; the native trees
@@ -177,6 +177,8 @@ stage --nice native-build bash "$root/scripts/build.sh" native native-asan fuzz
 echo "== build: the Windows tree (the native trees build beside it, log $logs/native-build.log)"
 bash "$root/scripts/build.sh" win32
 echo "== size: the stripped program" && bash "$root/scripts/size.sh" "$out/win32" || failed+=("the program's size")
+# No file of src/ includes a header of a folder above its own.
+echo "== levels: scripts/check-levels.sh" && bash "$root/tests/levels/run.sh" || failed+=("the folders' levels")
 # The package, by the command a user runs (its build finds the program
 # built); the end-to-end scenario unpacks this one.
 echo "== package: scripts/package.sh (log $logs/package-make.log)"
