@@ -16,7 +16,7 @@ std::uint32_t IntervalMs(int seconds) {
     return static_cast<std::uint32_t>(held) * 1000u;
 }
 
-void LaunchList::Next(const Settings& s, std::uint32_t timerId) {
+void LaunchList::Next(const Settings& s) {
     // A new sequence takes the timer afresh. One still running from an
     // earlier sequence is not stopped: setting the same id again replaces it,
     // so two sequences never run side by side.
@@ -35,7 +35,8 @@ void LaunchList::Next(const Settings& s, std::uint32_t timerId) {
     }
     m_nNextSlot = step.next;
 
-    if (m_nLaunchTimer == 0) m_nLaunchTimer = m_timers.SetTimer(timerId, IntervalMs(s.Time));
+    if (m_nLaunchTimer == 0)
+        m_nLaunchTimer = m_timers.SetTimer(TimerIdOf(m_timers, TimerSlot::Launch), IntervalMs(s.Time));
     if (m_nNextSlot == 0 && m_nLaunchTimer != 0) {
         m_timers.KillTimer(m_nLaunchTimer);
         m_nLaunchTimer = 0;

@@ -42,14 +42,13 @@ class LaunchList {
 public:
     LaunchList(ITimers& timers, IShell& shell) : m_timers(timers), m_shell(shell) {}
 
-    // A new run from the first slot. timerId: the window's id of the launch
-    // timer.
-    void Start(const Settings& s, std::uint32_t timerId) {
+    // A new run from the first slot.
+    void Start(const Settings& s) {
         m_nNextSlot = kFirstSlot;
-        Next(s, timerId);
+        Next(s);
     }
     // The next program of the run, on the launch timer.
-    void Next(const Settings& s, std::uint32_t timerId);
+    void Next(const Settings& s);
 
     std::uint32_t timer() const { return m_nLaunchTimer; }
     int nextSlot() const { return m_nNextSlot; }

@@ -63,9 +63,6 @@ inline constexpr int kIdCancel = 2;
 // topics below the window reach through their own small ports.
 class IDesktop : public ITimers, public ITrace {
 public:
-    // The main window's handle value, the base of the three timer ids.
-    virtual std::uintptr_t WindowHandle() = 0;
-
     virtual bool NotifyIcon(TrayOp op, const TrayIconData& data) = 0;
     // A balloon over the icon the record names (its window and id only),
     // titled with the program's name, with the info icon and the text

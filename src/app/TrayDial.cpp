@@ -45,16 +45,10 @@ void SetField(char (&field)[N], std::string_view text) {
 }  // namespace
 
 void CTrayWnd::RefuseDial(const std::string& text) {
-    // Paused before the notice: its message loop would otherwise run the
-    // schedule, which would ask the same question again every second. The
-    // file keeps the user's choice.
-    if (m_watch == Watch::On || m_watch == Watch::Held || m_watch == Watch::Resuming) SetWatch(Watch::Paused);
+    m_watch.RefusalShown();
     if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-    ++m_refusalsShown;
     ShowNotice(text, notice::kOk);
-    // A dialog closed while the refusal showed lets the watch run now that
-    // no refusal is on screen any more.
-    if (--m_refusalsShown == 0 && m_watch == Watch::Resuming) SetWatch(Watch::On);
+    m_watch.RefusalClosed();
 }
 
 dialrules::Phase CTrayWnd::Phase() const {
@@ -235,7 +229,7 @@ void CTrayWnd::FirstAttempt() {
         }
         if (listing.count == 0) {
             m_dial.state = DialState::Closing;
-            SetWatch(Watch::Ended);  // the program is closing
+            m_watch.Set(schedule::WatchState::Ended);  // the program is closing
             ShowNotice(text::kNoEntries, notice::kOk);
             m_ports.desktop->PostClose();
             return;
@@ -467,10 +461,7 @@ void CTrayWnd::SwitchWatchOffAfterFailure() {
     // After a reported failure: the watch goes off, in the file too, so the
     // next start never retries a scheduled dial that failed. Written whatever
     // the value.
-    if (m_settings.TimerFlag == 1) {
-        m_settings.TimerFlag = 0;
-        StopMonitorTimer();
-    }
+    m_watch.SwitchOffAfterFailure();
     settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile);
 }
 
@@ -498,7 +489,7 @@ void CTrayWnd::DialConnected() {
             m_launchConn = g_hRasConn;
         }
     } else if (m_dial.launches) {
-        m_launch.Start(m_settings, LaunchTimerId());
+        m_launch.Start(m_settings);
     }
     // The call and its checkpoint after the sound and the launch list:
     // whatever the checkpoint has to tell holds neither up.
@@ -540,7 +531,7 @@ void CTrayWnd::OnSoundEnded(std::uint32_t id) {
         m_launchAfterSound = 0;
         // A line hung up or dropped while the sound played starts nothing.
         if (g_hRasConn != 0 && g_hRasConn == m_launchConn) {
-            m_launch.Start(m_settings, LaunchTimerId());
+            m_launch.Start(m_settings);
         } else {
             m_ports.desktop->Trace("the line went while the connect sound played; no launch list");
         }

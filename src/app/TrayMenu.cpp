@@ -217,36 +217,13 @@ void CTrayWnd::ReloadSettings() {
     // Nothing the dialog saved can have reached a file that cannot be read,
     // so the watch stays as it is too.
     if (!RereadSettings()) return;
-    switch (m_watch) {
-        case Watch::Off:
-        case Watch::On:
-            SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
-            break;
-        case Watch::Paused:
-            // The watch was on when it paused; a file of the old format never
-            // gives its switches, so that choice stands for it.
-            if (m_settings.TimerFlag == 1 || m_oldFileKept) SetWatch(m_refusalsShown > 0 ? Watch::Resuming : Watch::On);
-            else SetWatch(Watch::Off);
-            break;
-        case Watch::Resuming:
-        case Watch::Held:
-        case Watch::Ended:
-            KeepWatchFlag(heldFlag);
-            break;
-    }
+    m_watch.Reloaded(heldFlag, m_oldFileKept);
     TellBadTariffRules();
     TellBadBudget();
 }
 
 void CTrayWnd::ToggleWatch() {
-    // Only the timer and the flag change: a connection that is up stays up.
-    if (m_watch == Watch::Ended) {
-        // The program is closing and nothing may dial now; the choice still
-        // goes to the file for the next start.
-        m_settings.TimerFlag = m_settings.TimerFlag == 1 ? 0 : 1;
-    } else {
-        SetWatch(m_settings.TimerFlag == 1 ? Watch::Off : Watch::On);
-    }
+    m_watch.Toggle();
     // A write that fails keeps the change for this run: the user is told
     // the file did not take it.
     TellIfNotSaved(settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile));

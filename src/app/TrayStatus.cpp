@@ -112,7 +112,7 @@ void CTrayWnd::StatusTick() {
         case StatusOutcome::LineDropped:
             if (m_nStatusTimer != 0) StopStatusTimer();
             // No scheduled dial may start while the notice is open.
-            if (m_watch == Watch::On) SetWatch(Watch::Held);
+            m_watch.HoldForNotice();
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
             FinishCall(history::Reason::Dropped, dropCode);
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
@@ -120,7 +120,7 @@ void CTrayWnd::StatusTick() {
             WriteFinishedCall();
             ShowNotice(text::kLineDropped, notice::kOk);
             // Unless the user has changed the watch meanwhile.
-            if (m_watch == Watch::Held) SetWatch(Watch::On);
+            m_watch.EndHold();
             return;
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.

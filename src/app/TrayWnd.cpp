@@ -33,7 +33,8 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
     : m_profile(*Complete(ports).profile, *ports.desktop),
       m_ports(ports),
       m_menu(ports.desktop),
-      m_launch(*ports.desktop, *ports.shell) {
+      m_launch(*ports.desktop, *ports.shell),
+      m_watch(*ports.desktop, *ports.clock, m_settings, *this) {
     m_ports.profile = &m_profile;
     if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
 }
@@ -42,17 +43,10 @@ void CTrayWnd::TellIfNotSaved(bool written) {
     if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
 
-std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
-std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
-std::uint32_t CTrayWnd::LaunchTimerId() const { return MonitorTimerId() + 2; }
-std::uint32_t CTrayWnd::DialTimerId() const { return MonitorTimerId() + 3; }
-std::uint32_t CTrayWnd::BalloonTimerId() const { return MonitorTimerId() + 4; }
+std::uint32_t CTrayWnd::StatusTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Status); }
+std::uint32_t CTrayWnd::DialTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Dial); }
+std::uint32_t CTrayWnd::BalloonTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Balloon); }
 
-void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
-void CTrayWnd::StopMonitorTimer() {
-    m_ports.desktop->KillTimer(m_nMonitorTimer);
-    m_nMonitorTimer = 0;
-}
 void CTrayWnd::StartStatusTimer() { m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs); }
 void CTrayWnd::StopStatusTimer() {
     m_ports.desktop->KillTimer(m_nStatusTimer);
@@ -64,7 +58,7 @@ int CTrayWnd::OnCreate() {
     CheckSettingsVersion();
     ReadSettings();
     g_hRasConn = 0;
-    m_nMonitorTimer = 0;
+    m_watch.ForgetTimer();
     m_nStatusTimer = 0;
     m_nDialTimer = 0;
     m_dial.state = DialState::Idle;
@@ -76,7 +70,7 @@ int CTrayWnd::OnCreate() {
     // Before anything can begin a call of this run, and before the schedule
     // runs: a notice that the history cannot be written must dial nothing.
     RecoverCall();
-    SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
+    m_watch.Set(m_settings.TimerFlag == 1 ? schedule::WatchState::On : schedule::WatchState::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
@@ -119,7 +113,7 @@ TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t s
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
-    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_launch.timer(), m_nDialTimer, m_nBalloonTimer)) {
+    switch (ClassifyTimer(nIDEvent, m_watch.timer(), m_nStatusTimer, m_launch.timer(), m_nDialTimer, m_nBalloonTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -127,7 +121,7 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             StatusTick();
             break;
         case TimerKind::Launch:
-            m_launch.Next(m_settings, LaunchTimerId());
+            m_launch.Next(m_settings);
             break;
         case TimerKind::Dial:
             DialTimerFired();
@@ -271,7 +265,7 @@ void CTrayWnd::CheckSettingsVersion() {
 void CTrayWnd::LoadSettings() {
     const int heldFlag = m_settings.TimerFlag;
     if (!RereadSettings()) return;
-    KeepWatchFlag(heldFlag);
+    m_watch.KeepFlag(heldFlag);
     TellBadTariffRules();
     TellBadBudget();
 }

@@ -37,6 +37,7 @@
 #include "connection/Sound.h"
 #include "dialogs/Dialogs.h"
 #include "schedule/Clock.h"
+#include "schedule/Watch.h"
 #include "settings/Keys.h"
 #include "settings/Profile.h"
 #include "settings/Settings.h"
@@ -155,7 +156,7 @@ private:
     IDesktop& m_desktop;
 };
 
-class CTrayWnd final : public ITrayEvents {
+class CTrayWnd final : public ITrayEvents, private schedule::IWatchEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -199,8 +200,8 @@ public:
     // the month's budget would stop asks first, and OK dials all the same.
     void DialByHand();
 
-    // Schedule (schedule/MonitorTick.cpp).
-    void MonitorTick();
+    // The schedule's once-a-second check.
+    void MonitorTick() { m_watch.MonitorTick(); }
 
     // Connection (connection/*.cpp).
     // Begins a dial of the chosen entry, if no dial runs and no line is up;
@@ -233,7 +234,7 @@ public:
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
     bool oldFileKept() const { return m_oldFileKept; }
-    std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
+    std::uint32_t monitorTimer() const { return m_watch.timer(); }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_launch.timer(); }
     std::uint32_t dialTimer() const { return m_nDialTimer; }
@@ -284,12 +285,8 @@ private:
     void PostDueBoxes();
     void ShowDueBoxes();
 
-    std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
-    std::uint32_t LaunchTimerId() const;
     std::uint32_t DialTimerId() const;
-    void StartMonitorTimer();
-    void StopMonitorTimer();
     void StartStatusTimer();
     void StopStatusTimer();
     // outside: what a unit costs where no tariff rule holds.
@@ -365,22 +362,9 @@ private:
     // again, since the user has had the chance to mend what stopped it.
     void ReloadSettings();
 
-    // How the schedule watch runs now (schedule/MonitorTick.cpp). TimerFlag
-    // in memory, which the menu's check mark reads, and MonitorTimer follow
-    // from it, and SetWatch is the one place that changes any of them, so
-    // the three never disagree.
-    enum class Watch {
-        Off,       // TimerFlag is not 1; the timer is stopped
-        On,        // TimerFlag 1; the timer runs
-        Paused,    // a refused dial stopped it for this run; the file still says 1
-        Resuming,  // paused, and runs again once the refusal on screen closes
-        Held,      // stopped while the line-dropped notice shows, then runs again
-        Ended,     // a failure was reported and the program is closing
-    };
-    void SetWatch(Watch watch);
-    // After a reload TimerFlag in memory says again what the watch does;
-    // heldFlag is the value it had before the file was read.
-    void KeepWatchFlag(int heldFlag);
+    // What the watch's tick found, as the dial rules' actions.
+    void WatchTick() override { Act(dialrules::Action::WatchTick); }
+    void EndMinuteTick() override { Act(dialrules::Action::EndMinuteTick); }
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
     // ReadSettings for a window that already holds its settings; false, with
@@ -442,15 +426,12 @@ private:
     TracedProfile m_profile;
     TrayPorts m_ports;
 
-    std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nDialTimer = 0;
     std::uint32_t m_dwStartTick = 0;
     std::int64_t m_nYen = 0;  // the call's total under the tariff rules
     int m_nUnits = 0;
     int m_bNoticeShown = 0;
-    Watch m_watch = Watch::Off;
-    int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
     tariff::Table m_tariff;
     tariff::Charge m_charge;
     std::uint16_t m_badRulesTold = 0;  // the rules the last notice named
@@ -465,6 +446,8 @@ private:
     HeldMenu m_menu;
     // The programs started after connecting.
     launch::LaunchList m_launch;
+    // The schedule watch, on m_settings.
+    schedule::Watch m_watch;
 
     // One dial, from its start to its outcome.
     // PortWait: the attempt waits for the handle hung up before it to be gone.
