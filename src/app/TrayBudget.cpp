@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kHangUpAhead = 1;
 }  // namespace
 
-std::int64_t CTrayWnd::budgetTotal() const { return m_budget.finishedYen + (m_call.open ? m_nYen : 0); }
+std::int64_t CTrayWnd::budgetTotal() const { return m_budget.finishedYen + (m_call.open() ? m_call.yen() : 0); }
 
 void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     // Without a budget nothing is counted, and the history is not read.
@@ -31,12 +31,12 @@ void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
     std::size_t unreadable = 0;
     if (history::ReadMonth(*m_ports.history, t.year, t.month, calls, &unreadable)) {
         m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
-        TellUnreadableLines(unreadable);
+        m_call.TellUnreadableLines(unreadable);
     } else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
-    if (!m_unwrittenLines.empty())
+    if (!m_call.unwrittenLines().empty())
         m_budget.finishedYen +=
-            budget::MonthYen(history::CallsOfMonth(m_unwrittenLines, t.year, t.month), t.year, t.month);
+            budget::MonthYen(history::CallsOfMonth(m_call.unwrittenLines(), t.year, t.month), t.year, t.month);
 }
 
 void CTrayWnd::KeepBudgetMonth() {
@@ -44,7 +44,7 @@ void CTrayWnd::KeepBudgetMonth() {
         m_budget.month = 0;
         return;
     }
-    if (m_call.open && m_budget.month != budget::MonthOf(m_call.start)) ReadBudgetMonth(m_call.start);
+    if (m_call.open() && m_budget.month != budget::MonthOf(m_call.start())) ReadBudgetMonth(m_call.start());
 }
 
 void CTrayWnd::RememberTold(const budget::Told& told) {
@@ -90,11 +90,12 @@ void CTrayWnd::TellBadBudget() {
 }
 
 bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
-    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0 || !m_call.open || m_call.pastBudget) return false;
-    const int month = budget::MonthOf(m_call.start);
+    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0 || !m_call.open() || m_call.pastBudget())
+        return false;
+    const int month = budget::MonthOf(m_call.start());
     if (m_budget.month != month) return false;
-    if (seconds + kHangUpAhead < m_charge.nextUnit) return false;
-    const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
+    if (seconds + kHangUpAhead < m_call.charge().nextUnit) return false;
+    const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_call.charge()).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
     // Remembered before the hang-up and its notice: nothing dials again
@@ -110,8 +111,8 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
 }
 
 void CTrayWnd::TellBudget() {
-    if (m_settings.BudgetMonth <= 0 || !m_call.open) return;
-    const int month = budget::MonthOf(m_call.start);
+    if (m_settings.BudgetMonth <= 0 || !m_call.open()) return;
+    const int month = budget::MonthOf(m_call.start());
     if (m_budget.month != month) return;
     budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     const int reached = budget::Reached(budgetTotal(), m_settings.BudgetMonth);

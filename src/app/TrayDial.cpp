@@ -478,7 +478,7 @@ void CTrayWnd::DialFailed(std::uint32_t r) {
 void CTrayWnd::DialConnected() {
     m_dial.state = DialState::Idle;
     StartStatusTimer();
-    StartMeter(m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
+    m_call.StartMeter(m_tariff, m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
     // The launch list starts once the connect sound has ended.
@@ -493,8 +493,8 @@ void CTrayWnd::DialConnected() {
     }
     // The call and its checkpoint after the sound and the launch list:
     // whatever the checkpoint has to tell holds neither up.
-    BeginCall(m_dial.entryName);
-    m_call.pastBudget = m_dial.pastBudget;
+    m_call.Begin(m_dial.entryName);
+    m_call.DialledPastBudget(m_dial.pastBudget);
 }
 
 void CTrayWnd::CancelDial() {

@@ -192,7 +192,7 @@ void CTrayWnd::OnCommand(std::uint32_t command) {
             // The dialog reads the call under way from its checkpoint, which
             // is rewritten only once a minute: brought up to this second
             // first, the call shows the time and charge it has now.
-            if (m_call.open) SaveCheckpoint(meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount()));
+            if (m_call.open()) m_call.SaveCheckpoint(m_call.Seconds());
             // The tariff and budget dialog it opens writes the settings file.
             m_ports.dialogs->RunHistory();
             ReloadSettings();

@@ -11,15 +11,6 @@
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
-void CTrayWnd::StartMeter(tariff::Price outside) {
-    m_dwStartTick = m_ports.clock->TickCount();
-    // A unit's local time is the connect's plus the seconds the tick count
-    // gives, so a clock set during the call moves no unit.
-    m_charge = tariff::Begin(m_tariff, tariff::WeekSecond(m_ports.clock->Now()), outside);
-    m_nUnits = 0;
-    m_nYen = m_charge.yen;
-}
-
 bool CTrayWnd::HangUp(history::Reason reason) { return HangUpLine(false, reason); }
 
 bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
@@ -27,10 +18,10 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     // The call ends as the hang-up is asked for: its byte counts can only be
     // read while the line is there. Its line is written once the line is
     // down, so nothing the history has to tell keeps the line up.
-    FinishCall(reason);
+    m_call.Finish(reason);
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
-        WriteFinishedCall();
+        m_call.WriteFinished();
         ReportRasFailure(h, FailureKind::HangUpFailed);
         m_ports.desktop->PostClose();
         return false;
@@ -45,14 +36,14 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
         if (waitForSound) m_ports.sound->PlaySync(m_settings.SoundEnd);
         else m_endSoundId = StartSound(m_settings.SoundEnd);
     }
-    WriteFinishedCall();
+    m_call.WriteFinished();
     return true;
 }
 
 void CTrayWnd::ShowMeter(std::uint32_t seconds) {
     // Fixed buffers: this runs every second for months and allocates nothing.
     char meterText[meter::kTextBuffer];
-    const std::size_t meterLen = meter::Format(meterText, sizeof meterText, seconds, m_nYen);
+    const std::size_t meterLen = meter::Format(meterText, sizeof meterText, seconds, m_call.yen());
 
     // The tip shows 63 bytes; whatever of a long entry name lies beyond the
     // first 255 bytes cannot reach it.
@@ -70,14 +61,10 @@ void CTrayWnd::StatusTick() {
     if (m_settings.CloseFlag == 1) popups::CloseBrowserPopups(*m_ports.windows);
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
-    const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    const std::uint32_t seconds = m_call.Seconds();
     // Before the unit that would pass the budget is charged.
     if (BudgetEndsCall(seconds)) return;
-    // m_nUnits counts the whole units elapsed, the one under way not.
-    if (tariff::Advance(m_charge, m_tariff, seconds)) {
-        m_nUnits = static_cast<int>(m_charge.units) - 1;
-        m_nYen = m_charge.yen;
-    }
+    m_call.Advance(m_tariff, seconds);
     ShowMeter(seconds);
 
     ras::ConnStatus status;
@@ -93,18 +80,18 @@ void CTrayWnd::StatusTick() {
                            : (status.dwError != 0 ? std::optional<std::uint32_t>(status.dwError) : std::nullopt);
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
-            CheckpointCall(seconds);
+            m_call.Checkpoint(seconds);
             // Last, after the checkpoint: what it tells is a balloon.
             TellBudget();
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
             // A line dialled again is a call of its own.
-            EndCall(history::Reason::Dropped, dropCode);
+            m_call.End(history::Reason::Dropped, dropCode);
             // Ended first, so the month's total counts it: once the budget
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
-            if (!BudgetStopsDials(now, m_charge.outside)) {
+            if (!BudgetStopsDials(now, m_call.charge().outside)) {
                 Reconnect();
                 return;
             }
@@ -114,10 +101,10 @@ void CTrayWnd::StatusTick() {
             // No scheduled dial may start while the notice is open.
             m_watch.HoldForNotice();
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            FinishCall(history::Reason::Dropped, dropCode);
+            m_call.Finish(history::Reason::Dropped, dropCode);
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
-            WriteFinishedCall();
+            m_call.WriteFinished();
             ShowNotice(text::kLineDropped, notice::kOk);
             // Unless the user has changed the watch meanwhile.
             m_watch.EndHold();
@@ -125,15 +112,15 @@ void CTrayWnd::StatusTick() {
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.
             StopStatusTimer();
-            EndCall(history::Reason::StatusError, r);
+            m_call.End(history::Reason::StatusError, r);
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
-            FinishCall(history::Reason::StatusError, r);
+            m_call.Finish(history::Reason::StatusError, r);
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
             g_hRasConn = 0;
-            WriteFinishedCall();
+            m_call.WriteFinished();
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }
@@ -163,14 +150,14 @@ void CTrayWnd::AdoptConnection() {
     const ras::Conn& first = listing.records.front();
     g_hRasConn = ras::HandleOf(first);
     StartStatusTimer();
-    StartMeter(dialnum::IsNumberedLine(
-                   std::string_view(first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
-                   ? tariff::kOutsideRules
-                   : tariff::kOutsideRulesFlat);
+    m_call.StartMeter(m_tariff, dialnum::IsNumberedLine(std::string_view(
+                                    first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
+                                    ? tariff::kOutsideRules
+                                    : tariff::kOutsideRulesFlat);
     m_strStatus =
         std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    BeginCall(std::string_view(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)));
+    m_call.Begin(std::string_view(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)));
 }
 
 void CTrayWnd::HangUpAtClose() {
@@ -182,7 +169,7 @@ void CTrayWnd::HangUpAtClose() {
     if (status.rasconnstate == ras::kStateConnected) HangUpLine(true, history::Reason::Exit);
     // A call whose line was not up any more, or whose hang-up failed, ends
     // with the program all the same.
-    EndCall(history::Reason::Exit);
+    m_call.End(history::Reason::Exit);
 }
 
 void CTrayWnd::OnQuit() {

@@ -7,8 +7,6 @@
 #include "text/Literals.h"
 #include "text/Sjis.h"
 
-ras::ConnHandle g_hRasConn = 0;
-
 namespace {
 
 // A port left out is a fault of the program itself: better no start at all
@@ -34,9 +32,10 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
       m_ports(ports),
       m_menu(ports.desktop),
       m_launch(*ports.desktop, *ports.shell),
-      m_watch(*ports.desktop, *ports.clock, m_settings, *this) {
+      m_watch(*ports.desktop, *ports.clock, m_settings, *this),
+      m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this) {
     m_ports.profile = &m_profile;
-    if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
+    m_call.ShareTrouble(m_ports.saveTrouble);
 }
 
 void CTrayWnd::TellIfNotSaved(bool written) {
@@ -69,7 +68,7 @@ int CTrayWnd::OnCreate() {
     AddTrayIcon();
     // Before anything can begin a call of this run, and before the schedule
     // runs: a notice that the history cannot be written must dial nothing.
-    RecoverCall();
+    m_call.Recover();
     m_watch.Set(m_settings.TimerFlag == 1 ? schedule::WatchState::On : schedule::WatchState::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();

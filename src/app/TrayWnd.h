@@ -26,12 +26,14 @@
 #include "schedule/Power.h"
 #include "app/TrayEvents.h"
 #include "billing/Budget.h"
+#include "billing/CallUnderWay.h"
 #include "billing/Tariff.h"
 #include "billing/CallHistory.h"
 #include "billing/HistoryFile.h"
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
+#include "connection/Line.h"
 #include "connection/LogFile.h"
 #include "connection/RasApi.h"
 #include "connection/Sound.h"
@@ -42,9 +44,6 @@
 #include "settings/Profile.h"
 #include "settings/Settings.h"
 #include "settings/WriteFailures.h"
-
-// Handle of the current dial-up connection; 0 when there is none.
-extern ras::ConnHandle g_hRasConn;
 
 enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 
@@ -156,7 +155,7 @@ private:
     IDesktop& m_desktop;
 };
 
-class CTrayWnd final : public ITrayEvents, private schedule::IWatchEvents {
+class CTrayWnd final : public ITrayEvents, private schedule::IWatchEvents, private billing::ICallEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -218,17 +217,6 @@ public:
     void Reconnect();
     void AdoptConnection();
 
-    // The call history (billing/CallRecord.cpp). A call begins when a line
-    // comes up (dialled or taken over) and ends with its line in the file.
-    // RecoverCall writes the line of a call that a killed run left in the
-    // checkpoint, before anything else can begin one.
-    void RecoverCall();
-    void BeginCall(std::string_view entry);
-    void EndCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
-    // EndCall in two steps, for a hang-up: the line's fields are taken while
-    // it is still up, and written once it is down.
-    void FinishCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
-    void WriteFinishedCall();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
 
     // Read-only views for tests.
@@ -243,18 +231,18 @@ public:
     // boxes waiting for the message loop.
     std::size_t noticesWaiting() const { return m_balloonsWaiting.size() + m_boxesDue.size(); }
     // Whether the history or the checkpoint refused its last write.
-    const history::SaveTrouble& saveTrouble() const { return *m_trouble; }
+    const history::SaveTrouble& saveTrouble() const { return m_call.trouble(); }
     const std::string& status() const { return m_strStatus; }
-    std::int64_t yen() const { return m_nYen; }
-    int units() const { return m_nUnits; }
+    std::int64_t yen() const { return m_call.yen(); }
+    int units() const { return m_call.units(); }
     int nextSlot() const { return m_launch.nextSlot(); }
     bool noticeShown() const { return m_bNoticeShown != 0; }
     MenuHandle heldMenu() const { return m_menu.get(); }
     // The rules in force and the charge of the call under way (or of the
     // last one), for what follows a call's cost.
     const tariff::Table& tariffTable() const { return m_tariff; }
-    const tariff::Charge& charge() const { return m_charge; }
-    bool callUnderWay() const { return m_call.open; }
+    const tariff::Charge& charge() const { return m_call.charge(); }
+    bool callUnderWay() const { return m_call.open(); }
     // The month's total so far: its finished calls and the one under way.
     std::int64_t budgetTotal() const;
 
@@ -289,8 +277,6 @@ private:
     std::uint32_t DialTimerId() const;
     void StartStatusTimer();
     void StopStatusTimer();
-    // outside: what a unit costs where no tariff rule holds.
-    void StartMeter(tariff::Price outside);
 
     // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
     // needs from the settings; a reload meanwhile changes nothing of it.
@@ -365,6 +351,9 @@ private:
     // What the watch's tick found, as the dial rules' actions.
     void WatchTick() override { Act(dialrules::Action::WatchTick); }
     void EndMinuteTick() override { Act(dialrules::Action::EndMinuteTick); }
+    // What the call under way tells.
+    void CallNotice(const std::string& text) override { Tell(text); }
+    void CallMonthDue(const LocalTime& t) override { ReadBudgetMonth(t); }
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
     // ReadSettings for a window that already holds its settings; false, with
@@ -379,24 +368,6 @@ private:
     // rules changes.
     void ReadTariff();
     void TellBadTariffRules();
-    // The call under way, kept in the checkpoint on the minute (allocating
-    // nothing), and the history's writes.
-    void CheckpointCall(std::uint32_t seconds);
-    void SaveCheckpoint(std::uint32_t seconds);
-    // The call's fields as they stand now, with the line's byte counts read
-    // from the service where it has them.
-    history::CallFields CallSoFar(history::Reason reason, std::optional<std::uint32_t> code);
-    // false when the history did not take the lines; they are kept and
-    // written with the next one, and the user is told once in a run.
-    bool AppendHistory(std::string_view lines);
-    void TellHistoryNotSaved();
-    // Removes the checkpoint once its lines are in the history; one that
-    // stays is told once in a run.
-    void RemoveCheckpoint();
-    // A balloon, once in a run for each flag.
-    void TellOnce(bool& told, const std::string& text);
-    // Lines of the history that are no call, told once in a run.
-    void TellUnreadableLines(std::size_t count);
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
     // total of a month is read from the history at connect, after each call
@@ -428,12 +399,8 @@ private:
 
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nDialTimer = 0;
-    std::uint32_t m_dwStartTick = 0;
-    std::int64_t m_nYen = 0;  // the call's total under the tariff rules
-    int m_nUnits = 0;
     int m_bNoticeShown = 0;
     tariff::Table m_tariff;
-    tariff::Charge m_charge;
     std::uint16_t m_badRulesTold = 0;  // the rules the last notice named
     std::string m_strStatus;
     Settings m_settings;
@@ -484,36 +451,8 @@ private:
     ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
     std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 
-    // The call under way, from its line's coming up to its line in the file.
-    struct CallUnderWay {
-        bool open = false;
-        LocalTime start;
-        std::string entry;
-        std::uint32_t checkpointAt = 0;  // the meter's whole minute of the last checkpoint
-        // The line's counters when the call began, taken with its first checkpoint.
-        bool countersTaken = false;
-        std::uint32_t receivedAtStart = 0;
-        std::uint32_t sentAtStart = 0;
-        bool pastBudget = false;  // dialled past the budget by the user's choice
-    };
-    CallUnderWay m_call;
-    history::LineBuffer m_callLine;
-    std::string m_unwrittenLines;  // lines the history did not take yet
-    bool m_callLineDue = false;    // m_callLine holds a finished call not written yet
-    bool m_historyTold = false;
-    // The history's own notices, each told once in a run.
-    struct HistoryNotices {
-        bool unreadable = false;          // lines that are no call
-        bool setAside = false;            // a torn last line moved aside
-        bool checkpointAside = false;     // checkpoint lines moved aside
-        bool checkpointStuck = false;     // a checkpoint that stays
-        bool checkpointNotSaved = false;  // a checkpoint not written
-    };
-    HistoryNotices m_historyNotices;
-    // Whether the last write of each failed: the history dialog says so
-    // while either did.
-    history::SaveTrouble m_ownTrouble;
-    history::SaveTrouble* m_trouble = &m_ownTrouble;
+    // The call under way: its meter, its checkpoint and its line.
+    billing::CallUnderWay m_call;
 
     // The finished calls' yen of one month, as last read.
     struct BudgetMonth {
