@@ -16,7 +16,7 @@ std::uint32_t IntervalMs(int seconds) {
     return static_cast<std::uint32_t>(held) * 1000u;
 }
 
-void LaunchList::Next(const Settings& s) {
+void LaunchList::LaunchNext(const Settings& s) {
     // A new sequence takes the timer afresh. One still running from an
     // earlier sequence is not stopped: setting the same id again replaces it,
     // so two sequences never run side by side.

@@ -45,10 +45,10 @@ public:
     // A new run from the first slot.
     void Start(const Settings& s) {
         m_nNextSlot = kFirstSlot;
-        Next(s);
+        LaunchNext(s);
     }
     // The next program of the run, on the launch timer.
-    void Next(const Settings& s);
+    void LaunchNext(const Settings& s);
 
     std::uint32_t timer() const { return m_nLaunchTimer; }
     int nextSlot() const { return m_nNextSlot; }

@@ -120,7 +120,7 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             StatusTick();
             break;
         case TimerKind::Launch:
-            m_launch.Next(m_settings);
+            m_launch.LaunchNext(m_settings);
             break;
         case TimerKind::Dial:
             DialTimerFired();
