@@ -95,7 +95,7 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     const int month = budget::MonthOf(m_call.start());
     if (m_budget.month != month) return false;
     if (seconds + kHangUpAhead < m_call.charge().nextUnit) return false;
-    const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_call.charge()).yen;
+    const std::int64_t next = tariff::NextUnitPrice(m_tariff.table(), m_call.charge()).yen;
     if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
 
     // Remembered before the hang-up and its notice: nothing dials again
@@ -130,7 +130,7 @@ bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {
     const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     if (told.stoppedAt == m_settings.BudgetMonth) return true;
     // No call stopped yet, but its first unit would already pass.
-    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now), outside).yen;
+    const std::int64_t first = tariff::PriceAt(m_tariff.table(), tariff::WeekSecond(now), outside).yen;
     return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
 }
 

@@ -478,7 +478,7 @@ void CTrayWnd::DialFailed(std::uint32_t r) {
 void CTrayWnd::DialConnected() {
     m_dial.state = DialState::Idle;
     StartStatusTimer();
-    m_call.StartMeter(m_tariff, m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
+    m_call.StartMeter(m_tariff.table(), m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
     m_strStatus = m_dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
     // The launch list starts once the connect sound has ended.

@@ -64,7 +64,7 @@ void CTrayWnd::StatusTick() {
     const std::uint32_t seconds = m_call.Seconds();
     // Before the unit that would pass the budget is charged.
     if (BudgetEndsCall(seconds)) return;
-    m_call.Advance(m_tariff, seconds);
+    m_call.Advance(m_tariff.table(), seconds);
     ShowMeter(seconds);
 
     ras::ConnStatus status;
@@ -150,10 +150,10 @@ void CTrayWnd::AdoptConnection() {
     const ras::Conn& first = listing.records.front();
     g_hRasConn = ras::HandleOf(first);
     StartStatusTimer();
-    m_call.StartMeter(m_tariff, dialnum::IsNumberedLine(std::string_view(
-                                    first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
-                                    ? tariff::kOutsideRules
-                                    : tariff::kOutsideRulesFlat);
+    m_call.StartMeter(m_tariff.table(), dialnum::IsNumberedLine(std::string_view(
+                                            first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
+                                            ? tariff::kOutsideRules
+                                            : tariff::kOutsideRulesFlat);
     m_strStatus =
         std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);

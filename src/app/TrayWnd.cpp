@@ -38,6 +38,11 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
     m_call.ShareTrouble(m_ports.saveTrouble);
 }
 
+void CTrayWnd::TellBadTariffRules() {
+    const std::string notice = m_tariff.BadRulesNotice();
+    if (!notice.empty()) Tell(notice);
+}
+
 void CTrayWnd::TellIfNotSaved(bool written) {
     if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
@@ -282,7 +287,7 @@ bool CTrayWnd::RereadSettings() {
         ReadSettings();
         if (!unreadable()) return true;
         m_settings = std::move(held);
-        ReadTariff();
+        m_tariff.Read(m_settings);
     }
     m_ports.desktop->Trace("settings file could not be read; kept the settings in memory");
     return false;
@@ -295,6 +300,6 @@ void CTrayWnd::ReadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(held, m_settings);
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
-    ReadTariff();
+    m_tariff.Read(m_settings);
     KeepBudgetMonth();
 }

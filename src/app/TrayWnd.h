@@ -28,6 +28,7 @@
 #include "billing/Budget.h"
 #include "billing/CallUnderWay.h"
 #include "billing/Tariff.h"
+#include "billing/TariffRules.h"
 #include "billing/CallHistory.h"
 #include "billing/HistoryFile.h"
 #include "connection/DialRecord.h"
@@ -240,7 +241,7 @@ public:
     MenuHandle heldMenu() const { return m_menu.get(); }
     // The rules in force and the charge of the call under way (or of the
     // last one), for what follows a call's cost.
-    const tariff::Table& tariffTable() const { return m_tariff; }
+    const tariff::Table& tariffTable() const { return m_tariff.table(); }
     const tariff::Charge& charge() const { return m_call.charge(); }
     bool callUnderWay() const { return m_call.open(); }
     // The month's total so far: its finished calls and the one under way.
@@ -363,10 +364,7 @@ private:
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
-    // The tariff rules from m_settings (billing/TariffRules.cpp); a rule
-    // that does not parse is left out and told, once until the set of such
-    // rules changes.
-    void ReadTariff();
+    // The tariff rules' notice, when a rule that does not parse is new.
     void TellBadTariffRules();
 
     // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
@@ -400,8 +398,7 @@ private:
     std::uint32_t m_nStatusTimer = 0;
     std::uint32_t m_nDialTimer = 0;
     int m_bNoticeShown = 0;
-    tariff::Table m_tariff;
-    std::uint16_t m_badRulesTold = 0;  // the rules the last notice named
+    tariff::RulesInForce m_tariff;
     std::string m_strStatus;
     Settings m_settings;
     // A settings file of the old format that could not be moved aside stays
