@@ -80,7 +80,7 @@ void CTrayWnd::Act(dialrules::Action action) {
             // The schedule's dial waits while the budget stops it; the user's
             // own may go past the budget once asked.
             if (action == dialrules::Action::WatchTick) {
-                if (!BudgetStopsDials(m_ports.clock->Now())) Dial();
+                if (!m_budget.StopsDials(m_ports.clock->Now())) Dial();
             } else {
                 DialByHand();
             }
@@ -101,6 +101,13 @@ void CTrayWnd::Act(dialrules::Action action) {
 }
 
 void CTrayWnd::Dial() { BeginDial(true); }
+
+void CTrayWnd::DialByHand() {
+    if (Phase() != dialrules::Phase::Idle) return;
+    bool past = false;
+    if (!m_budget.HandDialGoesAhead(m_ports.clock->Now(), past)) return;
+    BeginDial(true, past);
+}
 
 bool CTrayWnd::StartDialTimer(std::uint32_t ms) {
     m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), ms);

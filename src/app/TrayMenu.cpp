@@ -219,7 +219,7 @@ void CTrayWnd::ReloadSettings() {
     if (!RereadSettings()) return;
     m_watch.Reloaded(heldFlag, m_oldFileKept);
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
 }
 
 void CTrayWnd::ToggleWatch() {

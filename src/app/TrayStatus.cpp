@@ -63,7 +63,7 @@ void CTrayWnd::StatusTick() {
 
     const std::uint32_t seconds = m_call.Seconds();
     // Before the unit that would pass the budget is charged.
-    if (BudgetEndsCall(seconds)) return;
+    if (m_budget.EndsCall(seconds)) return;
     m_call.Advance(m_tariff.table(), seconds);
     ShowMeter(seconds);
 
@@ -82,7 +82,7 @@ void CTrayWnd::StatusTick() {
         case StatusOutcome::Keep:
             m_call.Checkpoint(seconds);
             // Last, after the checkpoint: what it tells is a balloon.
-            TellBudget();
+            m_budget.TellShare();
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
@@ -91,7 +91,7 @@ void CTrayWnd::StatusTick() {
             // Ended first, so the month's total counts it: once the budget
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
-            if (!BudgetStopsDials(now, m_call.charge().outside)) {
+            if (!m_budget.StopsDials(now, m_call.charge().outside)) {
                 Reconnect();
                 return;
             }

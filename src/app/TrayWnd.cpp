@@ -33,7 +33,8 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
       m_menu(ports.desktop),
       m_launch(*ports.desktop, *ports.shell),
       m_watch(*ports.desktop, *ports.clock, m_settings, *this),
-      m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this) {
+      m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
+      m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this) {
     m_ports.profile = &m_profile;
     m_call.ShareTrouble(m_ports.saveTrouble);
 }
@@ -78,7 +79,7 @@ int CTrayWnd::OnCreate() {
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
     return 0;
 }
 
@@ -271,7 +272,7 @@ void CTrayWnd::LoadSettings() {
     if (!RereadSettings()) return;
     m_watch.KeepFlag(heldFlag);
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
 }
 
 bool CTrayWnd::RereadSettings() {
@@ -301,5 +302,5 @@ void CTrayWnd::ReadSettings() {
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
     m_tariff.Read(m_settings);
-    KeepBudgetMonth();
+    m_budget.KeepMonth();
 }

@@ -26,6 +26,7 @@
 #include "schedule/Power.h"
 #include "app/TrayEvents.h"
 #include "billing/Budget.h"
+#include "billing/BudgetWatch.h"
 #include "billing/CallUnderWay.h"
 #include "billing/Tariff.h"
 #include "billing/TariffRules.h"
@@ -156,7 +157,10 @@ private:
     IDesktop& m_desktop;
 };
 
-class CTrayWnd final : public ITrayEvents, private schedule::IWatchEvents, private billing::ICallEvents {
+class CTrayWnd final : public ITrayEvents,
+                       private schedule::IWatchEvents,
+                       private billing::ICallEvents,
+                       private billing::IBudgetEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -245,7 +249,7 @@ public:
     const tariff::Charge& charge() const { return m_call.charge(); }
     bool callUnderWay() const { return m_call.open(); }
     // The month's total so far: its finished calls and the one under way.
-    std::int64_t budgetTotal() const;
+    std::int64_t budgetTotal() const { return m_budget.Total(); }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
@@ -354,7 +358,13 @@ private:
     void EndMinuteTick() override { Act(dialrules::Action::EndMinuteTick); }
     // What the call under way tells.
     void CallNotice(const std::string& text) override { Tell(text); }
-    void CallMonthDue(const LocalTime& t) override { ReadBudgetMonth(t); }
+    void CallMonthDue(const LocalTime& t) override { m_budget.ReadMonth(t); }
+    // What the budget asks.
+    void BudgetNotice(const std::string& text) override { Tell(text); }
+    bool BudgetQuestion(const std::string& text) override {
+        return ShowNotice(text, notice::kOkCancel) == notice::kIdOk;
+    }
+    bool BudgetHangUp() override { return HangUp(history::Reason::Budget); }
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
     // ReadSettings for a window that already holds its settings; false, with
@@ -366,30 +376,6 @@ private:
 
     // The tariff rules' notice, when a rule that does not parse is new.
     void TellBadTariffRules();
-
-    // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
-    // total of a month is read from the history at connect, after each call
-    // and when the month changes, never per tick; with no budget set, not
-    // at all.
-    void ReadBudgetMonth(const LocalTime& t);
-    // After a settings read: a budget set during a call counts that call's
-    // month from now on.
-    void KeepBudgetMonth();
-    // Per status tick, allocating nothing unless it acts: the line hung up
-    // before a unit that would pass the budget (true then), and a share of
-    // it reached told once a month.
-    bool BudgetEndsCall(std::uint32_t seconds);
-    void TellBudget();
-    // Whether the budget keeps the schedule and a dial again after a drop
-    // from dialling now.
-    // outside: what the next call's unit costs outside every rule, where its
-    // line is known (a line dialled again after a drop is of the same kind).
-    bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
-    // A failed write is told once in a run.
-    void RememberTold(const budget::Told& told);
-    // Month or Action values the file holds that are none, told once until
-    // they change.
-    void TellBadBudget();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -451,12 +437,8 @@ private:
     // The call under way: its meter, its checkpoint and its line.
     billing::CallUnderWay m_call;
 
-    // The finished calls' yen of one month, as last read.
-    struct BudgetMonth {
-        int month = 0;  // budget::MonthOf; 0: not read
-        std::int64_t finishedYen = 0;
-    };
-    BudgetMonth m_budget;
+    // The month's budget, over the call under way.
+    billing::BudgetWatch m_budget;
 
     // The notices of the window's own.
     int m_handlers = 0;  // handlers of the window running now, nested ones counted
@@ -472,7 +454,4 @@ private:
         Settings picked;  // what the picker wrote into the file
     };
     PickedEntry m_pick;
-
-    int m_badBudgetTold = 0;       // the faults the last notice named
-    bool m_toldWriteTold = false;  // a failed Told write was told in this run
 };
