@@ -13,7 +13,7 @@ void CTrayWnd::ReportRasFailure(std::uint32_t code, FailureKind kind) {
     // not even from a dialog closed while it shows.
     m_watch.Set(schedule::WatchState::Ended);
     // Nor any other dial: the program closes once the message is read.
-    m_dial.state = DialState::Closing;
+    m_dial.Close();
     const LocalTime now = m_ports.clock->Now();
 
     char buffer[kErrorTextBuffer];

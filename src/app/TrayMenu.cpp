@@ -247,7 +247,7 @@ void CTrayWnd::RequestDisconnect() {
         case dialrules::Phase::EndWait:
         case dialrules::Phase::Attempt:
         case dialrules::Phase::RedialWait:
-            CancelDial();
+            m_dial.Cancel();
             return;
         case dialrules::Phase::Connected:
             HangUp();

@@ -26,7 +26,7 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
         m_ports.desktop->PostClose();
         return false;
     }
-    LineHungUp(g_hRasConn);
+    m_dial.LineHungUp(g_hRasConn);
     g_hRasConn = 0;
     StopStatusTimer();
     UpdateTrayIcon(text::kNotConnected, IconId::Offline);
@@ -102,7 +102,7 @@ void CTrayWnd::StatusTick() {
             m_watch.HoldForNotice();
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
             m_call.Finish(history::Reason::Dropped, dropCode);
-            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
             g_hRasConn = 0;
             m_call.WriteFinished();
             ShowNotice(text::kLineDropped, notice::kOk);
@@ -118,7 +118,7 @@ void CTrayWnd::StatusTick() {
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
             m_call.Finish(history::Reason::StatusError, r);
-            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
             g_hRasConn = 0;
             m_call.WriteFinished();
             ReportRasFailure(r, FailureKind::StatusFailed);
@@ -128,12 +128,12 @@ void CTrayWnd::StatusTick() {
 
 void CTrayWnd::Reconnect() {
     // The dial again waits for this port to be gone.
-    if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+    if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
     g_hRasConn = 0;
     // The launch list ran after the first connect; the line dialled again
     // starts nothing again. The dial carries that itself, so ProgFlag stays
     // as the user set it.
-    BeginDial(false);
+    m_dial.Begin(false);
 }
 
 void CTrayWnd::AdoptConnection() {
@@ -178,9 +178,9 @@ void CTrayWnd::OnQuit() {
     // gone by now, so this wait holds up nothing the user could click.
     constexpr std::uint32_t kWaitMs = 3000;
     constexpr std::uint32_t kPollMs = 50;
-    if (m_closingConn == 0) return;
+    if (m_dial.closingConn() == 0) return;
     const std::uint32_t start = m_ports.clock->TickCount();
-    while (!PortClosed()) {
+    while (!m_dial.PortClosed()) {
         if (m_ports.clock->TickCount() - start >= kWaitMs) {
             m_ports.desktop->Trace("the port hung up last is still closing as the program ends");
             return;

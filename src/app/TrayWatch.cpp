@@ -8,5 +8,5 @@ void CTrayWnd::EndMinuteHangUp() {
     if (!HangUp(history::Reason::EndMinute) || m_settings.ShutDown != 1) return;
     // The end sound is heard to its end before the computer goes down.
     if (m_endSoundId != 0) m_shutDownAfterSound = m_endSoundId;
-    else ShutDownOncePortClosed();
+    else m_dial.ShutDownOncePortClosed();
 }

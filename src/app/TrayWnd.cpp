@@ -33,6 +33,7 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
       m_menu(ports.desktop),
       m_launch(*ports.desktop, *ports.shell),
       m_watch(*ports.desktop, *ports.clock, m_settings, *this),
+      m_dial(*ports.ras, *ports.clock, *ports.desktop, *ports.desktop, m_settings, *this),
       m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
       m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this) {
     m_ports.profile = &m_profile;
@@ -49,7 +50,6 @@ void CTrayWnd::TellIfNotSaved(bool written) {
 }
 
 std::uint32_t CTrayWnd::StatusTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Status); }
-std::uint32_t CTrayWnd::DialTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Dial); }
 std::uint32_t CTrayWnd::BalloonTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Balloon); }
 
 void CTrayWnd::StartStatusTimer() { m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs); }
@@ -65,8 +65,7 @@ int CTrayWnd::OnCreate() {
     g_hRasConn = 0;
     m_watch.ForgetTimer();
     m_nStatusTimer = 0;
-    m_nDialTimer = 0;
-    m_dial.state = DialState::Idle;
+    m_dial.Reset();
     m_launchAfterSound = 0;
     m_shutDownAfterSound = 0;
     m_bNoticeShown = 0;
@@ -90,9 +89,8 @@ void CTrayWnd::OnClose() {
     m_nBalloonTimer = 0;
     // A dial under way is cancelled, not waited for; from here on nothing
     // dials, also not from a box the close itself shows.
-    CancelDial();
-    m_dial.state = DialState::Closing;
-    StopDialTimer();
+    m_dial.Cancel();
+    m_dial.CloseAndStop();
     HangUpAtClose();
     // The window goes with this message, and no posted message reaches it
     // any more: what the icon can no longer show is shown now, the line
@@ -118,7 +116,8 @@ TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t s
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
-    switch (ClassifyTimer(nIDEvent, m_watch.timer(), m_nStatusTimer, m_launch.timer(), m_nDialTimer, m_nBalloonTimer)) {
+    switch (
+        ClassifyTimer(nIDEvent, m_watch.timer(), m_nStatusTimer, m_launch.timer(), m_dial.timer(), m_nBalloonTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -129,7 +128,7 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             m_launch.LaunchNext(m_settings);
             break;
         case TimerKind::Dial:
-            DialTimerFired();
+            m_dial.TimerFired();
             break;
         case TimerKind::Balloon:
             BalloonTimerFired();
@@ -216,7 +215,8 @@ void CTrayWnd::LeaveHandler() {
     if (--m_handlers > 0) return;
     // Back at rest: nothing of the window runs now.
     if (m_pick.due) {
-        switch (m_dial.state) {
+        using DialState = DialCourse::DialState;
+        switch (m_dial.state()) {
             case DialState::Idle:
             case DialState::Closing:
                 RestorePickedEntry();

@@ -32,6 +32,7 @@
 #include "billing/TariffRules.h"
 #include "billing/CallHistory.h"
 #include "billing/HistoryFile.h"
+#include "connection/DialCourse.h"
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
@@ -160,7 +161,8 @@ private:
 class CTrayWnd final : public ITrayEvents,
                        private schedule::IWatchEvents,
                        private billing::ICallEvents,
-                       private billing::IBudgetEvents {
+                       private billing::IBudgetEvents,
+                       private IDialEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -213,7 +215,7 @@ public:
     // is answered). The dial goes on through OnDialEvent and its timer.
     void Dial();
     // Where the dial stands now.
-    dialrules::Phase Phase() const;
+    dialrules::Phase Phase() const { return m_dial.Phase(); }
     // The rules the window acts on; a test hands in a table of its own.
     void UseRules(const dialrules::Table& rules) { m_rules = &rules; }
     // The line hung up, and the call's line written with reason.
@@ -230,7 +232,7 @@ public:
     std::uint32_t monitorTimer() const { return m_watch.timer(); }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
     std::uint32_t launchTimer() const { return m_launch.timer(); }
-    std::uint32_t dialTimer() const { return m_nDialTimer; }
+    std::uint32_t dialTimer() const { return m_dial.timer(); }
     std::uint32_t balloonTimer() const { return m_nBalloonTimer; }
     // Notices told but not shown yet: balloons waiting their turn, and
     // boxes waiting for the message loop.
@@ -279,42 +281,11 @@ private:
     void ShowDueBoxes();
 
     std::uint32_t StatusTimerId() const;
-    std::uint32_t DialTimerId() const;
     void StartStatusTimer();
     void StopStatusTimer();
 
-    // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
-    // needs from the settings; a reload meanwhile changes nothing of it.
-    // pastBudget: the user chose to dial although the budget is reached, so
-    // the budget does not hang this call up.
-    void BeginDial(bool mayLaunch, bool pastBudget = false);
-    void FirstAttempt();
-    void StartAttempt();
-    void AttemptEnded(std::uint32_t result);
-    void DialTimerFired();
-    void DialFailed(std::uint32_t result);
+    // After a reported failure of a dial: the watch goes off, in the file too.
     void SwitchWatchOffAfterFailure();
-    void DialConnected();
-    // Ends a dial under way at the user's request: the attempt is hung up,
-    // no redial follows, the tip says not connected. No end sound: no call
-    // was made.
-    void CancelDial();
-    // Hangs up the attempt under way, if the service handed it a handle;
-    // false when that failed, which is reported and closes the program.
-    bool HangUpAttempt();
-    // false when the timer could not be started; the dial is then over.
-    bool StartDialTimer(std::uint32_t ms);
-    // The handle is hung up: it may take a while to close.
-    void LineHungUp(ras::ConnHandle conn);
-    // True when the handle last hung up is gone (or was never there).
-    bool PortClosed();
-    void PortWaitTick();
-    // Asks how a dial under way stands, in case its outcome is never told.
-    void AttemptPoll();
-    void DialNow();
-    // The end-minute shutdown, once the port hung up is gone (3 s at most).
-    void ShutDownOncePortClosed();
-    void StopDialTimer();
     // The one place a response of the rules is carried out: what the rules
     // in force decide for the action in the phase the dial is in now.
     void Act(dialrules::Action action);
@@ -365,6 +336,20 @@ private:
         return ShowNotice(text, notice::kOkCancel) == notice::kIdOk;
     }
     bool BudgetHangUp() override { return HangUp(history::Reason::Budget); }
+    // What the dial's course tells, and asks.
+    bool DialQuestion(const std::string& text) override { return ShowNotice(text, notice::kOkCancel) == notice::kIdOk; }
+    void DialStatus(const std::string& text) override {
+        m_strStatus = text;
+        UpdateTrayIcon(m_strStatus);
+    }
+    void DialEnded() override;
+    void DialRefused(const std::string& text) override { RefuseDial(text); }
+    void NoEntries() override;
+    void DialServiceFailed(std::uint32_t code, FailureKind kind) override { ReportRasFailure(code, kind); }
+    void DialFailedAfterReport() override { SwitchWatchOffAfterFailure(); }
+    void DialConnected() override;
+    void CloseProgram() override { m_ports.desktop->PostClose(); }
+    void ShutDown() override { m_ports.power->ShutDown(); }
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
     // ReadSettings for a window that already holds its settings; false, with
@@ -382,7 +367,6 @@ private:
     TrayPorts m_ports;
 
     std::uint32_t m_nStatusTimer = 0;
-    std::uint32_t m_nDialTimer = 0;
     int m_bNoticeShown = 0;
     tariff::RulesInForce m_tariff;
     std::string m_strStatus;
@@ -399,33 +383,8 @@ private:
     // The schedule watch, on m_settings.
     schedule::Watch m_watch;
 
-    // One dial, from its start to its outcome.
-    // PortWait: the attempt waits for the handle hung up before it to be gone.
-    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, Closing };
-    struct DialJob {
-        DialState state = DialState::Idle;
-        // The settings as they were when the dial began.
-        Settings settings;
-        bool launches = false;  // start the launch list once connected
-        std::string entryName;
-        std::string entryNumber;  // the entry's own local number
-        // The entry's device type: a VPN or broadband entry gets no number.
-        std::string deviceType;
-        bool numbered = true;
-        // Holds the stored password: wiped whenever the dial ends.
-        ras::DialRecord record;
-        int redials = 0;  // redials made so far: the attempt number of the tips
-        int digit = 1;    // the digit of the next redial
-        // The user chose to dial past the month's budget: its call is not
-        // hung up for it.
-        bool pastBudget = false;
-    };
-    DialJob m_dial;
-    // The handle last hung up, until the service answers that it is gone:
-    // a dial on the same port before then meets it still closing.
-    ras::ConnHandle m_closingConn = 0;
-    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
-    bool m_shutDownWait = false;        // the shutdown waits for that port
+    // The dial's course, on m_settings.
+    DialCourse m_dial;
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;

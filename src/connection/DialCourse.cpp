@@ -1,0 +1,447 @@
+#include "connection/DialCourse.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "connection/Line.h"
+#include "connection/PhoneNumber.h"
+#include "connection/RasEnum.h"
+#include "schedule/WatchWindow.h"
+#include "settings/Keys.h"
+#include "text/Decimal.h"
+#include "text/Literals.h"
+
+namespace {
+
+constexpr std::uint32_t kEndTimeWaitMs = 60000;
+constexpr std::uint32_t kRedialWaitMs = 15000;
+// A dial whose outcome notice is lost would wait for ever: its status is
+// asked this often as well.
+constexpr std::uint32_t kAttemptPollMs = 5000;
+// How often, and how long at most, a new dial waits for the handle hung up
+// before it to be gone; past that it is dialled anyway.
+constexpr std::uint32_t kPortPollMs = 50;
+constexpr std::uint32_t kPortWaitMs = 3000;
+// The largest entry record read when the service asks for more than the
+// first version's size (an entry with alternate numbers).
+constexpr std::uint32_t kMaxEntryBytes = 64 * 1024;
+
+template <std::size_t N>
+std::string_view Field(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+// Callers check that text fits; the terminating zero always stays inside.
+template <std::size_t N>
+void SetField(char (&field)[N], std::string_view text) {
+    const std::size_t n = text.size() < N ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+}  // namespace
+
+dialrules::Phase DialCourse::Phase() const {
+    using dialrules::Phase;
+    switch (m_dial.state) {
+        case DialState::Idle:
+            return g_hRasConn != 0 ? Phase::Connected : Phase::Idle;
+        case DialState::Question:
+            return Phase::Question;
+        case DialState::EndWait:
+            return Phase::EndWait;
+        case DialState::PortWait:
+        case DialState::Attempt:
+            return Phase::Attempt;
+        case DialState::RedialWait:
+            return Phase::RedialWait;
+        case DialState::Closing:
+            return Phase::Closing;
+    }
+    return Phase::Closing;
+}
+
+bool DialCourse::StartTimer(std::uint32_t ms) {
+    m_nDialTimer = m_timers.SetTimer(TimerId(), ms);
+    if (m_nDialTimer != 0) return true;
+    // Without its timer the dial would wait for ever: it ends here instead,
+    // and the icon says so.
+    m_trace.Trace("the dial's timer could not be started; the dial ends");
+    m_dial.record.Clear();
+    m_dial.state = DialState::Idle;
+    m_events.DialEnded();
+    return false;
+}
+
+void DialCourse::StopTimer() {
+    if (m_nDialTimer == 0) return;
+    m_timers.KillTimer(m_nDialTimer);
+    m_nDialTimer = 0;
+}
+
+void DialCourse::Begin(bool mayLaunch, bool pastBudget) {
+    // The one guard against a second dial: nothing begins unless the window
+    // is idle, whoever asks.
+    if (Phase() != dialrules::Phase::Idle) return;
+    m_dial.pastBudget = pastBudget;
+
+    m_dial.settings = m_settings;
+    m_dial.launches = mayLaunch && m_settings.ProgFlag == 1;
+    m_dial.redials = 0;
+    m_dial.digit = 1;
+    // Known once the entry's properties are read.
+    m_dial.deviceType.clear();
+    m_dial.numbered = true;
+
+    const LocalTime now = m_clock.Now();
+    if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
+        FirstAttempt();
+        return;
+    }
+    m_dial.state = DialState::Question;
+    const bool ok = m_events.DialQuestion(text::kEndTimeQuestion);
+    // The window closed while the question was open.
+    if (m_dial.state != DialState::Question) return;
+    if (!ok) {
+        m_dial.state = DialState::Idle;
+        return;
+    }
+    // A minute later the schedule's end-minute hang-up has passed, so the
+    // new connection is not ended at once.
+    m_dial.state = DialState::EndWait;
+    StartTimer(kEndTimeWaitMs);
+}
+
+void DialCourse::TimerFired() {
+    StopTimer();
+    switch (m_dial.state) {
+        case DialState::EndWait:
+            FirstAttempt();
+            return;
+        case DialState::RedialWait: {
+            const Settings& s = m_dial.settings;
+            m_events.DialStatus(m_dial.entryName + text::kRedialSuffix + text::Decimal(m_dial.redials) +
+                                text::kAttemptCounter);
+            // Never longer than the first number, which fitted: the same
+            // prefix and digit on the same base, or on an empty one. An
+            // unnumbered entry dials its own server again, as the first time.
+            if (m_dial.numbered) {
+                SetField(m_dial.record.params.szPhoneNumber,
+                         dialnum::Compose(s.Parusu, dialnum::RedialBase(m_dial.entryNumber, s.PhoneNumber), s.ReDial,
+                                          m_dial.digit));
+                m_dial.digit = dialnum::NextDigit(m_dial.digit);
+            }
+            StartAttempt();
+            return;
+        }
+        case DialState::PortWait:
+            PortWaitTick();
+            return;
+        case DialState::Attempt:
+            AttemptPoll();
+            return;
+        case DialState::Closing:
+            if (m_shutDownWait) ShutDownOncePortClosed();
+            return;
+        case DialState::Idle:
+        case DialState::Question:
+            return;
+    }
+}
+
+void DialCourse::ShutDownOncePortClosed() {
+    if (!m_shutDownWait) {
+        // From here on nothing dials: the computer is going down.
+        m_shutDownWait = true;
+        m_dial.state = DialState::Closing;
+        m_portWaitStart = m_clock.TickCount();
+    }
+    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+    }
+    m_shutDownWait = false;
+    m_events.ShutDown();
+    // A shutdown the system refused leaves the program running, ready to dial.
+    if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
+}
+
+void DialCourse::FirstAttempt() {
+    const Settings& s = m_dial.settings;
+    // The dial's working records start empty, whatever an earlier dial left.
+    m_dial.record.Clear();
+    m_dial.record.params.dwSize = ras::kDialParamsSize;
+    ras::Entry entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.dwSize = ras::kEntrySize;
+    std::string entryName;
+    {
+        const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(m_ras);
+        // Without the list there is no name to dial: nothing undefined is
+        // dialled, the user is told, and the program runs on. A count that
+        // could not be taken is no empty phonebook either.
+        if (listing.result != ras::kSuccess) {
+            m_dial.state = DialState::Idle;
+            m_events.DialRefused(text::kEntriesNotRead);
+            return;
+        }
+        if (listing.count == 0) {
+            m_dial.state = DialState::Closing;
+            m_events.NoEntries();
+            return;
+        }
+        // An entry added ahead of the chosen one moves it: the name finds it
+        // again. The file keeps its position until the user next chooses;
+        // only this copy follows the entry.
+        const std::vector<std::string> names = ras::EntryNames(listing);
+        const int chosen = ras::FindChosenEntry(names, s.SelectHost, s.SelectHostName);
+        // An entry removed since it was chosen: nothing is dialled, and the
+        // user learns which setting to mend.
+        if (chosen < 0 || static_cast<std::size_t>(chosen) >= names.size()) {
+            m_dial.state = DialState::Idle;
+            m_events.DialRefused(text::kEntryMissing);
+            return;
+        }
+        // Only while the window still holds the choice the dial began with.
+        if (m_settings.SelectHost == s.SelectHost && m_settings.SelectHostName == s.SelectHostName)
+            m_settings.SelectHost = chosen;
+        entryName = names[static_cast<std::size_t>(chosen)];
+    }
+    ras::DialParams& params = m_dial.record.params;
+    SetField(params.szEntryName, entryName);
+    m_dial.entryName = entryName;
+
+    // A failure of the dial-up service before anything was dialled is
+    // reported as a failed dial is. The credentials are wiped before the
+    // report's message.
+    const auto failBeforeDial = [&](std::uint32_t code, FailureKind kind) {
+        m_dial.record.Clear();
+        m_events.DialServiceFailed(code, kind);
+        m_events.DialFailedAfterReport();
+    };
+
+    // Without the stored credentials the dial would go out with none: a call
+    // that the line answers, charges for and then refuses.
+    std::int32_t passwordStored = 0;
+    if (const std::uint32_t r = m_ras.GetEntryDialParams(&params, &passwordStored); r != ras::kSuccess) {
+        failBeforeDial(r, FailureKind::DialParamsFailed);
+        return;
+    }
+    // Without the entry's own number the fallback number would be dialled
+    // with this entry's credentials.
+    std::uint32_t entryBytes = ras::kEntrySize;
+    std::uint32_t r = m_ras.GetEntryProperties(params.szEntryName, &entry, &entryBytes);
+    // An entry with alternate numbers keeps them after the record, and the
+    // service asks for room for them: read again into a record that large.
+    // Its first part is the record as always, with the same dwSize.
+    if (r == ras::kErrorBufferTooSmall && entryBytes > ras::kEntrySize && entryBytes <= kMaxEntryBytes) {
+        std::vector<ras::Entry> larger((entryBytes + ras::kEntrySize - 1) / ras::kEntrySize);
+        std::memset(larger.data(), 0, larger.size() * sizeof(ras::Entry));
+        larger[0].dwSize = ras::kEntrySize;
+        r = m_ras.GetEntryProperties(params.szEntryName, larger.data(), &entryBytes);
+        if (r == ras::kSuccess) std::memcpy(&entry, larger.data(), sizeof entry);
+    }
+    if (r != ras::kSuccess) {
+        failBeforeDial(r, FailureKind::PropertiesFailed);
+        return;
+    }
+    m_dial.entryNumber = std::string(Field(entry.szLocalPhoneNumber));
+    m_dial.deviceType = std::string(Field(entry.szDeviceType));
+    m_dial.numbered = dialnum::IsNumberedLine(m_dial.deviceType);
+
+    // The service dials an unnumbered entry's own server (and its
+    // alternates) when the record holds no number: nothing of ours is put
+    // around an address, and no fallback number replaces it.
+    if (!m_dial.numbered) {
+        SetField(params.szPhoneNumber, "");
+        m_events.DialStatus(entryName + text::kDiallingSuffix);
+        StartAttempt();
+        return;
+    }
+
+    // The setting holds only the start of a number longer than its field;
+    // dialling that start would call someone else.
+    if (m_dial.entryNumber.empty() && s.PhoneNumberTooLong) {
+        m_dial.record.Clear();
+        m_dial.state = DialState::Idle;
+        m_events.DialRefused(text::kSettingNumberTooLong);
+        return;
+    }
+
+    if (const std::optional<std::string_view> base = dialnum::FirstDialBase(m_dial.entryNumber, s.PhoneNumber)) {
+        const std::string number = dialnum::Compose(s.Parusu, *base, s.ReDial, 0);
+        if (!dialnum::Fits(number)) {
+            m_dial.record.Clear();
+            m_dial.state = DialState::Idle;
+            m_events.DialRefused(text::kNumberTooLong);
+            return;
+        }
+        SetField(params.szPhoneNumber, number);
+    }
+
+    m_events.DialStatus(entryName + text::kDiallingSuffix);
+    StartAttempt();
+}
+
+void DialCourse::StartAttempt() {
+    // A port hung up a moment ago may still be closing, and a dial on it
+    // would be refused: the attempt waits for it first, on the dial's timer,
+    // and can be cancelled meanwhile as any attempt can.
+    if (!PortClosed()) {
+        m_dial.state = DialState::PortWait;
+        m_portWaitStart = m_clock.TickCount();
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+        m_trace.Trace("the dial's timer could not be started; dialled without waiting for the port");
+    }
+    DialNow();
+}
+
+void DialCourse::DialNow() {
+    m_closingConn = 0;
+    m_dial.state = DialState::Attempt;
+    // The attempt's handle goes straight to g_hRasConn, so a cancel, the
+    // close and the crash guard all find the line being dialled.
+    const std::uint32_t r = m_ras.Dial(&m_dial.record.params, &g_hRasConn);
+    if (r != ras::kSuccess) {
+        AttemptEnded(r);
+        return;
+    }
+    // The outcome is also asked for now and then, in case its notice never
+    // comes. Without the timer the notice alone moves the dial on.
+    m_nDialTimer = m_timers.SetTimer(TimerId(), kAttemptPollMs);
+    if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
+}
+
+void DialCourse::LineHungUp(ras::ConnHandle conn) {
+    if (conn != 0) m_closingConn = conn;
+}
+
+bool DialCourse::PortClosed() {
+    if (m_closingConn == 0) return true;
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    if (m_ras.GetConnectStatus(m_closingConn, &status) != ras::kErrorInvalidHandle) return false;
+    m_closingConn = 0;
+    return true;
+}
+
+void DialCourse::PortWaitTick() {
+    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+        if (m_nDialTimer != 0) return;
+    }
+    if (m_closingConn != 0) m_trace.Trace("the port hung up before is still closing; dialled anyway");
+    DialNow();
+}
+
+void DialCourse::AttemptPoll() {
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    const ras::ConnHandle conn = g_hRasConn;
+    const std::uint32_t r = m_ras.GetConnectStatus(conn, &status);
+    // The state may have moved on while the call ran.
+    if (m_dial.state != DialState::Attempt || conn != g_hRasConn) return;
+    if (r != ras::kSuccess) {
+        m_trace.Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
+        // A handle the service no longer knows is not hung up: that could
+        // only fail, and would be reported as a port left open.
+        if (r == ras::kErrorInvalidHandle) g_hRasConn = 0;
+        AttemptEnded(r);
+    } else if (status.dwError != 0) {
+        m_trace.Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
+        AttemptEnded(status.dwError);
+    } else if (status.rasconnstate == ras::kStateConnected) {
+        m_trace.Trace("the dial's outcome was not told; it is connected");
+        AttemptEnded(ras::kSuccess);
+    } else {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kAttemptPollMs);
+        if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
+    }
+}
+
+bool DialCourse::HangUpAttempt() {
+    // A dial that never reached the line handed out no handle and leaves
+    // nothing to hang up.
+    if (g_hRasConn == 0) return true;
+    if (const std::uint32_t h = m_ras.HangUp(g_hRasConn); h != ras::kSuccess) {
+        // The port stays open: reported, and the program closes.
+        m_dial.record.Clear();
+        m_events.DialServiceFailed(h, FailureKind::HangUpFailed);
+        m_events.CloseProgram();
+        return false;
+    }
+    LineHungUp(g_hRasConn);
+    g_hRasConn = 0;
+    return true;
+}
+
+void DialCourse::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
+    // A notice of an attempt that is over (hung up, cancelled, or the one
+    // before a redial) has nothing left to move on.
+    if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
+        m_trace.Trace("dial notice for no attempt under way: state " + text::Decimal(state) + " error " +
+                      text::Decimal(error));
+        return;
+    }
+    if (error != ras::kSuccess) AttemptEnded(error);
+    else if (state == ras::kStateConnected) AttemptEnded(ras::kSuccess);
+}
+
+void DialCourse::AttemptEnded(std::uint32_t r) {
+    // Whichever told the outcome first, the notice or the status asked, the
+    // other finds the attempt over.
+    StopTimer();
+    const Settings& s = m_dial.settings;
+    if (dialnum::Redials(r, m_dial.deviceType) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
+        if (!HangUpAttempt()) return;
+        ++m_dial.redials;
+        m_events.DialStatus(m_dial.entryName + text::kRedialWaitSuffix + text::Decimal(m_dial.redials) +
+                            text::kAttemptCounter);
+        m_dial.state = DialState::RedialWait;
+        StartTimer(kRedialWaitMs);
+        return;
+    }
+    m_dial.record.Clear();
+    if (r != ras::kSuccess) DialFailed(r);
+    else Connected();
+}
+
+void DialCourse::DialFailed(std::uint32_t r) {
+    const ras::ConnHandle failed = g_hRasConn;
+    m_events.DialServiceFailed(r, FailureKind::DialFailed);
+    // A dial the service refused before it reached the line hands out no
+    // handle: there is nothing to hang up, and a hang-up of nothing would
+    // only add a false report of a port left open.
+    if (failed != 0 && g_hRasConn == failed && !HangUpAttempt()) return;
+    m_events.DialFailedAfterReport();
+}
+
+void DialCourse::Connected() {
+    m_dial.state = DialState::Idle;
+    m_events.DialConnected();
+}
+
+void DialCourse::Cancel() {
+    switch (m_dial.state) {
+        case DialState::EndWait:
+        case DialState::PortWait:
+        case DialState::RedialWait:
+            StopTimer();
+            break;
+        case DialState::Attempt:
+            StopTimer();
+            if (!HangUpAttempt()) return;
+            break;
+        case DialState::Idle:
+        case DialState::Question:
+        case DialState::Closing:
+            return;
+    }
+    m_dial.record.Clear();
+    m_dial.state = DialState::Idle;
+    m_events.DialEnded();
+}
