@@ -18,15 +18,6 @@ const TrayPorts& Complete(const TrayPorts& ports) {
 
 }  // namespace
 
-bool TracedProfile::WriteString(const char* section, const char* key, const char* value, const char* file) {
-    const bool written = m_inner.WriteString(section, key, value, file);
-    // The key, never the value: a path says more about the user than a
-    // debugger needs.
-    if (!written)
-        m_desktop.Trace(std::string("settings write failed: [") + (section ? section : "") + "] " + (key ? key : ""));
-    return written;
-}
-
 CTrayWnd::CTrayWnd(const TrayPorts& ports)
     : m_profile(*Complete(ports).profile, *ports.desktop),
       m_ports(ports),

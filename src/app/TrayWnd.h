@@ -1,52 +1,38 @@
-// The hidden main window. It owns every piece of run-time state, and every
-// event the program reacts to arrives as one of its handlers. The class is
-// declared here once; each subsystem defines its members in its own folder:
-//   app/TrayWnd.cpp            creation, close, timers, notices, the icon
-//   app/TrayMenu.cpp           tray mouse events, the menu and its commands
-//   schedule/MonitorTick.cpp   the once-a-second schedule check
-//   connection/Dial.cpp        dialling with redial, as a state moved on by
-//                              the dial's notices and timers
-//   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
-//   connection/FailureReport.cpp  the failure log and its message
-//   billing/CallRecord.cpp     each call's line in the history, its checkpoint
-//   billing/TariffRules.cpp    the tariff rules as read, and their notice
-//   billing/BudgetWatch.cpp    the monthly budget: its notices, hang-up and refusals
+// The hidden main window, the program's router. Every event the program
+// reacts to arrives as one of its handlers, and it hands each to the topic
+// that owns its state: the dial's course (connection/DialCourse.h), the call
+// under way, its budget and the tariff (billing/), the schedule watch
+// (schedule/Watch.h) and the launch list (actions/). The topics tell what
+// happened through small interfaces of their own, which the window
+// implements here; it keeps the icon and its tip, the notices, the settings
+// and the tray menu.
+//   app/TrayWnd.cpp     creation, close, timers, notices, the icon
+//   app/TrayMenu.cpp    tray mouse events, the menu and its commands
+//   app/TrayDial.cpp    the dial rules' dispatcher, the dial's connect and sounds
+//   app/TrayStatus.cpp  hang-up, the status tick, reconnect, adoption
+//   app/TrayFailure.cpp the failure log and its message
+//   app/TrayWatch.cpp   the end minute's hang-up and shutdown
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "actions/LaunchList.h"
-#include "actions/Shell.h"
-#include "actions/WindowTree.h"
-#include "app/Desktop.h"
-#include "schedule/Power.h"
+#include "app/TracedProfile.h"
 #include "app/TrayEvents.h"
-#include "billing/Budget.h"
+#include "app/TrayMenu.h"
+#include "app/TrayPorts.h"
 #include "billing/BudgetWatch.h"
 #include "billing/CallUnderWay.h"
-#include "billing/Tariff.h"
 #include "billing/TariffRules.h"
-#include "billing/CallHistory.h"
-#include "billing/HistoryFile.h"
 #include "connection/DialCourse.h"
-#include "connection/DialRecord.h"
 #include "connection/DialRules.h"
-#include "connection/FailureText.h"
 #include "connection/Line.h"
-#include "connection/LogFile.h"
-#include "connection/RasApi.h"
-#include "connection/Sound.h"
-#include "dialogs/Dialogs.h"
-#include "schedule/Clock.h"
 #include "schedule/Watch.h"
 #include "settings/Keys.h"
-#include "settings/Profile.h"
 #include "settings/Settings.h"
-#include "settings/WriteFailures.h"
 
 enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 
@@ -55,108 +41,6 @@ enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 // 0, runs nothing.
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
                         std::uint32_t dial, std::uint32_t balloon = 0);
-
-// Every outside service the window uses. Built with named fields
-// (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
-// window refuses to start with one missing.
-struct TrayPorts {
-    IDesktop* desktop = nullptr;
-    IProfile* profile = nullptr;
-    IClock* clock = nullptr;
-    IRasApi* ras = nullptr;
-    IPower* power = nullptr;
-    ISound* sound = nullptr;
-    ILogFile* log = nullptr;
-    IShell* shell = nullptr;
-    IDialogs* dialogs = nullptr;
-    IWindowTree* windows = nullptr;
-    IHistoryFile* history = nullptr;
-    // Shared with the dialogs: a failed write the user asked for is told
-    // once in a run.
-    settings::WriteFailures* writes = nullptr;
-    // Shared with the history dialog; a window given none keeps its own.
-    history::SaveTrouble* saveTrouble = nullptr;
-
-    bool Complete() const {
-        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
-               writes;
-    }
-};
-
-// Menu command ids.
-enum : std::uint32_t {
-    IDM_EXIT = 100,
-    IDM_ABOUT = 101,
-    IDM_SHOWMENU = 102,
-    IDM_SETTINGS = 103,
-    IDM_TIMERWATCH = 104,
-    IDM_CONNECT = 105,
-    IDM_DISCONNECT = 106,
-    IDM_LAUNCHTOGGLE = 107,
-    IDM_LAUNCHSETTINGS = 108,
-    IDM_AUTOCLOSE = 109,
-    IDM_SUPPORT = 110,
-    IDM_HISTORY = 111,
-    // Posted to itself: the notices whose balloon was refused, shown as
-    // boxes once the message loop is back at rest.
-    IDM_SHOWTOLD = 112,
-};
-
-// Mouse messages of the icon's callback that the window reacts to.
-inline constexpr std::uint32_t kLButtonDblClk = 515;
-inline constexpr std::uint32_t kRButtonDown = 516;
-inline constexpr std::uint32_t kRButtonDblClk = 518;
-
-// The pop-up menu held between a right-button press and the command that
-// shows it. Whatever it still holds is destroyed when it is replaced or
-// when the window goes, so no menu is ever leaked.
-class HeldMenu {
-public:
-    explicit HeldMenu(IDesktop* desktop) : m_desktop(desktop) {}
-    HeldMenu(const HeldMenu&) = delete;
-    HeldMenu& operator=(const HeldMenu&) = delete;
-    ~HeldMenu() { Reset(); }
-
-    void Reset(MenuHandle menu = 0) {
-        if (m_menu != 0) m_desktop->DestroyMenu(m_menu);
-        m_menu = menu;
-    }
-    MenuHandle get() const { return m_menu; }
-    // Hands the menu over to the caller, who destroys it.
-    MenuHandle Release() {
-        const MenuHandle menu = m_menu;
-        m_menu = 0;
-        return menu;
-    }
-
-private:
-    IDesktop* m_desktop;
-    MenuHandle m_menu = 0;
-};
-
-// The window's way to the settings file: a write that fails leaves a trace
-// naming its key, asked for by the user or not (the version stamp at start,
-// the first-start file, a failed dial's TimerFlag=0), so a debugger shows
-// what the file did not take.
-class TracedProfile final : public IProfile {
-public:
-    TracedProfile(IProfile& inner, IDesktop& desktop) : m_inner(inner), m_desktop(desktop) {}
-
-    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
-                          const char* file) override {
-        return m_inner.GetString(section, key, def, bufferSize, file);
-    }
-    int GetInt(const char* section, const char* key, int def, const char* file) override {
-        return m_inner.GetInt(section, key, def, file);
-    }
-    bool Unreadable(const char* file) override { return m_inner.Unreadable(file); }
-    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
-    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
-
-private:
-    IProfile& m_inner;
-    IDesktop& m_desktop;
-};
 
 class CTrayWnd final : public ITrayEvents,
                        private schedule::IWatchEvents,
