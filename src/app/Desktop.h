@@ -1,5 +1,7 @@
-// What the hidden main window needs of the desktop: timers with ids, the
-// notification-area icon, notices, foreground activation and posted messages.
+// What the hidden main window needs of the desktop: the notification-area
+// icon and its balloons, boxes, foreground activation, posted messages and
+// the tray menu, with the timers and the trace that it shares with the
+// topics below it.
 #pragma once
 
 #include <cstdint>

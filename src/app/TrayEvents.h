@@ -1,6 +1,6 @@
-// The nine messages the platform routes to the hidden main window. The window
-// procedure sees the window only through this interface, so nothing else of
-// the core leaks into the platform layer.
+// The messages the platform routes to the hidden main window, and the end of
+// its message loop. The window procedure sees the window only through this
+// interface, so nothing else of the core leaks into the platform layer.
 #pragma once
 
 #include <cstdint>
