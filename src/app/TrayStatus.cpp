@@ -92,7 +92,7 @@ void CTrayWnd::StatusTick() {
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
             if (!m_budget.StopsDials(now, m_call.charge().outside)) {
-                Reconnect();
+                m_dial.Reconnect();
                 return;
             }
             [[fallthrough]];
@@ -124,16 +124,6 @@ void CTrayWnd::StatusTick() {
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }
-}
-
-void CTrayWnd::Reconnect() {
-    // The dial again waits for this port to be gone.
-    if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
-    g_hRasConn = 0;
-    // The launch list ran after the first connect; the line dialled again
-    // starts nothing again. The dial carries that itself, so ProgFlag stays
-    // as the user set it.
-    m_dial.Begin(false);
 }
 
 void CTrayWnd::AdoptConnection() {

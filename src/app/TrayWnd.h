@@ -93,7 +93,8 @@ public:
     // The schedule's once-a-second check.
     void MonitorTick() { m_watch.MonitorTick(); }
 
-    // Connection (connection/*.cpp).
+    // The line: the dial (by the dial's course), its hang-up, the status
+    // tick and a line taken over at start.
     // Begins a dial of the chosen entry, if no dial runs and no line is up;
     // returns once it is under way (or, in the end minute, once the question
     // is answered). The dial goes on through OnDialEvent and its timer.
@@ -105,7 +106,6 @@ public:
     // The line hung up, and the call's line written with reason.
     bool HangUp(history::Reason reason = history::Reason::HungUp);
     void StatusTick();
-    void Reconnect();
     void AdoptConnection();
 
     void ReportRasFailure(std::uint32_t code, FailureKind kind);

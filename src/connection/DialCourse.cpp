@@ -314,6 +314,16 @@ void DialCourse::DialNow() {
     if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
 }
 
+void DialCourse::Reconnect() {
+    // The dial again waits for this port to be gone.
+    if (m_ras.HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+    g_hRasConn = 0;
+    // The launch list ran after the first connect; the line dialled again
+    // starts nothing again. The dial carries that itself, so ProgFlag stays
+    // as the user set it.
+    Begin(false);
+}
+
 void DialCourse::LineHungUp(ras::ConnHandle conn) {
     if (conn != 0) m_closingConn = conn;
 }

@@ -84,6 +84,9 @@ public:
     // under way (or, in the end minute, once the question is answered).
     // pastBudget: the user chose to dial although the budget is reached.
     void Begin(bool mayLaunch, bool pastBudget = false);
+    // A line that dropped inside the watch window: hung up, and dialled
+    // again as a call of its own.
+    void Reconnect();
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error);
     void TimerFired();
     // Ends a dial under way at the user's request: the attempt is hung up,
