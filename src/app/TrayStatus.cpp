@@ -126,28 +126,15 @@ void CTrayWnd::StatusTick() {
     }
 }
 
-void CTrayWnd::AdoptConnection() {
-    const ras::Listing<ras::Conn> listing = ras::EnumerateConnections(*m_ports.ras);
-    if (listing.count == 0) return;
-    if (listing.result != ras::kSuccess) {
-        ShowNotice(text::kDetectionFailed, notice::kOk);
-        return;
-    }
-    if (listing.records.empty() || ras::HandleOf(listing.records.front()) == 0) return;
+void CTrayWnd::AdoptConnection() { m_dial.AdoptConnection(); }
 
-    // Only the first connection listed, whichever entry it belongs to; the
-    // meter counts from now, not from when the line came up.
-    const ras::Conn& first = listing.records.front();
-    g_hRasConn = ras::HandleOf(first);
+void CTrayWnd::LineAdopted(std::string_view entry, bool numbered) {
+    // The meter counts from now, not from when the line came up.
     StartStatusTimer();
-    m_call.StartMeter(m_tariff.table(), dialnum::IsNumberedLine(std::string_view(
-                                            first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
-                                            ? tariff::kOutsideRules
-                                            : tariff::kOutsideRulesFlat);
-    m_strStatus =
-        std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
+    m_call.StartMeter(m_tariff.table(), numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
+    m_strStatus = std::string(entry) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    m_call.Begin(std::string_view(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)));
+    m_call.Begin(entry);
 }
 
 void CTrayWnd::HangUpAtClose() {

@@ -232,6 +232,8 @@ private:
     void DialServiceFailed(std::uint32_t code, FailureKind kind) override { ReportRasFailure(code, kind); }
     void DialFailedAfterReport() override { SwitchWatchOffAfterFailure(); }
     void DialConnected() override;
+    void LineAdopted(std::string_view entry, bool numbered) override;
+    void DialBox(const std::string& text) override { ShowNotice(text, notice::kOk); }
     void CloseProgram() override { m_ports.desktop->PostClose(); }
     void ShutDown() override { m_ports.power->ShutDown(); }
     // The file's values into m_settings, the watch left as it is.

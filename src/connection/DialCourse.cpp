@@ -314,6 +314,21 @@ void DialCourse::DialNow() {
     if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
 }
 
+void DialCourse::AdoptConnection() {
+    const ras::Listing<ras::Conn> listing = ras::EnumerateConnections(m_ras);
+    if (listing.count == 0) return;
+    if (listing.result != ras::kSuccess) {
+        m_events.DialBox(text::kDetectionFailed);
+        return;
+    }
+    if (listing.records.empty() || ras::HandleOf(listing.records.front()) == 0) return;
+
+    // Only the first connection listed, whichever entry it belongs to.
+    const ras::Conn& first = listing.records.front();
+    g_hRasConn = ras::HandleOf(first);
+    m_events.LineAdopted(Field(first.szEntryName), dialnum::IsNumberedLine(Field(first.szDeviceType)));
+}
+
 void DialCourse::Reconnect() {
     // The dial again waits for this port to be gone.
     if (m_ras.HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
@@ -37,6 +38,11 @@ public:
     virtual void DialFailedAfterReport() = 0;
     // The line is up; job() says what was dialled.
     virtual void DialConnected() = 0;
+    // A line that was up at start is the program's now: entry is its
+    // phonebook entry, numbered whether it is a dial-up line.
+    virtual void LineAdopted(std::string_view entry, bool numbered) = 0;
+    // A notice about the line, as a box.
+    virtual void DialBox(const std::string& text) = 0;
     virtual void CloseProgram() = 0;
     virtual void ShutDown() = 0;
 };
@@ -84,6 +90,8 @@ public:
     // under way (or, in the end minute, once the question is answered).
     // pastBudget: the user chose to dial although the budget is reached.
     void Begin(bool mayLaunch, bool pastBudget = false);
+    // Takes over a connection that is up as the program starts.
+    void AdoptConnection();
     // A line that dropped inside the watch window: hung up, and dialled
     // again as a call of its own.
     void Reconnect();
