@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string_view>
 
 #include "text/Sjis.h"
 
 using Path = ProfileStore::Path;
+using State = IProfileFiles::State;
 
 namespace {
 
@@ -204,35 +204,6 @@ int ParseInteger(std::string_view s) {
     return static_cast<int>(total);
 }
 
-// The store reads the file into the same buffer each time: a start reads it
-// some thirty times. A buffer grown by one large file is let go once the file
-// is small again, so a program that runs for months does not keep it.
-void Reuse(std::string& buffer, std::size_t size) {
-    constexpr std::size_t kKeep = std::size_t{1} << 20;
-    if (buffer.capacity() > kKeep && size <= kKeep) std::string().swap(buffer);
-    buffer.resize(size);
-}
-
-// Reads to the end into out, which already has the size the file had when it
-// was opened. A file that grew since is read to its end all the same; the
-// read that finds the end goes to a small buffer, so that it does not grow
-// the string. read(dest, max) gives the bytes read, 0 at the end, or -1.
-template <typename Read>
-bool ReadToEnd(std::string& out, Read read) {
-    std::size_t got = 0;
-    char more[4096];
-    for (;;) {
-        const bool full = got == out.size();
-        const long long n = full ? read(more, sizeof more) : read(out.data() + got, out.size() - got);
-        if (n <= 0) {
-            out.resize(got);
-            return n == 0;
-        }
-        if (full) out.append(more, static_cast<std::size_t>(n));
-        got += static_cast<std::size_t>(n);
-    }
-}
-
 // New lines take the file's own line end: that of its first line, CR LF for a
 // file that has none yet.
 std::string_view LineEndOf(std::string_view data) {
@@ -267,113 +238,32 @@ std::string Updated(std::string_view data, std::string_view section, std::string
     return out;
 }
 
-// A write goes to a temporary beside the file, named after it: the file's
-// name, ".~" and eight lowercase hexadecimal digits, chosen at random and
-// never reusing a name that exists.
-constexpr std::string_view kTempMark = ".~";
-constexpr std::size_t kTempDigits = 8;
-
-template <typename Char>
-std::basic_string<Char> TempSuffix(std::uint32_t random) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::basic_string<Char> out(kTempMark.begin(), kTempMark.end());
-    for (int shift = 28; shift >= 0; shift -= 4) out += static_cast<Char>(kHex[(random >> shift) & 0xFu]);
-    return out;
-}
-
-// A new random number for every temporary's name. The clock and a count
-// seed it, salted by the platform with what tells two programs apart; a name
-// that is taken all the same only costs another try. The platform reads the
-// clock too: the library's clock would bring its exception tables into the
-// Windows program, which has none.
-inline std::uint32_t TempRandom(std::uint32_t salt, std::uint64_t clock) {
-    static unsigned counter = 0;
-    std::minstd_rand rng(
-        static_cast<std::uint_fast32_t>(clock ^ ++counter ^ (static_cast<unsigned long long>(salt) << 16)));
-    return static_cast<std::uint32_t>(rng());
-}
-
-// Whether name, which begins with the file's name, is one of its temporaries.
-template <typename Char>
-bool IsTempSuffix(std::basic_string_view<Char> name, std::size_t fileChars) {
-    if (name.size() != fileChars + kTempMark.size() + kTempDigits) return false;
-    for (std::size_t i = 0; i < kTempMark.size(); ++i)
-        if (name[fileChars + i] != static_cast<Char>(kTempMark[i])) return false;
-    for (std::size_t i = fileChars + kTempMark.size(); i < name.size(); ++i) {
-        const Char c = name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
-// The calls that reach the file system, one set per platform, each in a file
-// of its own below. The rules above never touch a file themselves.
-namespace files {
-
-// Missing: no file and no folder of that name. Unusable: a folder, a device
-// or a file that cannot be read; reads take it as missing, writes leave it
-// alone.
-enum class State { Missing, Present, Unusable };
-
-// The path of file (code page 932 bytes, '\\' separating folders) in base.
-Path Join(const Path& base, const std::string& file);
-
-// The whole file into out, reusing its buffer.
-State ReadWhole(const Path& path, std::string& out);
-
-// What a write has to know about the file it is going to replace.
-struct Target {
-    Path path;  // the file to replace (a link's target, where links are followed)
-    State state = State::Missing;
-    bool readOnly = false;   // the user's mark that the file must not change
-    std::uint32_t keep = 0;  // what the new file takes over: mode bits or attributes
-};
-Target Inspect(const Path& path);
-
-// Writes bytes to a new temporary beside target.path, forces them to disk
-// and puts the temporary in the file's place in one step, so the file holds
-// either the old or the new bytes at every moment. The temporary goes again
-// when anything fails.
-bool ReplaceViaTemporary(const Target& target, std::string_view bytes);
-
-// Takes away the temporaries of the file that a killed writer left behind.
-// Where the system tells a temporary still open (Windows) a busy writer keeps
-// its own; elsewhere it loses that one write, never the file.
-void RemoveLeftTemporaries(const Path& path);
-
-// Renames from to to, never over anything of that name, never a folder.
-IProfile::MoveResult RenameNoReplace(const Path& from, const Path& to);
-
-}  // namespace files
-
 }  // namespace
 
-#ifdef _WIN32
-#include "settings/ProfileFilesWindows.inc"
-#else
-#include "settings/ProfileFilesPosix.inc"
-#endif
-
 settings::FileRead settings::ReadWholeFile(const Path& path, std::string& out) {
-    switch (files::ReadWhole(path, out)) {
-        case files::State::Present:
+    switch (SystemProfileFiles().ReadWhole(path, out)) {
+        case State::Present:
             return FileRead::Present;
-        case files::State::Missing:
+        case State::Missing:
             out.clear();
             return FileRead::Missing;
-        case files::State::Unusable:
+        case State::Unusable:
             break;
     }
     out.clear();
     return FileRead::Unusable;
 }
 
-ProfileStore::ProfileStore(Path baseDir) : m_baseDir(std::move(baseDir)) {}
+ProfileStore::ProfileStore(Path baseDir)
+    : ProfileStore(std::move(baseDir), settings::SystemProfileFiles(), settings::SystemRawFiles()) {}
+
+ProfileStore::ProfileStore(Path baseDir, IProfileFiles& files, IRawFiles& raw)
+    : m_baseDir(std::move(baseDir)), m_files(files), m_writer(raw) {}
 
 const Path& ProfileStore::Resolve(const char* file) {
     // Every call names the same file, mostly: it is worked out once.
     if (m_resolvedFrom == file) return m_resolved;
-    m_resolved = files::Join(m_baseDir, file);
+    m_resolved = m_files.Join(m_baseDir, file);
     m_resolvedFrom = file;
     return m_resolved;
 }
@@ -383,7 +273,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
     if (bufferSize == 0) return {};
     const std::size_t limit = bufferSize - 1;
     std::string& data = m_bytes;
-    if (section && key && file && files::ReadWhole(Resolve(file), data) == files::State::Present) {
+    if (section && key && file && m_files.ReadWhole(Resolve(file), data) == State::Present) {
         const Location loc = Locate(data, Trim(section), Trim(key));
         if (loc.keyFound) return sjis::Fit(ReadValue(loc.value), limit);
     }
@@ -392,7 +282,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
 
 int ProfileStore::GetInt(const char* section, const char* key, int def, const char* file) {
     std::string& data = m_bytes;
-    if (!section || !key || !file || files::ReadWhole(Resolve(file), data) != files::State::Present) return def;
+    if (!section || !key || !file || m_files.ReadWhole(Resolve(file), data) != State::Present) return def;
     const Location loc = Locate(data, Trim(section), Trim(key));
     if (!loc.keyFound) return def;
     const std::string_view value = ReadValue(loc.value);
@@ -401,39 +291,31 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
 }
 
 bool ProfileStore::Unreadable(const char* file) {
-    return file && files::ReadWhole(Resolve(file), m_bytes) == files::State::Unusable;
+    return file && m_files.ReadWhole(Resolve(file), m_bytes) == State::Unusable;
 }
 
 bool ProfileStore::WriteString(const char* section, const char* key, const char* value, const char* file) {
     if (!file || !CanWrite(section, key, value)) return false;
-    const files::Target target = files::Inspect(Resolve(file));
+    const IProfileFiles::Target target = m_files.Inspect(Resolve(file));
     std::string& data = m_bytes;
     data.clear();
-    const bool exists = target.state != files::State::Missing;
+    const bool exists = target.state != State::Missing;
     if (exists) {
         // A file the user made read-only is honoured even by a process that
         // has every right to replace it.
-        if (target.state != files::State::Present || target.readOnly) return false;
-        if (files::ReadWhole(target.path, data) != files::State::Present) return false;
+        if (target.state != State::Present || target.readOnly) return false;
+        if (m_files.ReadWhole(target.path, data) != State::Present) return false;
     }
     const std::string updated = Updated(data, Trim(section), Trim(key), value);
     if (exists && updated == data) return true;
-    if (!files::ReplaceViaTemporary(target, updated)) return false;
-    // Only a writer that was killed leaves a temporary, so the folder is
-    // looked through once, at this store's first write of the file: after a
-    // crash that is the restarted program's first write. Listing the folder
-    // on every write cost more than the write.
-    if (std::find(m_swept.begin(), m_swept.end(), target.path) == m_swept.end()) {
-        files::RemoveLeftTemporaries(target.path);
-        m_swept.push_back(target.path);
-    }
-    return true;
+    return m_writer.Replace(target.path, updated,
+                            exists ? std::optional<std::uint32_t>(target.keep) : std::optional<std::uint32_t>());
 }
 
 IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) {
     if (!from || !to) return MoveResult::Failed;
     const Path source = Resolve(from);
-    return files::RenameNoReplace(source, Resolve(to));
+    return m_files.RenameNoReplace(source, Resolve(to));
 }
 
 namespace settings {

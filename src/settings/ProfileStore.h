@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "settings/Profile.h"
+#include "settings/ProfileFiles.h"
+#include "settings/SafeWrite.h"
 
 // Reads the file afresh on every call, since dialogs and other programs edit
 // it between two calls. Section and key names match without regard to ASCII
@@ -41,6 +43,8 @@ public:
     // The program gives the folder it started in as a full path, so that
     // nothing that changes the current directory later moves its file.
     explicit ProfileStore(Path baseDir = Path(1, '.'));
+    // Over other file calls than the platform's own, for tests.
+    ProfileStore(Path baseDir, IProfileFiles& files, IRawFiles& raw);
 
     std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
                           const char* file) override;
@@ -56,8 +60,8 @@ private:
     Path m_baseDir;
     std::string m_resolvedFrom;
     Path m_resolved;
-    // The files whose leftover temporaries this store has taken away.
-    std::vector<Path> m_swept;
+    IProfileFiles& m_files;
+    settings::SafeWriter m_writer;
     // The last file read; only ever valid during one call.
     std::string m_bytes;
 };

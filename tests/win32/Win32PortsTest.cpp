@@ -418,6 +418,8 @@ TEST_F(Win32HistoryFileTest, TheCheckpointIsReplacedWholeReadAndRemoved) {
     EXPECT_TRUE(file.ReadCheckpoint(read));
     EXPECT_EQ(read, "second\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Pellowdraxim.call.tmp")) << "no temporary is left";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "Pellowdraxim.call") << "no temporary is left";
     EXPECT_TRUE(file.RemoveCheckpoint());
     EXPECT_FALSE(std::filesystem::exists(call));
     EXPECT_FALSE(file.ReadCheckpoint(read));

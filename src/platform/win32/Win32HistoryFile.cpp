@@ -124,9 +124,13 @@ bool HistoryIsUtf8(std::string_view head) {
 }  // namespace win32
 
 Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint)
+    : Win32HistoryFile(std::move(history), std::move(checkpoint), settings::SystemRawFiles()) {}
+
+Win32HistoryFile::Win32HistoryFile(std::wstring history, std::wstring checkpoint, IRawFiles& raw)
     : m_history(std::move(history)),
       m_checkpoint(std::move(checkpoint)),
-      m_checkpointTemp(m_checkpoint + L".tmp"),
+      m_checkpointFiles(raw),
+      m_checkpointWriter(m_checkpointFiles),
       m_aside(m_history.empty() ? std::wstring() : m_history + L".bad") {}
 
 AppendResult Win32HistoryFile::Append(std::string_view header, std::string_view lines, const LocalTime& now) {
@@ -174,23 +178,36 @@ bool Win32HistoryFile::SetAside(std::string_view lines, const LocalTime& now) {
 
 bool Win32HistoryFile::WriteCheckpoint(std::string_view bytes) {
     if (m_checkpoint.empty()) return false;
-    HANDLE h =
-        CreateFileW(m_checkpointTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        win32::TraceLastError(L"CreateFileW(checkpoint)");
-        return false;
-    }
-    // On the disk before it takes the checkpoint's name, so a power cut
-    // after the move cannot leave an empty checkpoint.
-    bool ok = WriteAll(h, bytes.data(), bytes.size()) && FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    ok = ok && MoveFileExW(m_checkpointTemp.c_str(), m_checkpoint.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        win32::TraceLastError(L"MoveFileExW(checkpoint)");
-        DeleteFileW(m_checkpointTemp.c_str());
-    }
+    return m_checkpointWriter.Replace(m_checkpoint, bytes);
+}
+
+namespace {
+bool Traced(bool ok, const wchar_t* call) {
+    if (!ok) win32::TraceLastError(call);
     return ok;
+}
+}  // namespace
+
+IRawFiles::Created Win32HistoryFile::TracedFiles::CreateNew(const Path& path, std::optional<std::uint32_t> keep,
+                                                            Handle& out) {
+    const Created created = m_inner.CreateNew(path, keep, out);
+    if (created == Created::Failed) win32::TraceLastError(L"CreateFileW(checkpoint)");
+    return created;
+}
+bool Win32HistoryFile::TracedFiles::Write(Handle file, std::string_view bytes) {
+    return Traced(m_inner.Write(file, bytes), L"WriteFile(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Flush(Handle file) {
+    return Traced(m_inner.Flush(file), L"FlushFileBuffers(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Close(Handle file) {
+    return Traced(m_inner.Close(file), L"CloseHandle(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Replace(const Path& from, const Path& to) {
+    return Traced(m_inner.Replace(from, to), L"MoveFileExW(checkpoint)");
+}
+bool Win32HistoryFile::TracedFiles::Remove(const Path& path) {
+    return Traced(m_inner.Remove(path), L"DeleteFileW(checkpoint temporary)");
 }
 
 bool Win32HistoryFile::ReadCheckpoint(std::string& out) {
