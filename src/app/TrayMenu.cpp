@@ -64,7 +64,9 @@ std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
 }
 
 void CTrayWnd::PickEntryOrTellConnected() {
-    if (m_nStatusTimer == 0) {
+    // A line that is up, read where the dial's phase says so: the picker
+    // would dial nothing over it.
+    if (Phase() != dialrules::Phase::Connected) {
         PickEntryAndDial();
         return;
     }
