@@ -53,8 +53,17 @@ public:
         if (!tenRules || std::strcmp(section, "Tariff") != 0) return def;
         const int n = std::atoi(key + 4);  // "Rule<n>"
         if (n == 10) return "00:00-00:00,1,1";
-        // 0n:00-0n:01 on Mondays.
-        return "0" + std::to_string(n) + ":00-0" + std::to_string(n) + ":01," + std::to_string(n) + ",60,\x8C\x8E";
+        // 0n:00-0n:01 on Mondays. Appended piece by piece: GCC 12 at -O3 sees a
+        // false overlap in "0" + a temporary (-Wrestrict).
+        const std::string digit = std::to_string(n);
+        std::string rule = "0";
+        rule += digit;
+        rule += ":00-0";
+        rule += digit;
+        rule += ":01,";
+        rule += digit;
+        rule += ",60,\x8C\x8E";
+        return rule;
     }
     int GetInt(const char* section, const char* key, int def, const char*) override {
         if (!budget || std::strcmp(section, "Budget") != 0) return def;

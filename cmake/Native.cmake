@@ -25,7 +25,14 @@ file(GLOB PELLOW_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.c
 add_executable(unit_tests ${PELLOW_UNIT_TESTS})
 target_link_libraries(unit_tests PRIVATE pellow_core pellow_fakes GTest::gtest GTest::gtest_main Threads::Threads)
 # -Wnull-dereference sees false alarms inside libstdc++ stream code at -O2.
-target_compile_options(unit_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference)
+# The tests' own code is compiled unoptimised whatever the build type: at -O2
+# with debug information it took most of the native trees' build time, and
+# what the tests check, the core, keeps the build type's flags.
+target_compile_options(unit_tests PRIVATE ${PELLOW_TEST_WARNINGS} -Wno-sign-conversion -Wno-conversion -Wno-null-dereference
+                       -O0)
+# GoogleTest's header and the library headers most test files include, parsed
+# once for all of them.
+target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h> <functional> <optional> <string> <vector>)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 

@@ -29,7 +29,7 @@ failed=0
 for type in "${types[@]}"; do
   for kind in native win32; do
     dir=$out/$kind-$type
-    args=(-DCMAKE_BUILD_TYPE="$type")
+    args=(-DCMAKE_BUILD_TYPE="$type" -DPELLOW_WERROR=ON)
     [ "$kind" = win32 ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
     start=$(date +%s)
     if cmake -S "$root" -B "$dir" "${args[@]}" >"$dir.log" 2>&1 &&

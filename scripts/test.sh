@@ -10,17 +10,23 @@
 #      one of them on the package, unpacked as a user would;
 # and the package itself (scripts/package.sh, into build/dist/), checked
 # by tests/package/run.sh; and the folders' levels (scripts/check-levels.sh).
+# Every tree is built with warnings as errors, and the program once more in
+# Release, so that no build type stops building unseen.
 #
 # Stages that do not wait for each other overlap. The Wine prefix every Wine
-# run copies is made once, while the Windows tree builds; the native trees
-# build meanwhile at a lower priority (nice), on the cores the Windows build
-# leaves idle. Once the Windows tree is built, tiers 2 and 3 start, and the
-# native tests run beside them, again niced: the Wine runs wait on timers
-# and windows far more than they compute, and keep the cores they need.
+# run copies is made once, while the program and the end-to-end helpers
+# build; then the end-to-end scenarios start, the longest stage, which waits
+# on the program's timers far more than it computes. Beside it the other
+# trees build at a lower priority (nice), one after another, each tree's
+# tests starting as soon as it is built: the rest of the Windows tree (its
+# tests run under Wine at the normal priority), the fuzz tree, the sanitized
+# tree, then the plain native tree and the Release program, which nothing
+# runs.
 # Each stage's output is printed once it has ended, in the order above, with
 # the time since the start; the full logs are in build/test-logs/. A failed
-# Windows build ends the command at once; otherwise every stage runs even
-# when another fails, and the command fails when any failed.
+# build of the program ends the command at once; otherwise every stage runs
+# even when another fails (a tree that did not build skips its tests), and
+# the command fails when any failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${PELLOW_BUILD:-$root/build}
@@ -70,6 +76,12 @@ stop_stages() {
 trap stop_stages EXIT
 trap 'exit 130' INT TERM HUP
 
+# Waits for a stage to end without printing anything; true when it passed.
+finished() {
+  wait "${stage_pid[$1]}" 2>/dev/null || true
+  [ "$(cat "$logs/$1.rc" 2>/dev/null || echo 1)" = 0 ]
+}
+
 failed=()
 # Waits for a stage and prints its output under its heading; with --quiet
 # only a failed stage's output (the end of its log) is printed.
@@ -77,7 +89,7 @@ report() {
   local quiet=0 name heading rc
   [ "$1" = --quiet ] && { quiet=1; shift; }
   name=$1 heading=$2
-  wait "${stage_pid[$name]}" || true
+  wait "${stage_pid[$name]}" 2>/dev/null || true
   unset "stage_pid[$name]"
   rc=$(cat "$logs/$name.rc" 2>/dev/null || echo 1)
   echo "== $heading (ended $(( $(date +%s) - begin )) s after the start)"
@@ -162,9 +174,13 @@ windows_tests() {
   rm -rf "$scratch"
 }
 
+# The scenarios wait on the program's timers and windows most of the time
+# (a scenario computes for a few seconds of its minute): one scenario a core
+# would leave a machine of few cores idle, so at least six run at once.
+e2e_jobs=${PELLOW_E2E_JOBS:-$(( jobs < 6 ? 6 : jobs ))}
 end_to_end() {
   rm -rf "$out/e2e"
-  PELLOW_E2E_TEMPLATE=$prefix bash "$root/tests/e2e/run.sh" --build "$out/win32" "$out/e2e"
+  PELLOW_E2E_TEMPLATE=$prefix bash "$root/tests/e2e/run.sh" --build "$out/win32" --jobs "$e2e_jobs" "$out/e2e"
 }
 
 package=$out/dist/Pellowdraxim-$(head -n 1 "$root/VERSION" | tr -d ' \r\t').zip
@@ -173,9 +189,8 @@ package_tests() {
 }
 
 stage prefix make_prefix
-stage --nice native-build bash "$root/scripts/build.sh" native native-asan fuzz
-echo "== build: the Windows tree (the native trees build beside it, log $logs/native-build.log)"
-bash "$root/scripts/build.sh" win32
+echo "== build: the program and the end-to-end helpers"
+bash "$root/scripts/build.sh" --werror e2e
 echo "== size: the stripped program" && bash "$root/scripts/size.sh" "$out/win32" || failed+=("the program's size")
 # No file of src/ includes a header of a folder above its own.
 echo "== levels: scripts/check-levels.sh" && bash "$root/tests/levels/run.sh" || failed+=("the folders' levels")
@@ -192,23 +207,32 @@ else
 fi
 wine_ok=1
 report --quiet prefix "the Wine prefix for the Windows runs" || wine_ok=0
+[ $wine_ok = 1 ] && stage e2e end_to_end
 
-if [ $wine_ok = 1 ]; then
-  stage e2e end_to_end
-  stage wine-tests windows_tests
-fi
-if report --quiet native-build "build: the native trees"; then
-  stage --nice unit native_tests
-  stage --nice asan sanitized_tests
-  stage --nice fuzz fuzz_smoke
-  report unit "1. unit tests (native)" || true
-  report asan "1. unit tests (native, sanitized)" || true
-  report fuzz "1. fuzz smoke of the settings file" || true
-fi
-if [ $wine_ok = 1 ]; then
-  report wine-tests "2. Windows tests under Wine" || true
-  report e2e "3. end to end under Wine" || true
-fi
+# The other trees, one after another: each tree has every core while it
+# builds, and its tests start as soon as it is built. The last two build
+# together, beside the sanitized tests: the Release program has no tests to
+# wait for, and fills the cores while the native tree configures and links.
+stage --nice build-win32 bash "$root/scripts/build.sh" --werror win32
+finished build-win32 && [ $wine_ok = 1 ] && stage wine-tests windows_tests
+stage --nice build-fuzz bash "$root/scripts/build.sh" --werror fuzz
+finished build-fuzz && stage --nice fuzz fuzz_smoke
+stage --nice build-asan bash "$root/scripts/build.sh" --werror native-asan
+finished build-asan && stage --nice asan sanitized_tests
+stage --nice build-native bash "$root/scripts/build.sh" --werror native
+stage --nice build-release bash "$root/scripts/build.sh" --werror win32-release
+finished build-native && stage --nice unit native_tests
+
+report --quiet build-win32 "build: the Windows tree's tests" || true
+report --quiet build-fuzz "build: the fuzz targets" || true
+report --quiet build-asan "build: the sanitized native tree" || true
+report --quiet build-native "build: the native tree" || true
+report --quiet build-release "build: the program in Release" || true
+[ -n "${stage_pid[unit]:-}" ] && { report unit "1. unit tests (native)" || true; }
+[ -n "${stage_pid[asan]:-}" ] && { report asan "1. unit tests (native, sanitized)" || true; }
+[ -n "${stage_pid[fuzz]:-}" ] && { report fuzz "1. fuzz smoke of the settings file" || true; }
+[ -n "${stage_pid[wine-tests]:-}" ] && { report wine-tests "2. Windows tests under Wine" || true; }
+[ -n "${stage_pid[e2e]:-}" ] && { report e2e "3. end to end under Wine" || true; }
 [ -n "${stage_pid[package]:-}" ] && { report package "the package" || true; }
 
 trap - EXIT

@@ -55,8 +55,15 @@ Told ParseTold(std::string_view text) {
 }
 
 std::string FormatTold(const Told& told) {
-    std::string text = text::Decimal(told.month) + "," + text::Decimal(told.percent);
-    if (told.stoppedAt > 0) text += "," + text::Decimal(told.stoppedAt);
+    // Appended piece by piece: GCC 12 at -O2 and above sees a false overlap in
+    // the memcpy of "," + a temporary (-Wrestrict), and a Release build stopped.
+    std::string text = text::Decimal(told.month);
+    text += ',';
+    text += text::Decimal(told.percent);
+    if (told.stoppedAt > 0) {
+        text += ',';
+        text += text::Decimal(told.stoppedAt);
+    }
     return text;
 }
 

@@ -40,7 +40,11 @@ std::string AsideRecord(std::string_view lines, const LocalTime& now) {
     when.start = now;
     FormatLine(when, stamp);
     // The stamp is the first field of a line formatted for the time alone.
-    std::string record = "[" + std::string(stamp.view().substr(0, stamp.view().find(','))) + "]\r\n";
+    // Appended piece by piece: GCC 12 at -O2 and above sees a false overlap in
+    // the memcpy of "[" + a temporary (-Wrestrict), and a Release build stopped.
+    std::string record = "[";
+    record += stamp.view().substr(0, stamp.view().find(','));
+    record += "]\r\n";
     record.append(lines);
     if (!record.ends_with('\n')) record += "\r\n";
     return record;
