@@ -1,4 +1,4 @@
-// A dial no longer holds the window: every click, command and tick can
+// A dial does not hold the window's thread: every click, command and tick can
 // arrive while it runs. These tests bring the window into each state of a
 // dial, do one thing a user or the schedule can do there, let everything run
 // to its end, and check what the line and the user saw.

@@ -831,7 +831,7 @@ TEST_F(Dial, AnEntryWithAlternatesIsReadAgainIntoALargerRecord) {
 // VPN and broadband entries reach their server by the entry's own address:
 // the service gets an empty number, whatever Parusu, ReDial, PhoneNumber or
 // the stored parameters say, on the first dial and on every redial; every
-// other device type is dialled by number exactly as before.
+// other device type is dialled by its composed number.
 TEST_F(Dial, VpnAndBroadbandEntriesAreDialledWithoutANumber) {
     struct Case {
         const char* type;
