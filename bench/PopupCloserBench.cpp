@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "actions/PopupCloser.h"
 #include "app/TrayWnd.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
@@ -101,7 +102,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
     journal.Reserve(kRoom);
 
     // One pass outside the count: proof that the desktop holds what it should.
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     if (windows.closeRequests.size() != kPopups) {
         state.SkipWithError("the pass did not find the pop-ups");
         return;
@@ -115,7 +116,7 @@ void BM_CloseBrowserPopups(benchmark::State& state) {
             journal.Clear();
             state.ResumeTiming();
         }
-        wnd.CloseBrowserPopups();
+        popups::CloseBrowserPopups(windows);
     }
     const std::uint64_t allocations = AllocationCount() - before;
 

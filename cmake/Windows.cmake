@@ -57,7 +57,9 @@ add_library(pellow_win32 STATIC
 target_link_libraries(pellow_win32 PUBLIC pellow_core rasapi32 shell32 user32 kernel32 advapi32 ole32)
 target_compile_definitions(pellow_win32 PUBLIC ${PELLOW_WIN_DEFS})
 target_compile_options(pellow_win32 PRIVATE ${PELLOW_WARNINGS})
-target_compile_definitions(pellow_core PUBLIC ${PELLOW_WIN_DEFS})
+foreach(lib ${PELLOW_CORE_LIBS})
+  target_compile_definitions(${lib} PUBLIC ${PELLOW_WIN_DEFS})
+endforeach()
 
 if(PELLOW_PROGRAM_BUILD)
   include(cmake/Resources.cmake)
@@ -77,7 +79,9 @@ if(PELLOW_PROGRAM_BUILD)
   # would bring the exception machinery back with its error for a recursive
   # initialisation.
   list(APPEND PELLOW_SECTIONS -fno-rtti -fno-threadsafe-statics)
-  target_compile_options(pellow_core PRIVATE ${PELLOW_SECTIONS})
+  foreach(lib ${PELLOW_CORE_LIBS})
+    target_compile_options(${lib} PRIVATE ${PELLOW_SECTIONS})
+  endforeach()
   target_compile_options(pellow_win32 PRIVATE ${PELLOW_SECTIONS})
 
   # RuntimeFailures.cpp is a source of the program, not of the library, so

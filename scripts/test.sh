@@ -9,9 +9,9 @@
 #      parallel (tests/e2e/run.sh; PELLOW_E2E_JOBS sets how many at once),
 #      one of them on the package, unpacked as a user would;
 # and the package itself (scripts/package.sh, into build/dist/), checked
-# by tests/package/run.sh. Every tree is built with warnings as errors, and
-# the program once more in Release, so that no build type stops building
-# unseen.
+# by tests/package/run.sh; and the folders' levels (scripts/check-levels.sh).
+# Every tree is built with warnings as errors, and the program once more in
+# Release, so that no build type stops building unseen.
 #
 # Stages that do not wait for each other overlap. The Wine prefix every Wine
 # run copies is made once, while the program and the end-to-end helpers
@@ -192,6 +192,8 @@ stage prefix make_prefix
 echo "== build: the program and the end-to-end helpers"
 bash "$root/scripts/build.sh" --werror e2e
 echo "== size: the stripped program" && bash "$root/scripts/size.sh" "$out/win32" || failed+=("the program's size")
+# No file of src/ includes a header of a folder above its own.
+echo "== levels: scripts/check-levels.sh" && bash "$root/tests/levels/run.sh" || failed+=("the folders' levels")
 # The package, by the command a user runs (its build finds the program
 # built); the end-to-end scenario unpacks this one.
 echo "== package: scripts/package.sh (log $logs/package-make.log)"

@@ -1,8 +1,6 @@
 // The programs started one after another once a connection is up.
 #include "actions/LaunchList.h"
 
-#include "app/TrayWnd.h"
-
 namespace launch {
 
 SlotStep FindSlot(const std::array<std::string, settings::kProgSlots>& prog, int from) {
@@ -18,31 +16,31 @@ std::uint32_t IntervalMs(int seconds) {
     return static_cast<std::uint32_t>(held) * 1000u;
 }
 
-}  // namespace launch
-
-void CTrayWnd::LaunchNext() {
+void LaunchList::LaunchNext(const Settings& s) {
     // A new sequence takes the timer afresh. One still running from an
     // earlier sequence is not stopped: setting the same id again replaces it,
     // so two sequences never run side by side.
-    if (m_nNextSlot == launch::kFirstSlot) m_nLaunchTimer = 0;
+    if (m_nNextSlot == kFirstSlot) m_nLaunchTimer = 0;
 
     // Slots and pause are read now, so a list edited meanwhile applies to the
     // slots not reached yet.
-    const launch::SlotStep step = launch::FindSlot(m_settings.Prog, m_nNextSlot);
+    const SlotStep step = FindSlot(s.Prog, m_nNextSlot);
     // A path that does not open is passed over; the rest of the list goes on.
     // One longer than the shell takes is passed over the same way, without
     // reaching the shell at all, and keeps its place in the list's timing.
     if (step.open != 0) {
-        const std::string& path = m_settings.Prog[static_cast<std::size_t>(step.open - 1)];
-        if (shell::FitsShell(path)) m_ports.shell->Open(path);
-        else m_ports.shell->TraceTooLong(path);
+        const std::string& path = s.Prog[static_cast<std::size_t>(step.open - 1)];
+        if (shell::FitsShell(path)) m_shell.Open(path);
+        else m_shell.TraceTooLong(path);
     }
     m_nNextSlot = step.next;
 
     if (m_nLaunchTimer == 0)
-        m_nLaunchTimer = m_ports.desktop->SetTimer(LaunchTimerId(), launch::IntervalMs(m_settings.Time));
+        m_nLaunchTimer = m_timers.SetTimer(TimerIdOf(m_timers, TimerSlot::Launch), IntervalMs(s.Time));
     if (m_nNextSlot == 0 && m_nLaunchTimer != 0) {
-        m_ports.desktop->KillTimer(m_nLaunchTimer);
+        m_timers.KillTimer(m_nLaunchTimer);
         m_nLaunchTimer = 0;
     }
 }
+
+}  // namespace launch

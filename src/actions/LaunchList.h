@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/Shell.h"
+#include "schedule/Timers.h"
 #include "settings/Settings.h"
 
 namespace launch {
@@ -32,5 +34,30 @@ SlotStep FindSlot(const std::array<std::string, settings::kProgSlots>& prog, int
 // wraps into a 32-bit value of weeks and a negative pause starts the rest at
 // once rather than in 49 days.
 std::uint32_t IntervalMs(int seconds);
+
+// The list run once a connection is up: one program each time the launch
+// timer fires, the slots and the pause read from the settings at each step,
+// so a list edited meanwhile applies to the slots not reached yet.
+class LaunchList {
+public:
+    LaunchList(ITimers& timers, IShell& shell) : m_timers(timers), m_shell(shell) {}
+
+    // A new run from the first slot.
+    void Start(const Settings& s) {
+        m_nNextSlot = kFirstSlot;
+        LaunchNext(s);
+    }
+    // The next program of the run, on the launch timer.
+    void LaunchNext(const Settings& s);
+
+    std::uint32_t timer() const { return m_nLaunchTimer; }
+    int nextSlot() const { return m_nNextSlot; }
+
+private:
+    ITimers& m_timers;
+    IShell& m_shell;
+    std::uint32_t m_nLaunchTimer = 0;
+    int m_nNextSlot = 0;
+};
 
 }  // namespace launch

@@ -4,7 +4,8 @@
 // keeps to fixed buffers and allocates nothing.
 #include "actions/PopupCloser.h"
 
-#include "app/TrayWnd.h"
+#include <optional>
+#include <span>
 
 namespace popups {
 namespace {
@@ -93,8 +94,7 @@ void ExamineFrame(IWindowTree& tree, WindowRef frame, popups::FrameKind kind, st
 
 }  // namespace
 
-void CTrayWnd::CloseBrowserPopups() {
-    IWindowTree& tree = *m_ports.windows;
+void popups::CloseBrowserPopups(IWindowTree& tree) {
     char className[popups::kClassNameBuffer];
     char title[popups::kTitleBuffer];
 

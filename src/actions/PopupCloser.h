@@ -1,12 +1,13 @@
 // The rules that tell a browser pop-up from the browser's own windows: the
 // frame classes of the two browsers it knows, and the pattern of hidden bars
-// their pop-ups have. The pass over the desktop is
-// CTrayWnd::CloseBrowserPopups (actions/PopupCloser.cpp).
+// their pop-ups have, and the pass over the desktop that applies them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "actions/WindowTree.h"
 
 namespace popups {
 
@@ -53,5 +54,9 @@ inline constexpr int kCloseCount = 3;
 // desktop holds more windows than this, so a pass that gets this far is
 // going round and stops.
 inline constexpr int kMaxWalk = 65536;
+
+// One pass: every visible frame that matches is asked to close. It keeps to
+// fixed buffers and allocates nothing, so it may run on every status tick.
+void CloseBrowserPopups(IWindowTree& tree);
 
 }  // namespace popups

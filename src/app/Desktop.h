@@ -1,9 +1,14 @@
-// What the hidden main window needs of the desktop: timers with ids, the
-// notification-area icon, notices, foreground activation and posted messages.
+// What the hidden main window needs of the desktop: the notification-area
+// icon and its balloons, boxes, foreground activation, posted messages and
+// the tray menu, with the timers and the trace that it shares with the
+// topics below it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "schedule/Timers.h"
+#include "text/Trace.h"
 
 // Icon groups in the program's resources.
 enum class IconId : std::uint32_t {
@@ -56,17 +61,10 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 }  // namespace notice
 
-class IDesktop {
+// The window's own operations, with the timers and the trace that the
+// topics below the window reach through their own small ports.
+class IDesktop : public ITimers, public ITrace {
 public:
-    virtual ~IDesktop() = default;
-
-    // The main window's handle value, the base of the three timer ids.
-    virtual std::uintptr_t WindowHandle() = 0;
-
-    // Starts (or restarts) the window's timer id; returns id, or 0 on failure.
-    virtual std::uint32_t SetTimer(std::uint32_t id, std::uint32_t intervalMs) = 0;
-    virtual void KillTimer(std::uint32_t id) = 0;
-
     virtual bool NotifyIcon(TrayOp op, const TrayIconData& data) = 0;
     // A balloon over the icon the record names (its window and id only),
     // titled with the program's name, with the info icon and the text
@@ -94,9 +92,4 @@ public:
     // nested message loop until the menu closes.
     virtual void TrackPopupMenu(MenuHandle menu, ScreenPoint at) = 0;
     virtual void DestroyMenu(MenuHandle menu) = 0;
-
-    // A line for a debugger, of a failure the program goes on after without
-    // telling the user (ASCII, one line, no line break); the platform puts
-    // the program's name in front.
-    virtual void Trace(const std::string& line) = 0;
 };

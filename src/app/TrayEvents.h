@@ -1,6 +1,6 @@
-// The nine messages the platform routes to the hidden main window. The window
-// procedure sees the window only through this interface, so nothing else of
-// the core leaks into the platform layer.
+// The messages the platform routes to the hidden main window, and the end of
+// its message loop. The window procedure sees the window only through this
+// interface, so nothing else of the core leaks into the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
     virtual std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) = 0;
     // WM_COMMAND, by its whole command word: the id in the low half and the
     // notification code (an accelerator's 1, a control's own) in the high.
-    virtual bool OnCommand(std::uint32_t command) = 0;
+    virtual void OnCommand(std::uint32_t command) = 0;
     // The notification area was (re)started: put the icon back as it was.
     virtual void OnTaskbarCreated() = 0;
     // The system's small-icon size changed with the display's DPI, and the

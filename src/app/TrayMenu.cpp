@@ -7,12 +7,6 @@
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 
-#ifndef PELLOW_SUPPORT_URL
-#error "PELLOW_SUPPORT_URL is set by the build"
-#endif
-
-const char kSupportPageAddress[] = PELLOW_SUPPORT_URL;
-
 const TrayMenuItem kTrayMenu[kTrayMenuItems] = {
     {IDM_SETTINGS, text::kMenuSettings, TrayMenuItem::Check::None},
     {IDM_TIMERWATCH, text::kMenuTimerWatch, TrayMenuItem::Check::TimerFlag},
@@ -55,39 +49,34 @@ std::intptr_t CTrayWnd::OnTrayNotify(std::uint32_t mouseMessage) {
     const Handling handling(*this);
     switch (mouseMessage) {
         case kLButtonDblClk:
-            switch (Respond(dialrules::Action::LeftDoubleClick)) {
-                case dialrules::Response::Dial:
-                    DialByHand();
-                    break;
-                case dialrules::Response::Disconnect:
-                    RequestDisconnect();
-                    break;
-                default:
-                    break;
-            }
+            Act(dialrules::Action::LeftDoubleClick);
             break;
         case kRButtonDown:
             BuildMenu();
             break;
         case kRButtonDblClk:
-            if (Respond(dialrules::Action::RightDoubleClick) != dialrules::Response::PickEntry) break;
-            if (m_nStatusTimer != 0) {
-                m_ports.desktop->Activate();
-                // The box runs a nested message loop in which more double-clicks
-                // arrive; they show no second box.
-                if (m_bNoticeShown == 0) {
-                    m_bNoticeShown = 1;
-                    if (m_ports.desktop->ShowMessageBox(text::kAlreadyConnected, notice::kOk) == notice::kIdOk)
-                        m_bNoticeShown = 0;
-                }
-            } else {
-                PickEntryAndDial();
-            }
+            Act(dialrules::Action::RightDoubleClick);
             break;
         default:
             break;
     }
     return 0;
+}
+
+void CTrayWnd::PickEntryOrTellConnected() {
+    // A line that is up, read where the dial's phase says so: the picker
+    // would dial nothing over it.
+    if (Phase() != dialrules::Phase::Connected) {
+        PickEntryAndDial();
+        return;
+    }
+    m_ports.desktop->Activate();
+    // The box runs a nested message loop in which more double-clicks
+    // arrive; they show no second box.
+    if (m_bNoticeShown == 0) {
+        m_bNoticeShown = 1;
+        if (m_ports.desktop->ShowMessageBox(text::kAlreadyConnected, notice::kOk) == notice::kIdOk) m_bNoticeShown = 0;
+    }
 }
 
 void CTrayWnd::BuildMenu() {
@@ -165,7 +154,7 @@ void CTrayWnd::RestorePickedEntry() {
     TellIfNotSaved(settings::WriteEntryChoice(r, *m_ports.profile, !r.SelectHostName.empty()));
 }
 
-bool CTrayWnd::OnCommand(std::uint32_t command) {
+void CTrayWnd::OnCommand(std::uint32_t command) {
     const Handling handling(*this);
     switch (command) {
         case IDM_SHOWTOLD:
@@ -177,7 +166,7 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             break;
         case IDM_EXIT:
             // Always at once: the close cancels a dial under way.
-            if (Respond(dialrules::Action::Exit) == dialrules::Response::Close) m_ports.desktop->PostClose();
+            Act(dialrules::Action::Exit);
             break;
         case IDM_ABOUT:
             m_ports.dialogs->RunAbout();
@@ -193,10 +182,10 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             ToggleWatch();
             break;
         case IDM_CONNECT:
-            if (Respond(dialrules::Action::Connect) == dialrules::Response::Dial) DialByHand();
+            Act(dialrules::Action::Connect);
             break;
         case IDM_DISCONNECT:
-            if (Respond(dialrules::Action::Disconnect) == dialrules::Response::Disconnect) RequestDisconnect();
+            Act(dialrules::Action::Disconnect);
             break;
         case IDM_LAUNCHTOGGLE:
             ToggleFlag(settings::KeyId::ProgFlag);
@@ -205,7 +194,7 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
             // The dialog reads the call under way from its checkpoint, which
             // is rewritten only once a minute: brought up to this second
             // first, the call shows the time and charge it has now.
-            if (m_call.open) SaveCheckpoint(meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount()));
+            if (m_call.open()) m_call.SaveCheckpoint(m_call.Seconds());
             // The tariff and budget dialog it opens writes the settings file.
             m_ports.dialogs->RunHistory();
             ReloadSettings();
@@ -223,7 +212,6 @@ bool CTrayWnd::OnCommand(std::uint32_t command) {
         default:
             break;
     }
-    return false;
 }
 
 void CTrayWnd::ReloadSettings() {
@@ -231,36 +219,13 @@ void CTrayWnd::ReloadSettings() {
     // Nothing the dialog saved can have reached a file that cannot be read,
     // so the watch stays as it is too.
     if (!RereadSettings()) return;
-    switch (m_watch) {
-        case Watch::Off:
-        case Watch::On:
-            SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
-            break;
-        case Watch::Paused:
-            // The watch was on when it paused; a file of the old format never
-            // gives its switches, so that choice stands for it.
-            if (m_settings.TimerFlag == 1 || m_oldFileKept) SetWatch(m_refusalsShown > 0 ? Watch::Resuming : Watch::On);
-            else SetWatch(Watch::Off);
-            break;
-        case Watch::Resuming:
-        case Watch::Held:
-        case Watch::Ended:
-            KeepWatchFlag(heldFlag);
-            break;
-    }
+    m_watch.Reloaded(heldFlag, m_oldFileKept);
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
 }
 
 void CTrayWnd::ToggleWatch() {
-    // Only the timer and the flag change: a connection that is up stays up.
-    if (m_watch == Watch::Ended) {
-        // The program is closing and nothing may dial now; the choice still
-        // goes to the file for the next start.
-        m_settings.TimerFlag = m_settings.TimerFlag == 1 ? 0 : 1;
-    } else {
-        SetWatch(m_settings.TimerFlag == 1 ? Watch::Off : Watch::On);
-    }
+    m_watch.Toggle();
     // A write that fails keeps the change for this run: the user is told
     // the file did not take it.
     TellIfNotSaved(settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile));
@@ -284,7 +249,7 @@ void CTrayWnd::RequestDisconnect() {
         case dialrules::Phase::EndWait:
         case dialrules::Phase::Attempt:
         case dialrules::Phase::RedialWait:
-            CancelDial();
+            m_dial.Cancel();
             return;
         case dialrules::Phase::Connected:
             HangUp();

@@ -7,8 +7,6 @@
 #include "text/Literals.h"
 #include "text/Sjis.h"
 
-ras::ConnHandle g_hRasConn = 0;
-
 namespace {
 
 // A port left out is a fault of the program itself: better no start at all
@@ -20,36 +18,31 @@ const TrayPorts& Complete(const TrayPorts& ports) {
 
 }  // namespace
 
-bool TracedProfile::WriteString(const char* section, const char* key, const char* value, const char* file) {
-    const bool written = m_inner.WriteString(section, key, value, file);
-    // The key, never the value: a path says more about the user than a
-    // debugger needs.
-    if (!written)
-        m_desktop.Trace(std::string("settings write failed: [") + (section ? section : "") + "] " + (key ? key : ""));
-    return written;
+CTrayWnd::CTrayWnd(const TrayPorts& ports)
+    : m_profile(*Complete(ports).profile, *ports.desktop),
+      m_ports(ports),
+      m_menu(ports.desktop),
+      m_launch(*ports.desktop, *ports.shell),
+      m_watch(*ports.desktop, *ports.clock, m_settings, *this),
+      m_dial(*ports.ras, *ports.clock, *ports.desktop, *ports.desktop, m_settings, *this),
+      m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
+      m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this) {
+    m_ports.profile = &m_profile;
+    m_call.ShareTrouble(m_ports.saveTrouble);
 }
 
-CTrayWnd::CTrayWnd(const TrayPorts& ports)
-    : m_profile(*Complete(ports).profile, *ports.desktop), m_ports(ports), m_menu(ports.desktop) {
-    m_ports.profile = &m_profile;
-    if (m_ports.saveTrouble) m_trouble = m_ports.saveTrouble;
+void CTrayWnd::TellBadTariffRules() {
+    const std::string notice = m_tariff.BadRulesNotice();
+    if (!notice.empty()) Tell(notice);
 }
 
 void CTrayWnd::TellIfNotSaved(bool written) {
     if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
 
-std::uint32_t CTrayWnd::MonitorTimerId() const { return static_cast<std::uint32_t>(m_ports.desktop->WindowHandle()); }
-std::uint32_t CTrayWnd::StatusTimerId() const { return MonitorTimerId() + 1; }
-std::uint32_t CTrayWnd::LaunchTimerId() const { return MonitorTimerId() + 2; }
-std::uint32_t CTrayWnd::DialTimerId() const { return MonitorTimerId() + 3; }
-std::uint32_t CTrayWnd::BalloonTimerId() const { return MonitorTimerId() + 4; }
+std::uint32_t CTrayWnd::StatusTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Status); }
+std::uint32_t CTrayWnd::BalloonTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Balloon); }
 
-void CTrayWnd::StartMonitorTimer() { m_nMonitorTimer = m_ports.desktop->SetTimer(MonitorTimerId(), kTickMs); }
-void CTrayWnd::StopMonitorTimer() {
-    m_ports.desktop->KillTimer(m_nMonitorTimer);
-    m_nMonitorTimer = 0;
-}
 void CTrayWnd::StartStatusTimer() { m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs); }
 void CTrayWnd::StopStatusTimer() {
     m_ports.desktop->KillTimer(m_nStatusTimer);
@@ -61,10 +54,9 @@ int CTrayWnd::OnCreate() {
     CheckSettingsVersion();
     ReadSettings();
     g_hRasConn = 0;
-    m_nMonitorTimer = 0;
+    m_watch.ForgetTimer();
     m_nStatusTimer = 0;
-    m_nDialTimer = 0;
-    m_dial.state = DialState::Idle;
+    m_dial.Reset();
     m_launchAfterSound = 0;
     m_shutDownAfterSound = 0;
     m_bNoticeShown = 0;
@@ -72,12 +64,12 @@ int CTrayWnd::OnCreate() {
     AddTrayIcon();
     // Before anything can begin a call of this run, and before the schedule
     // runs: a notice that the history cannot be written must dial nothing.
-    RecoverCall();
-    SetWatch(m_settings.TimerFlag == 1 ? Watch::On : Watch::Off);
+    m_call.Recover();
+    m_watch.Set(m_settings.TimerFlag == 1 ? schedule::WatchState::On : schedule::WatchState::Off);
     AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
     return 0;
 }
 
@@ -88,9 +80,8 @@ void CTrayWnd::OnClose() {
     m_nBalloonTimer = 0;
     // A dial under way is cancelled, not waited for; from here on nothing
     // dials, also not from a box the close itself shows.
-    CancelDial();
-    m_dial.state = DialState::Closing;
-    StopDialTimer();
+    m_dial.Cancel();
+    m_dial.CloseAndStop();
     HangUpAtClose();
     // The window goes with this message, and no posted message reaches it
     // any more: what the icon can no longer show is shown now, the line
@@ -116,7 +107,8 @@ TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t s
 
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
-    switch (ClassifyTimer(nIDEvent, m_nMonitorTimer, m_nStatusTimer, m_nLaunchTimer, m_nDialTimer, m_nBalloonTimer)) {
+    switch (
+        ClassifyTimer(nIDEvent, m_watch.timer(), m_nStatusTimer, m_launch.timer(), m_dial.timer(), m_nBalloonTimer)) {
         case TimerKind::Monitor:
             MonitorTick();
             break;
@@ -124,10 +116,10 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             StatusTick();
             break;
         case TimerKind::Launch:
-            LaunchNext();
+            m_launch.LaunchNext(m_settings);
             break;
         case TimerKind::Dial:
-            DialTimerFired();
+            m_dial.TimerFired();
             break;
         case TimerKind::Balloon:
             BalloonTimerFired();
@@ -214,7 +206,8 @@ void CTrayWnd::LeaveHandler() {
     if (--m_handlers > 0) return;
     // Back at rest: nothing of the window runs now.
     if (m_pick.due) {
-        switch (m_dial.state) {
+        using DialState = DialCourse::DialState;
+        switch (m_dial.state()) {
             case DialState::Idle:
             case DialState::Closing:
                 RestorePickedEntry();
@@ -268,9 +261,9 @@ void CTrayWnd::CheckSettingsVersion() {
 void CTrayWnd::LoadSettings() {
     const int heldFlag = m_settings.TimerFlag;
     if (!RereadSettings()) return;
-    KeepWatchFlag(heldFlag);
+    m_watch.KeepFlag(heldFlag);
     TellBadTariffRules();
-    TellBadBudget();
+    m_budget.TellBadValues();
 }
 
 bool CTrayWnd::RereadSettings() {
@@ -286,7 +279,7 @@ bool CTrayWnd::RereadSettings() {
         ReadSettings();
         if (!unreadable()) return true;
         m_settings = std::move(held);
-        ReadTariff();
+        m_tariff.Read(m_settings);
     }
     m_ports.desktop->Trace("settings file could not be read; kept the settings in memory");
     return false;
@@ -299,6 +292,6 @@ void CTrayWnd::ReadSettings() {
     if (m_oldFileKept) settings::HoldSwitches(held, m_settings);
     settings::LoadSettings(m_settings, *m_ports.profile);
     if (m_oldFileKept) settings::HoldSwitches(m_settings, held);
-    ReadTariff();
-    KeepBudgetMonth();
+    m_tariff.Read(m_settings);
+    m_budget.KeepMonth();
 }

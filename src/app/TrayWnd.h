@@ -1,50 +1,38 @@
-// The hidden main window. It owns every piece of run-time state, and every
-// event the program reacts to arrives as one of its handlers. The class is
-// declared here once; each subsystem defines its members in its own folder:
-//   app/TrayWnd.cpp            creation, close, timers, notices, the icon
-//   app/TrayMenu.cpp           tray mouse events, the menu and its commands
-//   schedule/MonitorTick.cpp   the once-a-second schedule check
-//   connection/Dial.cpp        dialling with redial, as a state moved on by
-//                              the dial's notices and timers
-//   connection/StatusTick.cpp  hang-up, status poll, meter, reconnect, adoption
-//   connection/FailureReport.cpp  the failure log and its message
-//   billing/CallRecord.cpp     each call's line in the history, its checkpoint
-//   actions/LaunchList.cpp     the programs started after connecting
-//   actions/PopupCloser.cpp    the browser pop-up closer
-//   billing/TariffRules.cpp    the tariff rules as read, and their notice
-//   billing/BudgetWatch.cpp    the monthly budget: its notices, hang-up and refusals
+// The hidden main window, the program's router. Every event the program
+// reacts to arrives as one of its handlers, and it hands each to the topic
+// that owns its state: the dial's course (connection/DialCourse.h), the call
+// under way, its budget and the tariff (billing/), the schedule watch
+// (schedule/Watch.h) and the launch list (actions/). The topics tell what
+// happened through small interfaces of their own, which the window
+// implements here; it keeps the icon and its tip, the notices, the settings
+// and the tray menu.
+//   app/TrayWnd.cpp     creation, close, timers, notices, the icon
+//   app/TrayMenu.cpp    tray mouse events, the menu and its commands
+//   app/TrayDial.cpp    the dial rules' dispatcher, the dial's connect and sounds
+//   app/TrayStatus.cpp  hang-up, the status tick, reconnect, adoption
+//   app/TrayFailure.cpp the failure log and its message
+//   app/TrayWatch.cpp   the end minute's hang-up and shutdown
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "actions/Shell.h"
-#include "actions/WindowTree.h"
-#include "app/Desktop.h"
-#include "app/Power.h"
+#include "actions/LaunchList.h"
+#include "app/TracedProfile.h"
 #include "app/TrayEvents.h"
-#include "billing/Budget.h"
-#include "billing/Tariff.h"
-#include "billing/CallHistory.h"
-#include "billing/HistoryFile.h"
-#include "connection/DialRecord.h"
+#include "app/TrayMenu.h"
+#include "app/TrayPorts.h"
+#include "billing/BudgetWatch.h"
+#include "billing/CallUnderWay.h"
+#include "billing/TariffRules.h"
+#include "connection/DialCourse.h"
 #include "connection/DialRules.h"
-#include "connection/FailureText.h"
-#include "connection/LogFile.h"
-#include "connection/RasApi.h"
-#include "connection/Sound.h"
-#include "dialogs/Dialogs.h"
-#include "schedule/Clock.h"
+#include "connection/Line.h"
+#include "schedule/Watch.h"
 #include "settings/Keys.h"
-#include "settings/Profile.h"
 #include "settings/Settings.h"
-#include "settings/WriteFailures.h"
-
-// Handle of the current dial-up connection; 0 when there is none.
-extern ras::ConnHandle g_hRasConn;
 
 enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 
@@ -54,109 +42,11 @@ enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
                         std::uint32_t dial, std::uint32_t balloon = 0);
 
-// Every outside service the window uses. Built with named fields
-// (TrayPorts{.desktop = &d, ...}), so adding a port breaks no caller; the
-// window refuses to start with one missing.
-struct TrayPorts {
-    IDesktop* desktop = nullptr;
-    IProfile* profile = nullptr;
-    IClock* clock = nullptr;
-    IRasApi* ras = nullptr;
-    IPower* power = nullptr;
-    ISound* sound = nullptr;
-    ILogFile* log = nullptr;
-    IShell* shell = nullptr;
-    IDialogs* dialogs = nullptr;
-    IWindowTree* windows = nullptr;
-    IHistoryFile* history = nullptr;
-    // Shared with the dialogs: a failed write the user asked for is told
-    // once in a run.
-    settings::WriteFailures* writes = nullptr;
-    // Shared with the history dialog; a window given none keeps its own.
-    history::SaveTrouble* saveTrouble = nullptr;
-
-    bool Complete() const {
-        return desktop && profile && clock && ras && power && sound && log && shell && dialogs && windows && history &&
-               writes;
-    }
-};
-
-// Menu command ids.
-enum : std::uint32_t {
-    IDM_EXIT = 100,
-    IDM_ABOUT = 101,
-    IDM_SHOWMENU = 102,
-    IDM_SETTINGS = 103,
-    IDM_TIMERWATCH = 104,
-    IDM_CONNECT = 105,
-    IDM_DISCONNECT = 106,
-    IDM_LAUNCHTOGGLE = 107,
-    IDM_LAUNCHSETTINGS = 108,
-    IDM_AUTOCLOSE = 109,
-    IDM_SUPPORT = 110,
-    IDM_HISTORY = 111,
-    // Posted to itself: the notices whose balloon was refused, shown as
-    // boxes once the message loop is back at rest.
-    IDM_SHOWTOLD = 112,
-};
-
-// Mouse messages of the icon's callback that the window reacts to.
-inline constexpr std::uint32_t kLButtonDblClk = 515;
-inline constexpr std::uint32_t kRButtonDown = 516;
-inline constexpr std::uint32_t kRButtonDblClk = 518;
-
-// The pop-up menu held between a right-button press and the command that
-// shows it. Whatever it still holds is destroyed when it is replaced or
-// when the window goes, so no menu is ever leaked.
-class HeldMenu {
-public:
-    explicit HeldMenu(IDesktop* desktop) : m_desktop(desktop) {}
-    HeldMenu(const HeldMenu&) = delete;
-    HeldMenu& operator=(const HeldMenu&) = delete;
-    ~HeldMenu() { Reset(); }
-
-    void Reset(MenuHandle menu = 0) {
-        if (m_menu != 0) m_desktop->DestroyMenu(m_menu);
-        m_menu = menu;
-    }
-    MenuHandle get() const { return m_menu; }
-    // Hands the menu over to the caller, who destroys it.
-    MenuHandle Release() {
-        const MenuHandle menu = m_menu;
-        m_menu = 0;
-        return menu;
-    }
-
-private:
-    IDesktop* m_desktop;
-    MenuHandle m_menu = 0;
-};
-
-// The window's way to the settings file: a write that fails leaves a trace
-// naming its key, asked for by the user or not (the version stamp at start,
-// the first-start file, a failed dial's TimerFlag=0), so a debugger shows
-// what the file did not take.
-class TracedProfile final : public IProfile {
-public:
-    TracedProfile(IProfile& inner, IDesktop& desktop) : m_inner(inner), m_desktop(desktop) {}
-
-    std::string GetString(const char* section, const char* key, const char* def, std::size_t bufferSize,
-                          const char* file) override {
-        return m_inner.GetString(section, key, def, bufferSize, file);
-    }
-    int GetInt(const char* section, const char* key, int def, const char* file) override {
-        return m_inner.GetInt(section, key, def, file);
-    }
-    bool Unreadable(const char* file) override { return m_inner.Unreadable(file); }
-    bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
-    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
-
-private:
-    IProfile& m_inner;
-    IDesktop& m_desktop;
-};
-
-class CTrayWnd final : public ITrayEvents {
+class CTrayWnd final : public ITrayEvents,
+                       private schedule::IWatchEvents,
+                       private billing::ICallEvents,
+                       private billing::IBudgetEvents,
+                       private IDialEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -169,7 +59,7 @@ public:
     std::intptr_t OnTrayNotify(std::uint32_t mouseMessage) override;
     // Only a plain menu command counts: the whole word is compared, so one
     // with a notification code in its high half does nothing.
-    bool OnCommand(std::uint32_t command) override;
+    void OnCommand(std::uint32_t command) override;
     void OnTaskbarCreated() override;
     void OnIconSizeChanged() override;
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override;
@@ -200,65 +90,52 @@ public:
     // the month's budget would stop asks first, and OK dials all the same.
     void DialByHand();
 
-    // Schedule (schedule/MonitorTick.cpp).
-    void MonitorTick();
+    // The schedule's once-a-second check.
+    void MonitorTick() { m_watch.MonitorTick(); }
 
-    // Connection (connection/*.cpp).
+    // The line: the dial (by the dial's course), its hang-up, the status
+    // tick and a line taken over at start.
     // Begins a dial of the chosen entry, if no dial runs and no line is up;
     // returns once it is under way (or, in the end minute, once the question
     // is answered). The dial goes on through OnDialEvent and its timer.
     void Dial();
     // Where the dial stands now.
-    dialrules::Phase Phase() const;
+    dialrules::Phase Phase() const { return m_dial.Phase(); }
+    // The rules the window acts on; a test hands in a table of its own.
+    void UseRules(const dialrules::Table& rules) { m_rules = &rules; }
     // The line hung up, and the call's line written with reason.
     bool HangUp(history::Reason reason = history::Reason::HungUp);
     void StatusTick();
-    void Reconnect();
     void AdoptConnection();
 
-    // The call history (billing/CallRecord.cpp). A call begins when a line
-    // comes up (dialled or taken over) and ends with its line in the file.
-    // RecoverCall writes the line of a call that a killed run left in the
-    // checkpoint, before anything else can begin one.
-    void RecoverCall();
-    void BeginCall(std::string_view entry);
-    void EndCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
-    // EndCall in two steps, for a hang-up: the line's fields are taken while
-    // it is still up, and written once it is down.
-    void FinishCall(history::Reason reason, std::optional<std::uint32_t> code = std::nullopt);
-    void WriteFinishedCall();
     void ReportRasFailure(std::uint32_t code, FailureKind kind);
-
-    // After-connect actions (actions/LaunchList.cpp, actions/PopupCloser.cpp).
-    void LaunchNext();
-    void CloseBrowserPopups();
 
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
     bool oldFileKept() const { return m_oldFileKept; }
-    std::uint32_t monitorTimer() const { return m_nMonitorTimer; }
+    std::uint32_t monitorTimer() const { return m_watch.timer(); }
     std::uint32_t statusTimer() const { return m_nStatusTimer; }
-    std::uint32_t launchTimer() const { return m_nLaunchTimer; }
-    std::uint32_t dialTimer() const { return m_nDialTimer; }
+    std::uint32_t launchTimer() const { return m_launch.timer(); }
+    std::uint32_t dialTimer() const { return m_dial.timer(); }
     std::uint32_t balloonTimer() const { return m_nBalloonTimer; }
     // Notices told but not shown yet: balloons waiting their turn, and
     // boxes waiting for the message loop.
     std::size_t noticesWaiting() const { return m_balloonsWaiting.size() + m_boxesDue.size(); }
     // Whether the history or the checkpoint refused its last write.
-    const history::SaveTrouble& saveTrouble() const { return *m_trouble; }
+    const history::SaveTrouble& saveTrouble() const { return m_call.trouble(); }
     const std::string& status() const { return m_strStatus; }
-    std::int64_t yen() const { return m_nYen; }
-    int units() const { return m_nUnits; }
-    int nextSlot() const { return m_nNextSlot; }
+    std::int64_t yen() const { return m_call.yen(); }
+    int units() const { return m_call.units(); }
+    int nextSlot() const { return m_launch.nextSlot(); }
     bool noticeShown() const { return m_bNoticeShown != 0; }
     MenuHandle heldMenu() const { return m_menu.get(); }
     // The rules in force and the charge of the call under way (or of the
     // last one), for what follows a call's cost.
-    const tariff::Table& tariffTable() const { return m_tariff; }
-    const tariff::Charge& charge() const { return m_charge; }
-    bool callUnderWay() const { return m_call.open; }
+    const tariff::Table& tariffTable() const { return m_tariff.table(); }
+    const tariff::Charge& charge() const { return m_call.charge(); }
+    bool callUnderWay() const { return m_call.open(); }
     // The month's total so far: its finished calls and the one under way.
-    std::int64_t budgetTotal() const;
+    std::int64_t budgetTotal() const { return m_budget.Total(); }
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
@@ -287,51 +164,20 @@ private:
     void PostDueBoxes();
     void ShowDueBoxes();
 
-    std::uint32_t MonitorTimerId() const;
     std::uint32_t StatusTimerId() const;
-    std::uint32_t LaunchTimerId() const;
-    std::uint32_t DialTimerId() const;
-    void StartMonitorTimer();
-    void StopMonitorTimer();
     void StartStatusTimer();
     void StopStatusTimer();
-    // outside: what a unit costs where no tariff rule holds.
-    void StartMeter(tariff::Price outside);
 
-    // The dial's course (connection/Dial.cpp). BeginDial takes what the dial
-    // needs from the settings; a reload meanwhile changes nothing of it.
-    // pastBudget: the user chose to dial although the budget is reached, so
-    // the budget does not hang this call up.
-    void BeginDial(bool mayLaunch, bool pastBudget = false);
-    void FirstAttempt();
-    void StartAttempt();
-    void AttemptEnded(std::uint32_t result);
-    void DialTimerFired();
-    void DialFailed(std::uint32_t result);
+    // After a reported failure of a dial: the watch goes off, in the file too.
     void SwitchWatchOffAfterFailure();
-    void DialConnected();
-    // Ends a dial under way at the user's request: the attempt is hung up,
-    // no redial follows, the tip says not connected. No end sound: no call
-    // was made.
-    void CancelDial();
-    // Hangs up the attempt under way, if the service handed it a handle;
-    // false when that failed, which is reported and closes the program.
-    bool HangUpAttempt();
-    // false when the timer could not be started; the dial is then over.
-    bool StartDialTimer(std::uint32_t ms);
-    // The handle is hung up: it may take a while to close.
-    void LineHungUp(ras::ConnHandle conn);
-    // True when the handle last hung up is gone (or was never there).
-    bool PortClosed();
-    void PortWaitTick();
-    // Asks how a dial under way stands, in case its outcome is never told.
-    void AttemptPoll();
-    void DialNow();
-    // The end-minute shutdown, once the port hung up is gone (3 s at most).
-    void ShutDownOncePortClosed();
-    void StopDialTimer();
-    // Carries out what the table decides for an action now.
-    dialrules::Response Respond(dialrules::Action action) const;
+    // The one place a response of the rules is carried out: what the rules
+    // in force decide for the action in the phase the dial is in now.
+    void Act(dialrules::Action action);
+    // The right double-click's pick: the entry picker, or the notice that a
+    // line is up while the meter runs.
+    void PickEntryOrTellConnected();
+    // The schedule's hang-up in the end minute, and the shutdown after it.
+    void EndMinuteHangUp();
 
     // Starts a sound without waiting for it; returns its id.
     std::uint32_t StartSound(const std::string& path);
@@ -362,22 +208,34 @@ private:
     // again, since the user has had the chance to mend what stopped it.
     void ReloadSettings();
 
-    // How the schedule watch runs now (schedule/MonitorTick.cpp). TimerFlag
-    // in memory, which the menu's check mark reads, and MonitorTimer follow
-    // from it, and SetWatch is the one place that changes any of them, so
-    // the three never disagree.
-    enum class Watch {
-        Off,       // TimerFlag is not 1; the timer is stopped
-        On,        // TimerFlag 1; the timer runs
-        Paused,    // a refused dial stopped it for this run; the file still says 1
-        Resuming,  // paused, and runs again once the refusal on screen closes
-        Held,      // stopped while the line-dropped notice shows, then runs again
-        Ended,     // a failure was reported and the program is closing
-    };
-    void SetWatch(Watch watch);
-    // After a reload TimerFlag in memory says again what the watch does;
-    // heldFlag is the value it had before the file was read.
-    void KeepWatchFlag(int heldFlag);
+    // What the watch's tick found, as the dial rules' actions.
+    void WatchTick() override { Act(dialrules::Action::WatchTick); }
+    void EndMinuteTick() override { Act(dialrules::Action::EndMinuteTick); }
+    // What the call under way tells.
+    void CallNotice(const std::string& text) override { Tell(text); }
+    void CallMonthDue(const LocalTime& t) override { m_budget.ReadMonth(t); }
+    // What the budget asks.
+    void BudgetNotice(const std::string& text) override { Tell(text); }
+    bool BudgetQuestion(const std::string& text) override {
+        return ShowNotice(text, notice::kOkCancel) == notice::kIdOk;
+    }
+    bool BudgetHangUp() override { return HangUp(history::Reason::Budget); }
+    // What the dial's course tells, and asks.
+    bool DialQuestion(const std::string& text) override { return ShowNotice(text, notice::kOkCancel) == notice::kIdOk; }
+    void DialStatus(const std::string& text) override {
+        m_strStatus = text;
+        UpdateTrayIcon(m_strStatus);
+    }
+    void DialEnded() override;
+    void DialRefused(const std::string& text) override { RefuseDial(text); }
+    void NoEntries() override;
+    void DialServiceFailed(std::uint32_t code, FailureKind kind) override { ReportRasFailure(code, kind); }
+    void DialFailedAfterReport() override { SwitchWatchOffAfterFailure(); }
+    void DialConnected() override;
+    void LineAdopted(std::string_view entry, bool numbered) override;
+    void DialBox(const std::string& text) override { ShowNotice(text, notice::kOk); }
+    void CloseProgram() override { m_ports.desktop->PostClose(); }
+    void ShutDown() override { m_ports.power->ShutDown(); }
     // The file's values into m_settings, the watch left as it is.
     void ReadSettings();
     // ReadSettings for a window that already holds its settings; false, with
@@ -387,72 +245,16 @@ private:
     // Tip text of the status tick, built without allocating.
     void ShowMeter(std::uint32_t seconds);
 
-    // The tariff rules from m_settings (billing/TariffRules.cpp); a rule
-    // that does not parse is left out and told, once until the set of such
-    // rules changes.
-    void ReadTariff();
+    // The tariff rules' notice, when a rule that does not parse is new.
     void TellBadTariffRules();
-    // The call under way, kept in the checkpoint on the minute (allocating
-    // nothing), and the history's writes.
-    void CheckpointCall(std::uint32_t seconds);
-    void SaveCheckpoint(std::uint32_t seconds);
-    // The call's fields as they stand now, with the line's byte counts read
-    // from the service where it has them.
-    history::CallFields CallSoFar(history::Reason reason, std::optional<std::uint32_t> code);
-    // false when the history did not take the lines; they are kept and
-    // written with the next one, and the user is told once in a run.
-    bool AppendHistory(std::string_view lines);
-    void TellHistoryNotSaved();
-    // Removes the checkpoint once its lines are in the history; one that
-    // stays is told once in a run.
-    void RemoveCheckpoint();
-    // A balloon, once in a run for each flag.
-    void TellOnce(bool& told, const std::string& text);
-    // Lines of the history that are no call, told once in a run.
-    void TellUnreadableLines(std::size_t count);
-
-    // The monthly budget (billing/BudgetWatch.cpp). The finished calls'
-    // total of a month is read from the history at connect, after each call
-    // and when the month changes, never per tick; with no budget set, not
-    // at all.
-    void ReadBudgetMonth(const LocalTime& t);
-    // After a settings read: a budget set during a call counts that call's
-    // month from now on.
-    void KeepBudgetMonth();
-    // Per status tick, allocating nothing unless it acts: the line hung up
-    // before a unit that would pass the budget (true then), and a share of
-    // it reached told once a month.
-    bool BudgetEndsCall(std::uint32_t seconds);
-    void TellBudget();
-    // Whether the budget keeps the schedule and a dial again after a drop
-    // from dialling now.
-    // outside: what the next call's unit costs outside every rule, where its
-    // line is known (a line dialled again after a drop is of the same kind).
-    bool BudgetStopsDials(const LocalTime& now, tariff::Price outside = tariff::kOutsideRules);
-    // A failed write is told once in a run.
-    void RememberTold(const budget::Told& told);
-    // Month or Action values the file holds that are none, told once until
-    // they change.
-    void TellBadBudget();
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
     TrayPorts m_ports;
 
-    std::uint32_t m_nMonitorTimer = 0;
     std::uint32_t m_nStatusTimer = 0;
-    std::uint32_t m_nLaunchTimer = 0;
-    std::uint32_t m_nDialTimer = 0;
-    std::uint32_t m_dwStartTick = 0;
-    std::int64_t m_nYen = 0;  // the call's total under the tariff rules
-    int m_nUnits = 0;
-    int m_nNextSlot = 0;
     int m_bNoticeShown = 0;
-    Watch m_watch = Watch::Off;
-    int m_refusalsShown = 0;  // refusal notices open now, nested ones counted
-    tariff::Table m_tariff;
-    tariff::Charge m_charge;
-    std::uint16_t m_badRulesTold = 0;  // the rules the last notice named
+    tariff::RulesInForce m_tariff;
     std::string m_strStatus;
     Settings m_settings;
     // A settings file of the old format that could not be moved aside stays
@@ -460,35 +262,15 @@ private:
     // again), and its on-off switches are never loaded from it.
     bool m_oldFileKept = false;
     TrayIconData m_nid;
+    const dialrules::Table* m_rules = &dialrules::kTable;
     HeldMenu m_menu;
+    // The programs started after connecting.
+    launch::LaunchList m_launch;
+    // The schedule watch, on m_settings.
+    schedule::Watch m_watch;
 
-    // One dial, from its start to its outcome.
-    // PortWait: the attempt waits for the handle hung up before it to be gone.
-    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, Closing };
-    struct DialJob {
-        DialState state = DialState::Idle;
-        // The settings as they were when the dial began.
-        Settings settings;
-        bool launches = false;  // start the launch list once connected
-        std::string entryName;
-        std::string entryNumber;  // the entry's own local number
-        // The entry's device type: a VPN or broadband entry gets no number.
-        std::string deviceType;
-        bool numbered = true;
-        // Holds the stored password: wiped whenever the dial ends.
-        ras::DialRecord record;
-        int redials = 0;  // redials made so far: the attempt number of the tips
-        int digit = 1;    // the digit of the next redial
-        // The user chose to dial past the month's budget: its call is not
-        // hung up for it.
-        bool pastBudget = false;
-    };
-    DialJob m_dial;
-    // The handle last hung up, until the service answers that it is gone:
-    // a dial on the same port before then meets it still closing.
-    ras::ConnHandle m_closingConn = 0;
-    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
-    bool m_shutDownWait = false;        // the shutdown waits for that port
+    // The dial's course, on m_settings.
+    DialCourse m_dial;
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;
@@ -497,43 +279,11 @@ private:
     ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
     std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 
-    // The call under way, from its line's coming up to its line in the file.
-    struct CallUnderWay {
-        bool open = false;
-        LocalTime start;
-        std::string entry;
-        std::uint32_t checkpointAt = 0;  // the meter's whole minute of the last checkpoint
-        // The line's counters when the call began, taken with its first checkpoint.
-        bool countersTaken = false;
-        std::uint32_t receivedAtStart = 0;
-        std::uint32_t sentAtStart = 0;
-        bool pastBudget = false;  // dialled past the budget by the user's choice
-    };
-    CallUnderWay m_call;
-    history::LineBuffer m_callLine;
-    std::string m_unwrittenLines;  // lines the history did not take yet
-    bool m_callLineDue = false;    // m_callLine holds a finished call not written yet
-    bool m_historyTold = false;
-    // The history's own notices, each told once in a run.
-    struct HistoryNotices {
-        bool unreadable = false;          // lines that are no call
-        bool setAside = false;            // a torn last line moved aside
-        bool checkpointAside = false;     // checkpoint lines moved aside
-        bool checkpointStuck = false;     // a checkpoint that stays
-        bool checkpointNotSaved = false;  // a checkpoint not written
-    };
-    HistoryNotices m_historyNotices;
-    // Whether the last write of each failed: the history dialog says so
-    // while either did.
-    history::SaveTrouble m_ownTrouble;
-    history::SaveTrouble* m_trouble = &m_ownTrouble;
+    // The call under way: its meter, its checkpoint and its line.
+    billing::CallUnderWay m_call;
 
-    // The finished calls' yen of one month, as last read.
-    struct BudgetMonth {
-        int month = 0;  // budget::MonthOf; 0: not read
-        std::int64_t finishedYen = 0;
-    };
-    BudgetMonth m_budget;
+    // The month's budget, over the call under way.
+    billing::BudgetWatch m_budget;
 
     // The notices of the window's own.
     int m_handlers = 0;  // handlers of the window running now, nested ones counted
@@ -549,7 +299,4 @@ private:
         Settings picked;  // what the picker wrote into the file
     };
     PickedEntry m_pick;
-
-    int m_badBudgetTold = 0;       // the faults the last notice named
-    bool m_toldWriteTold = false;  // a failed Told write was told in this run
 };

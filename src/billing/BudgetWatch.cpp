@@ -1,61 +1,57 @@
-// The monthly budget as the window keeps it: the month's total, the notices
-// at 80 % and 100 % (each once a month, remembered in [Budget] Told), and,
-// with Action=1, the hang-up before a unit that would pass the budget, after
-// which nothing dials by itself that month.
-//
-// A scheduled dial that the budget stops is simply not made: the watch stays
-// on and dials again next month, or once the user raises the budget.
+#include "billing/BudgetWatch.h"
+
 #include <string>
 #include <vector>
 
-#include "app/TrayWnd.h"
+#include "settings/Keys.h"
 #include "text/Literals.h"
 
+namespace billing {
 namespace {
 // The hang-up comes in the last second of the unit already paid, so the
 // unit that would pass the budget never begins.
 constexpr std::uint32_t kHangUpAhead = 1;
 }  // namespace
 
-std::int64_t CTrayWnd::budgetTotal() const { return m_budget.finishedYen + (m_call.open ? m_nYen : 0); }
+std::int64_t BudgetWatch::Total() const { return m_finishedYen + (m_call.open() ? m_call.yen() : 0); }
 
-void CTrayWnd::ReadBudgetMonth(const LocalTime& t) {
+void BudgetWatch::ReadMonth(const LocalTime& t) {
     // Without a budget nothing is counted, and the history is not read.
     if (m_settings.BudgetMonth <= 0) {
-        m_budget.month = 0;
+        m_month = 0;
         return;
     }
-    m_budget.month = budget::MonthOf(t);
-    m_budget.finishedYen = 0;
+    m_month = budget::MonthOf(t);
+    m_finishedYen = 0;
     std::vector<history::Call> calls;
     std::size_t unreadable = 0;
-    if (history::ReadMonth(*m_ports.history, t.year, t.month, calls, &unreadable)) {
-        m_budget.finishedYen = budget::MonthYen(calls, t.year, t.month);
-        TellUnreadableLines(unreadable);
-    } else m_ports.desktop->Trace("the call history could not be read; the budget counts only calls not yet written");
+    if (history::ReadMonth(m_history, t.year, t.month, calls, &unreadable)) {
+        m_finishedYen = budget::MonthYen(calls, t.year, t.month);
+        m_call.TellUnreadableLines(unreadable);
+    } else m_trace.Trace("the call history could not be read; the budget counts only calls not yet written");
     // Lines the history has not taken yet are this month's calls all the same.
-    if (!m_unwrittenLines.empty())
-        m_budget.finishedYen +=
-            budget::MonthYen(history::CallsOfMonth(m_unwrittenLines, t.year, t.month), t.year, t.month);
+    if (!m_call.unwrittenLines().empty())
+        m_finishedYen +=
+            budget::MonthYen(history::CallsOfMonth(m_call.unwrittenLines(), t.year, t.month), t.year, t.month);
 }
 
-void CTrayWnd::KeepBudgetMonth() {
+void BudgetWatch::KeepMonth() {
     if (m_settings.BudgetMonth <= 0) {
-        m_budget.month = 0;
+        m_month = 0;
         return;
     }
-    if (m_call.open && m_budget.month != budget::MonthOf(m_call.start)) ReadBudgetMonth(m_call.start);
+    if (m_call.open() && m_month != budget::MonthOf(m_call.start())) ReadMonth(m_call.start());
 }
 
-void CTrayWnd::RememberTold(const budget::Told& told) {
+void BudgetWatch::RememberTold(const budget::Told& told) {
     m_settings.BudgetTold = budget::FormatTold(told);
     // Kept in memory all the same; a restart may then tell a share again,
     // or dial again after a stop, so the user hears of it once in a run.
     // A balloon: this runs in the status tick.
-    if (settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, *m_ports.profile)) return;
+    if (settings::WriteKey(settings::KeyOf(settings::KeyId::BudgetTold), m_settings, m_profile)) return;
     if (m_toldWriteTold) return;
     m_toldWriteTold = true;
-    Tell(text::kBudgetToldNotSaved);
+    m_events.BudgetNotice(text::kBudgetToldNotSaved);
 }
 
 namespace {
@@ -71,7 +67,7 @@ void AppendBudgetFault(std::string& text, settings::KeyId id, settings::ValueFau
 
 }  // namespace
 
-void CTrayWnd::TellBadBudget() {
+void BudgetWatch::TellBadValues() {
     // Like the tariff rules: a reload that finds the same faults says
     // nothing new, a value broken anew is told again.
     const int faults =
@@ -86,16 +82,17 @@ void CTrayWnd::TellBadBudget() {
                       text::kBadBudgetNoBudget);
     AppendBudgetFault(text, settings::KeyId::BudgetAction, m_settings.BudgetActionFault, text::kBadBudgetNotSwitch,
                       text::kBadBudgetNoHangUp);
-    Tell(text);
+    m_events.BudgetNotice(text);
 }
 
-bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
-    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0 || !m_call.open || m_call.pastBudget) return false;
-    const int month = budget::MonthOf(m_call.start);
-    if (m_budget.month != month) return false;
-    if (seconds + kHangUpAhead < m_charge.nextUnit) return false;
-    const std::int64_t next = tariff::NextUnitPrice(m_tariff, m_charge).yen;
-    if (!budget::WouldPass(budgetTotal(), next, m_settings.BudgetMonth)) return false;
+bool BudgetWatch::EndsCall(std::uint32_t seconds) {
+    if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0 || !m_call.open() || m_call.pastBudget())
+        return false;
+    const int month = budget::MonthOf(m_call.start());
+    if (m_month != month) return false;
+    if (seconds + kHangUpAhead < m_call.charge().nextUnit) return false;
+    const std::int64_t next = tariff::NextUnitPrice(m_rules.table(), m_call.charge()).yen;
+    if (!budget::WouldPass(Total(), next, m_settings.BudgetMonth)) return false;
 
     // Remembered before the hang-up and its notice: nothing dials again
     // this month under this budget.
@@ -103,42 +100,42 @@ bool CTrayWnd::BudgetEndsCall(std::uint32_t seconds) {
     told.percent = budget::kFullPercent;
     told.stoppedAt = m_settings.BudgetMonth;
     RememberTold(told);
-    m_ports.desktop->Trace("the next unit would pass the month's budget; hung up");
+    m_trace.Trace("the next unit would pass the month's budget; hung up");
     // A hang-up that failed has been reported and the program is closing.
-    if (HangUp(history::Reason::Budget)) Tell(text::kBudgetHungUp);
+    if (m_events.BudgetHangUp()) m_events.BudgetNotice(text::kBudgetHungUp);
     return true;
 }
 
-void CTrayWnd::TellBudget() {
-    if (m_settings.BudgetMonth <= 0 || !m_call.open) return;
-    const int month = budget::MonthOf(m_call.start);
-    if (m_budget.month != month) return;
+void BudgetWatch::TellShare() {
+    if (m_settings.BudgetMonth <= 0 || !m_call.open()) return;
+    const int month = budget::MonthOf(m_call.start());
+    if (m_month != month) return;
     budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
-    const int reached = budget::Reached(budgetTotal(), m_settings.BudgetMonth);
+    const int reached = budget::Reached(Total(), m_settings.BudgetMonth);
     if (reached <= told.percent) return;
     // Both shares passed at once are one notice, the larger.
     told.percent = reached;
     RememberTold(told);
-    Tell(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear);
+    m_events.BudgetNotice(reached == budget::kFullPercent ? text::kBudgetFull : text::kBudgetNear);
 }
 
-bool CTrayWnd::BudgetStopsDials(const LocalTime& now, tariff::Price outside) {
+bool BudgetWatch::StopsDials(const LocalTime& now, tariff::Price outside) {
     if (m_settings.BudgetAction != 1 || m_settings.BudgetMonth <= 0) return false;
     const int month = budget::MonthOf(now);
-    if (m_budget.month != month) ReadBudgetMonth(now);
+    if (m_month != month) ReadMonth(now);
     const budget::Told told = budget::ToldFor(budget::ParseTold(m_settings.BudgetTold), month);
     if (told.stoppedAt == m_settings.BudgetMonth) return true;
     // No call stopped yet, but its first unit would already pass.
-    const std::int64_t first = tariff::PriceAt(m_tariff, tariff::WeekSecond(now), outside).yen;
-    return budget::WouldPass(m_budget.finishedYen, first, m_settings.BudgetMonth);
+    const std::int64_t first = tariff::PriceAt(m_rules.table(), tariff::WeekSecond(now), outside).yen;
+    return budget::WouldPass(m_finishedYen, first, m_settings.BudgetMonth);
 }
 
-void CTrayWnd::DialByHand() {
-    if (Phase() != dialrules::Phase::Idle) return;
-    bool past = false;
-    if (BudgetStopsDials(m_ports.clock->Now())) {
-        if (ShowNotice(text::kBudgetDialQuestion, notice::kOkCancel) != notice::kIdOk) return;
-        past = true;
-    }
-    BeginDial(true, past);
+bool BudgetWatch::HandDialGoesAhead(const LocalTime& now, bool& past) {
+    past = false;
+    if (!StopsDials(now)) return true;
+    if (!m_events.BudgetQuestion(text::kBudgetDialQuestion)) return false;
+    past = true;
+    return true;
 }
+
+}  // namespace billing

@@ -1,7 +1,7 @@
 // What the user's clicks and the timers do while a dial runs its course. A
-// dial no longer holds the window's thread, so every action can arrive in
-// every state of a dial; the answer is decided here once, and the handlers
-// only carry it out. A dial begins only from Idle: that one rule keeps a
+// dial does not hold the window's thread, so every action can arrive in
+// every state of a dial; the answer is decided here once, and the window's
+// one dispatcher carries it out, whatever the cell says. A dial begins only from Idle: that one rule keeps a
 // second dial from ever starting over the first.
 #pragma once
 
@@ -42,9 +42,13 @@ enum class Response : std::uint8_t {
     Close,       // end the program; a dial under way is cancelled first
 };
 
+inline constexpr int kActions = static_cast<int>(Action::kCount);
+inline constexpr int kPhases = static_cast<int>(Phase::kCount);
+using Table = Response[kActions][kPhases];
+
 // One row per action, one column per phase, in the order of Phase.
 // clang-format off
-inline constexpr Response kTable[static_cast<int>(Action::kCount)][static_cast<int>(Phase::kCount)] = {
+inline constexpr Table kTable = {
     //            Idle                  Question           EndWait               Attempt               RedialWait            Connected             Closing
     /* left 2x */ {Response::Dial,      Response::Nothing, Response::Disconnect, Response::Disconnect, Response::Disconnect, Response::Disconnect, Response::Nothing},
     /* right 2x*/ {Response::PickEntry, Response::Nothing, Response::Nothing,    Response::Nothing,    Response::Nothing,    Response::PickEntry,  Response::Nothing},
@@ -56,14 +60,14 @@ inline constexpr Response kTable[static_cast<int>(Action::kCount)][static_cast<i
 };
 // clang-format on
 
-constexpr Response Respond(Action action, Phase phase) {
-    return kTable[static_cast<int>(action)][static_cast<int>(phase)];
+constexpr Response Respond(Action action, Phase phase, const Table& table = kTable) {
+    return table[static_cast<int>(action)][static_cast<int>(phase)];
 }
 
 // Only Idle begins a dial, whatever asks for it.
 static_assert([] {
-    for (int a = 0; a < static_cast<int>(Action::kCount); ++a)
-        for (int p = 1; p < static_cast<int>(Phase::kCount); ++p)
+    for (int a = 0; a < kActions; ++a)
+        for (int p = 1; p < kPhases; ++p)
             if (kTable[a][p] == Response::Dial) return false;
     return true;
 }());

@@ -1,7 +1,7 @@
 #include "dialogs/AboutDlg.h"
 
 #include "actions/Shell.h"
-#include "app/TrayMenu.h"
+#include "actions/SupportPage.h"
 #include "resource.h"
 
 CAboutDlg::CAboutDlg(IDialogControls& controls, const DialogPorts& ports) : m_controls(controls), m_ports(ports) {}

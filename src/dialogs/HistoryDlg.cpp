@@ -203,7 +203,7 @@ void CHistoryDlg::Show() {
 }
 
 void CHistoryDlg::ShowUnreadable(std::size_t count) {
-    // Empty while every line reads, so the dialog looks as it always did.
+    // Empty while every line reads, so nothing shows there then.
     m_controls.SetText(
         IDC_HIST_UNREADABLE,
         count == 0 ? std::string() : text::kUnreadableBefore + text::Decimal(count) + text::kUnreadableAfter);

@@ -22,7 +22,7 @@ public:
                           const char* file) override;
     int GetInt(const char* section, const char* key, int def, const char* file) override;
     bool Unreadable(const char* file) override { return m_inner.Unreadable(file); }
-    // A write the file refuses returns false, as before, and is kept; one
+    // A write the file refuses returns false and is kept; one
     // it takes writes the kept ones after it, in the order they were made.
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override;
     MoveResult RenameFile(const char* from, const char* to) override;

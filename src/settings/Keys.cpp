@@ -1,6 +1,6 @@
 #include "settings/Keys.h"
 
-#include "actions/Shell.h"
+#include "settings/ShellPath.h"
 #include "text/Decimal.h"
 
 namespace settings {
@@ -96,8 +96,7 @@ constexpr Key TariffRule(KeyId id, const char* name, std::size_t rule) {
                .rule = rule};
 }
 
-// The typed limit of the path boxes is one byte more than a read returns,
-// as it always was.
+// The typed limit of the path boxes is one byte more than a read returns.
 constexpr std::size_t kPathTyped = 65535;
 constexpr std::size_t kPhoneTyped = 20;
 

@@ -1,5 +1,5 @@
-// The in-memory copy of the settings file and the three routines that move it
-// to and from the file.
+// The in-memory copy of the settings file and the routines that read it from
+// the file and write it, whole or one choice at a time.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Power.h"
+#include "schedule/Power.h"
 #include "fakes/Journal.h"
 
 class FakePower final : public IPower {

@@ -1,9 +1,10 @@
-// A dial no longer holds the window: every click, command and tick can
+// A dial does not hold the window's thread: every click, command and tick can
 // arrive while it runs. These tests bring the window into each state of a
 // dial, do one thing a user or the schedule can do there, let everything run
 // to its end, and check what the line and the user saw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,6 +215,54 @@ TEST_F(DialState, EveryActionInEveryState) {
                 EXPECT_EQ(desktop.shown->icon, IconId::Online);
             }
         }
+    }
+}
+
+// The window acts on the table it is given, cell by cell: a cell changed
+// changes what the action does in that state, and nothing else.
+TEST_F(DialState, AChangedCellChangesWhatHappens) {
+    using dialrules::Action;
+    using dialrules::Response;
+    const struct {
+        const char* name;
+        Act act;
+        Action action;
+        Phase phase;
+        Response changed;
+        Outcome want;
+    } cases[] = {
+        {"connect does nothing", Act::Connect, Action::Connect, Phase::Idle, Response::Nothing,
+         {0, 0, false, Phase::Idle}},
+        {"disconnect dials", Act::Disconnect, Action::Disconnect, Phase::Idle, Response::Dial,
+         {1, 0, false, Phase::Connected}},
+        {"exit stays", Act::Exit, Action::Exit, Phase::Connected, Response::Nothing,
+         {0, 0, false, Phase::Connected}},
+        {"the end minute keeps the line", Act::EndMinuteTick, Action::EndMinuteTick, Phase::Connected,
+         Response::Nothing, {0, 0, false, Phase::Connected}},
+        // The close is posted; the window's message loop would end the line.
+        {"a double-click closes", Act::LeftDouble, Action::LeftDoubleClick, Phase::Connected, Response::Close,
+         {0, 0, true, Phase::Connected}},
+        {"the watch tick hangs up", Act::WatchTick, Action::WatchTick, Phase::Connected, Response::HangUp,
+         {0, 1, false, Phase::Idle}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialrules::Table rules{};
+        std::copy(&dialrules::kTable[0][0], &dialrules::kTable[0][0] + dialrules::kActions * dialrules::kPhases,
+                  &rules[0][0]);
+        ASSERT_NE(rules[static_cast<int>(c.action)][static_cast<int>(c.phase)], c.changed);
+        rules[static_cast<int>(c.action)][static_cast<int>(c.phase)] = c.changed;
+        Reach(c.phase, [&] {
+            wnd.UseRules(rules);
+            Do(c.act);
+        });
+        Settle();
+        EXPECT_EQ(static_cast<int>(journal.Starting("Dial ").size()), c.want.dials);
+        EXPECT_EQ(static_cast<int>(journal.Starting("HangUp ").size()), c.want.hangUps);
+        EXPECT_EQ(std::find(desktop.posted.begin(), desktop.posted.end(), "WM_CLOSE") != desktop.posted.end(),
+                  c.want.closes);
+        EXPECT_EQ(wnd.Phase(), c.want.end);
+        wnd.UseRules(dialrules::kTable);
     }
 }
 

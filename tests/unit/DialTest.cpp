@@ -769,6 +769,22 @@ TEST_F(Dial, ThePickIsDialledByNameAndTheStoredEntryComesBackWhole) {
     EXPECT_EQ(FileValue("SelectHostName"), "<none>");
 }
 
+// A line is up whether or not its status timer could start: the right
+// double-click says so, and no picker opens for a dial that could not begin.
+TEST_F(Dial, ALineUpWithoutItsStatusTimerIsStillConnected) {
+    Start("");
+    desktop.failSetTimer = true;
+    DialAndSettle();
+    ASSERT_EQ(wnd.Phase(), dialrules::Phase::Connected);
+    ASSERT_EQ(wnd.statusTimer(), 0u);
+    desktop.notices.clear();
+    journal.Clear();
+    wnd.OnTrayNotify(kRButtonDblClk);
+    EXPECT_EQ(desktop.notices, std::vector<std::string>{text::kAlreadyConnected});
+    EXPECT_TRUE(journal.Starting("Dialog EntryPicker").empty());
+    EXPECT_TRUE(journal.Starting("Dial ").empty());
+}
+
 // A first enumeration that fails other than with "too small" is no empty
 // phonebook: the user is told it could not be read, the program stays up,
 // and the next dial tries again.
@@ -815,7 +831,7 @@ TEST_F(Dial, AnEntryWithAlternatesIsReadAgainIntoALargerRecord) {
 // VPN and broadband entries reach their server by the entry's own address:
 // the service gets an empty number, whatever Parusu, ReDial, PhoneNumber or
 // the stored parameters say, on the first dial and on every redial; every
-// other device type is dialled by number exactly as before.
+// other device type is dialled by its composed number.
 TEST_F(Dial, VpnAndBroadbandEntriesAreDialledWithoutANumber) {
     struct Case {
         const char* type;

@@ -174,7 +174,7 @@ TEST_F(PopupCloserTest, ShellFramesCountTheirHiddenBarsAndTheDocumentView) {
         SCOPED_TRACE(c.name);
         ClearDesktop();
         const WindowRef f = AddFrame(c.cls, c.title, c.style, c.visible, c.children);
-        wnd.CloseBrowserPopups();
+        popups::CloseBrowserPopups(windows);
         EXPECT_EQ(windows.closeRequests, c.closed ? std::vector<WindowRef>{f} : std::vector<WindowRef>{});
     }
 }
@@ -207,7 +207,7 @@ TEST_F(PopupCloserTest, NetscapeFramesNeedTheirTitleAndNoMaximizeBoxThenCountThe
         SCOPED_TRACE(c.name);
         ClearDesktop();
         const WindowRef f = AddFrame(c.cls, c.title, c.style, c.visible, c.children);
-        wnd.CloseBrowserPopups();
+        popups::CloseBrowserPopups(windows);
         EXPECT_EQ(windows.closeRequests, c.closed ? std::vector<WindowRef>{f} : std::vector<WindowRef>{});
     }
 }
@@ -219,7 +219,7 @@ TEST_F(PopupCloserTest, TakesTheNextWindowFirstAndReadsOnlyWhatEachTestNeeds) {
     const WindowRef f = AddFrame("IEFrame", "", 0, true,
                                  {{"WorkerA", true, false}, {"msctls_statusbar32", true}, kDocView});  // 8: 9, 10, 11 (12)
     journal.Clear();
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{
                                    "FirstTopLevel", "Next 1", "ClassName 1",                    // not a frame
                                    "Next 2", "ClassName 2", "IsVisible 2",                      // hidden
@@ -236,7 +236,7 @@ TEST_F(PopupCloserTest, TakesTheNextWindowFirstAndReadsOnlyWhatEachTestNeeds) {
 TEST_F(PopupCloserTest, AContainerWhoseHeightIsReadOnlyOnceAndOnlyWhenItHasAChild) {
     const WindowRef f = AddFrame("Afx:400000", "Netscape", 0, true, {kCollapsed});  // 1: child 2 (3)
     journal.Clear();
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"FirstTopLevel", "Next 1", "ClassName 1", "IsVisible 1",
                                                          "Title 1", "Style 1", "FirstChild 1", "Next 2",
                                                          "ClassName 2", "FirstChild 2", "ClientHeight 2"}));
@@ -251,22 +251,22 @@ TEST_F(PopupCloserTest, FramesAreAskedInStackingOrderOncePerPassAndAgainWhileThe
     const WindowRef c = AddFrame("Afx:400000:8:10003", "Netscape", 0, true, {kCollapsed, kHiddenStatusBar, kNetscapeView});
     windows.journalReads = false;
 
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, (std::vector<WindowRef>{a, b, c}));
 
     windows.BringToTop(c);
     windows.DeliverCloseRequests();  // a and c go; b stays
     windows.closeRequests.clear();
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, std::vector<WindowRef>{b});
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, (std::vector<WindowRef>{b, b}));
 
     // A new one on top is asked first.
     const WindowRef d = AddPopup();
     windows.BringToTop(d);
     windows.closeRequests.clear();
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, (std::vector<WindowRef>{d, b}));
 }
 
@@ -277,7 +277,7 @@ TEST_F(PopupCloserTest, AFrameThatGoesDuringThePassLeavesTheRestOfThePassIntact)
         if (call == "ClassName" && w == gone) windows.Destroy(gone);  // closed by its user just now
     };
     windows.journalReads = false;
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, std::vector<WindowRef>{stays});
 }
 
@@ -288,7 +288,7 @@ TEST_F(PopupCloserTest, APaneThatGoesBeforeItsHeightIsReadDoesNotCountAsCollapse
         if (call == "ClientHeight" && w == pane) windows.Destroy(pane);
     };
     windows.journalReads = false;
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     // The walk goes on past it to the status bar and the view: 2 of 3.
     EXPECT_TRUE(windows.closeRequests.empty()) << "a pane that has gone has no height, so it does not count";
     EXPECT_TRUE(windows.Exists(f));
@@ -303,7 +303,7 @@ TEST_F(PopupCloserTest, AWalkThatGoesRoundInACircleEnds) {
         if (call == "Next" && (w == a || w == b)) windows.BringToTop(w);
     };
     windows.journalReads = false;
-    wnd.CloseBrowserPopups();  // returns
+    popups::CloseBrowserPopups(windows);  // returns
     EXPECT_GT(windows.CloseRequestsFor(a), 1) << "the walk did go round";
     EXPECT_LE(windows.CloseRequestsFor(a), popups::kMaxWalk / 2);
 
@@ -313,7 +313,7 @@ TEST_F(PopupCloserTest, AWalkThatGoesRoundInACircleEnds) {
     windows.onCall = [&](const std::string& call, WindowRef w) {
         if (call == "Next" && w != f) windows.BringToTop(w);
     };
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, std::vector<WindowRef>{f});
 }
 
@@ -322,7 +322,7 @@ TEST_F(PopupCloserTest, AClassNameLongerThanTheBufferStillMatchesByItsPrefix) {
     const WindowRef f = AddFrame("Afx:400000", "Netscape", 0, true, {kHiddenStatusBar, kNetscapeView});
     const WindowRef pane = windows.AddChild(f, FakeWindow(longContainer).WithClientHeight(0));
     windows.AddChild(pane, "Inner");
-    wnd.CloseBrowserPopups();
+    popups::CloseBrowserPopups(windows);
     EXPECT_EQ(windows.closeRequests, std::vector<WindowRef>{f});
 }
 

@@ -68,7 +68,7 @@ TEST_F(TrayMenuTest, RightButtonBuildsTheMenuAndTheCommandShowsIt) {
     }
 
     journal.Clear();
-    EXPECT_FALSE(wnd.OnCommand(IDM_SHOWMENU));
+    wnd.OnCommand(IDM_SHOWMENU);
     EXPECT_EQ(journal.lines(), (std::vector<std::string>{"TrackPopupMenu 600,740", "DestroyMenu"}));
     EXPECT_TRUE(desktop.menus.empty());
     EXPECT_EQ(wnd.heldMenu(), 0u);
@@ -121,7 +121,7 @@ TEST_F(TrayMenuTest, ACommandWithANotificationCodeDoesNothing) {
     for (std::uint32_t id = IDM_EXIT; id <= IDM_SUPPORT; ++id) {
         for (const std::uint32_t code : {1u, 0x300u, 0xFFFFu}) {
             SCOPED_TRACE(std::to_string(id) + " code " + std::to_string(code));
-            EXPECT_FALSE(wnd.OnCommand(code << 16 | id));
+            wnd.OnCommand(code << 16 | id);
         }
     }
     EXPECT_TRUE(journal.lines().empty());
@@ -132,7 +132,7 @@ TEST_F(TrayMenuTest, ACommandWithANotificationCodeDoesNothing) {
     EXPECT_EQ(wnd.monitorTimer(), kMonitor);
 
     // The plain word still does what it says.
-    EXPECT_FALSE(wnd.OnCommand(IDM_SHOWMENU));
+    wnd.OnCommand(IDM_SHOWMENU);
     EXPECT_EQ(desktop.trackedMenus.size(), 1u);
 }
 
@@ -287,7 +287,7 @@ TEST_F(TrayMenuTest, SettingsDialogsReloadEvenOnCancel) {
         dialogs.whileOpen = [&](const std::string&) {
             profile.WriteString("TimeSet", "StartHour", "7", ".\\Pellowdraxim.ini");
         };
-        EXPECT_FALSE(wnd.OnCommand(command));
+        wnd.OnCommand(command);
         EXPECT_EQ(journal.lines().front(), command == IDM_SETTINGS         ? "Dialog Schedule"
                                            : command == IDM_LAUNCHSETTINGS ? "Dialog LaunchList"
                                                                            : "Dialog History");

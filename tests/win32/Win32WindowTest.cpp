@@ -39,10 +39,7 @@ public:
         calls.push_back("notify " + std::to_string(mouseMessage));
         return notifyResult;
     }
-    bool OnCommand(std::uint32_t command) override {
-        calls.push_back("command " + std::to_string(command));
-        return true;
-    }
+    void OnCommand(std::uint32_t command) override { calls.push_back("command " + std::to_string(command)); }
     void OnTaskbarCreated() override { calls.push_back("taskbar"); }
     void OnIconSizeChanged() override { calls.push_back("icon size"); }
     void OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) override {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/Power.h"
+#include "schedule/Power.h"
 #include "platform/win32/Owned.h"
 
 class Win32Power final : public IPower {

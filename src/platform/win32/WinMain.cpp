@@ -57,7 +57,7 @@ std::wstring ApplicationName() {
 // folder name without a code page 932 form still works.
 std::wstring StartFolder() {
     std::wstring folder = win32::CurrentDirectoryW();
-    // Without it, the names stay relative to the current directory, as before.
+    // Without it, the names are relative to the current directory.
     return folder.empty() ? std::wstring(L".") : folder;
 }
 

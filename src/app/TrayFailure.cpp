@@ -11,9 +11,9 @@ constexpr std::uint32_t kErrorTextBuffer = 512;
 void CTrayWnd::ReportRasFailure(std::uint32_t code, FailureKind kind) {
     // No scheduled dial can start while the message is open, or after it,
     // not even from a dialog closed while it shows.
-    SetWatch(Watch::Ended);
+    m_watch.Set(schedule::WatchState::Ended);
     // Nor any other dial: the program closes once the message is read.
-    m_dial.state = DialState::Closing;
+    m_dial.Close();
     const LocalTime now = m_ports.clock->Now();
 
     char buffer[kErrorTextBuffer];

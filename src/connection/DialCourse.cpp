@@ -1,16 +1,14 @@
-// Dialling the selected phonebook entry, with redial of a busy or
-// unanswered line. A dial is a state the window holds: each step runs when
-// the dial-up service's notice or the dial's timer arrives, on the window's
-// thread, so the window answers clicks and menus throughout.
+#include "connection/DialCourse.h"
+
 #include <cstring>
 #include <optional>
 #include <vector>
 
-#include "app/TrayWnd.h"
-#include "connection/DialRecord.h"
+#include "connection/Line.h"
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
+#include "settings/Keys.h"
 #include "text/Decimal.h"
 #include "text/Literals.h"
 
@@ -44,20 +42,7 @@ void SetField(char (&field)[N], std::string_view text) {
 
 }  // namespace
 
-void CTrayWnd::RefuseDial(const std::string& text) {
-    // Paused before the notice: its message loop would otherwise run the
-    // schedule, which would ask the same question again every second. The
-    // file keeps the user's choice.
-    if (m_watch == Watch::On || m_watch == Watch::Held || m_watch == Watch::Resuming) SetWatch(Watch::Paused);
-    if (g_hRasConn == 0) UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-    ++m_refusalsShown;
-    ShowNotice(text, notice::kOk);
-    // A dialog closed while the refusal showed lets the watch run now that
-    // no refusal is on screen any more.
-    if (--m_refusalsShown == 0 && m_watch == Watch::Resuming) SetWatch(Watch::On);
-}
-
-dialrules::Phase CTrayWnd::Phase() const {
+dialrules::Phase DialCourse::Phase() const {
     using dialrules::Phase;
     switch (m_dial.state) {
         case DialState::Idle:
@@ -77,29 +62,25 @@ dialrules::Phase CTrayWnd::Phase() const {
     return Phase::Closing;
 }
 
-dialrules::Response CTrayWnd::Respond(dialrules::Action action) const { return dialrules::Respond(action, Phase()); }
-
-void CTrayWnd::Dial() { BeginDial(true); }
-
-bool CTrayWnd::StartDialTimer(std::uint32_t ms) {
-    m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), ms);
+bool DialCourse::StartTimer(std::uint32_t ms) {
+    m_nDialTimer = m_timers.SetTimer(TimerId(), ms);
     if (m_nDialTimer != 0) return true;
     // Without its timer the dial would wait for ever: it ends here instead,
     // and the icon says so.
-    m_ports.desktop->Trace("the dial's timer could not be started; the dial ends");
+    m_trace.Trace("the dial's timer could not be started; the dial ends");
     m_dial.record.Clear();
     m_dial.state = DialState::Idle;
-    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
+    m_events.DialEnded();
     return false;
 }
 
-void CTrayWnd::StopDialTimer() {
+void DialCourse::StopTimer() {
     if (m_nDialTimer == 0) return;
-    m_ports.desktop->KillTimer(m_nDialTimer);
+    m_timers.KillTimer(m_nDialTimer);
     m_nDialTimer = 0;
 }
 
-void CTrayWnd::BeginDial(bool mayLaunch, bool pastBudget) {
+void DialCourse::Begin(bool mayLaunch, bool pastBudget) {
     // The one guard against a second dial: nothing begins unless the window
     // is idle, whoever asks.
     if (Phase() != dialrules::Phase::Idle) return;
@@ -113,36 +94,35 @@ void CTrayWnd::BeginDial(bool mayLaunch, bool pastBudget) {
     m_dial.deviceType.clear();
     m_dial.numbered = true;
 
-    const LocalTime now = m_ports.clock->Now();
+    const LocalTime now = m_clock.Now();
     if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
         FirstAttempt();
         return;
     }
     m_dial.state = DialState::Question;
-    const int answer = ShowNotice(text::kEndTimeQuestion, notice::kOkCancel);
+    const bool ok = m_events.DialQuestion(text::kEndTimeQuestion);
     // The window closed while the question was open.
     if (m_dial.state != DialState::Question) return;
-    if (answer != notice::kIdOk) {
+    if (!ok) {
         m_dial.state = DialState::Idle;
         return;
     }
     // A minute later the schedule's end-minute hang-up has passed, so the
     // new connection is not ended at once.
     m_dial.state = DialState::EndWait;
-    StartDialTimer(kEndTimeWaitMs);
+    StartTimer(kEndTimeWaitMs);
 }
 
-void CTrayWnd::DialTimerFired() {
-    StopDialTimer();
+void DialCourse::TimerFired() {
+    StopTimer();
     switch (m_dial.state) {
         case DialState::EndWait:
             FirstAttempt();
             return;
         case DialState::RedialWait: {
             const Settings& s = m_dial.settings;
-            m_strStatus =
-                m_dial.entryName + text::kRedialSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
-            UpdateTrayIcon(m_strStatus);
+            m_events.DialStatus(m_dial.entryName + text::kRedialSuffix + text::Decimal(m_dial.redials) +
+                                text::kAttemptCounter);
             // Never longer than the first number, which fitted: the same
             // prefix and digit on the same base, or on an empty one. An
             // unnumbered entry dials its own server again, as the first time.
@@ -170,24 +150,24 @@ void CTrayWnd::DialTimerFired() {
     }
 }
 
-void CTrayWnd::ShutDownOncePortClosed() {
+void DialCourse::ShutDownOncePortClosed() {
     if (!m_shutDownWait) {
         // From here on nothing dials: the computer is going down.
         m_shutDownWait = true;
         m_dial.state = DialState::Closing;
-        m_portWaitStart = m_ports.clock->TickCount();
+        m_portWaitStart = m_clock.TickCount();
     }
-    if (!PortClosed() && m_ports.clock->TickCount() - m_portWaitStart < kPortWaitMs) {
-        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
         if (m_nDialTimer != 0) return;
     }
     m_shutDownWait = false;
-    m_ports.power->ShutDown();
-    // A shutdown the system refused leaves the program running as before.
+    m_events.ShutDown();
+    // A shutdown the system refused leaves the program running, ready to dial.
     if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
 }
 
-void CTrayWnd::FirstAttempt() {
+void DialCourse::FirstAttempt() {
     const Settings& s = m_dial.settings;
     // The dial's working records start empty, whatever an earlier dial left.
     m_dial.record.Clear();
@@ -197,20 +177,18 @@ void CTrayWnd::FirstAttempt() {
     entry.dwSize = ras::kEntrySize;
     std::string entryName;
     {
-        const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(*m_ports.ras);
+        const ras::Listing<ras::EntryName> listing = ras::EnumerateEntries(m_ras);
         // Without the list there is no name to dial: nothing undefined is
         // dialled, the user is told, and the program runs on. A count that
         // could not be taken is no empty phonebook either.
         if (listing.result != ras::kSuccess) {
             m_dial.state = DialState::Idle;
-            RefuseDial(text::kEntriesNotRead);
+            m_events.DialRefused(text::kEntriesNotRead);
             return;
         }
         if (listing.count == 0) {
             m_dial.state = DialState::Closing;
-            SetWatch(Watch::Ended);  // the program is closing
-            ShowNotice(text::kNoEntries, notice::kOk);
-            m_ports.desktop->PostClose();
+            m_events.NoEntries();
             return;
         }
         // An entry added ahead of the chosen one moves it: the name finds it
@@ -222,7 +200,7 @@ void CTrayWnd::FirstAttempt() {
         // user learns which setting to mend.
         if (chosen < 0 || static_cast<std::size_t>(chosen) >= names.size()) {
             m_dial.state = DialState::Idle;
-            RefuseDial(text::kEntryMissing);
+            m_events.DialRefused(text::kEntryMissing);
             return;
         }
         // Only while the window still holds the choice the dial began with.
@@ -239,21 +217,21 @@ void CTrayWnd::FirstAttempt() {
     // report's message.
     const auto failBeforeDial = [&](std::uint32_t code, FailureKind kind) {
         m_dial.record.Clear();
-        ReportRasFailure(code, kind);
-        SwitchWatchOffAfterFailure();
+        m_events.DialServiceFailed(code, kind);
+        m_events.DialFailedAfterReport();
     };
 
     // Without the stored credentials the dial would go out with none: a call
     // that the line answers, charges for and then refuses.
     std::int32_t passwordStored = 0;
-    if (const std::uint32_t r = m_ports.ras->GetEntryDialParams(&params, &passwordStored); r != ras::kSuccess) {
+    if (const std::uint32_t r = m_ras.GetEntryDialParams(&params, &passwordStored); r != ras::kSuccess) {
         failBeforeDial(r, FailureKind::DialParamsFailed);
         return;
     }
     // Without the entry's own number the fallback number would be dialled
     // with this entry's credentials.
     std::uint32_t entryBytes = ras::kEntrySize;
-    std::uint32_t r = m_ports.ras->GetEntryProperties(params.szEntryName, &entry, &entryBytes);
+    std::uint32_t r = m_ras.GetEntryProperties(params.szEntryName, &entry, &entryBytes);
     // An entry with alternate numbers keeps them after the record, and the
     // service asks for room for them: read again into a record that large.
     // Its first part is the record as always, with the same dwSize.
@@ -261,7 +239,7 @@ void CTrayWnd::FirstAttempt() {
         std::vector<ras::Entry> larger((entryBytes + ras::kEntrySize - 1) / ras::kEntrySize);
         std::memset(larger.data(), 0, larger.size() * sizeof(ras::Entry));
         larger[0].dwSize = ras::kEntrySize;
-        r = m_ports.ras->GetEntryProperties(params.szEntryName, larger.data(), &entryBytes);
+        r = m_ras.GetEntryProperties(params.szEntryName, larger.data(), &entryBytes);
         if (r == ras::kSuccess) std::memcpy(&entry, larger.data(), sizeof entry);
     }
     if (r != ras::kSuccess) {
@@ -277,8 +255,7 @@ void CTrayWnd::FirstAttempt() {
     // around an address, and no fallback number replaces it.
     if (!m_dial.numbered) {
         SetField(params.szPhoneNumber, "");
-        m_strStatus = entryName + text::kDiallingSuffix;
-        UpdateTrayIcon(m_strStatus);
+        m_events.DialStatus(entryName + text::kDiallingSuffix);
         StartAttempt();
         return;
     }
@@ -288,7 +265,7 @@ void CTrayWnd::FirstAttempt() {
     if (m_dial.entryNumber.empty() && s.PhoneNumberTooLong) {
         m_dial.record.Clear();
         m_dial.state = DialState::Idle;
-        RefuseDial(text::kSettingNumberTooLong);
+        m_events.DialRefused(text::kSettingNumberTooLong);
         return;
     }
 
@@ -297,105 +274,129 @@ void CTrayWnd::FirstAttempt() {
         if (!dialnum::Fits(number)) {
             m_dial.record.Clear();
             m_dial.state = DialState::Idle;
-            RefuseDial(text::kNumberTooLong);
+            m_events.DialRefused(text::kNumberTooLong);
             return;
         }
         SetField(params.szPhoneNumber, number);
     }
 
-    m_strStatus = entryName + text::kDiallingSuffix;
-    UpdateTrayIcon(m_strStatus);
+    m_events.DialStatus(entryName + text::kDiallingSuffix);
     StartAttempt();
 }
 
-void CTrayWnd::StartAttempt() {
+void DialCourse::StartAttempt() {
     // A port hung up a moment ago may still be closing, and a dial on it
     // would be refused: the attempt waits for it first, on the dial's timer,
     // and can be cancelled meanwhile as any attempt can.
     if (!PortClosed()) {
         m_dial.state = DialState::PortWait;
-        m_portWaitStart = m_ports.clock->TickCount();
-        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+        m_portWaitStart = m_clock.TickCount();
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
         if (m_nDialTimer != 0) return;
-        m_ports.desktop->Trace("the dial's timer could not be started; dialled without waiting for the port");
+        m_trace.Trace("the dial's timer could not be started; dialled without waiting for the port");
     }
     DialNow();
 }
 
-void CTrayWnd::DialNow() {
+void DialCourse::DialNow() {
     m_closingConn = 0;
     m_dial.state = DialState::Attempt;
     // The attempt's handle goes straight to g_hRasConn, so a cancel, the
     // close and the crash guard all find the line being dialled.
-    const std::uint32_t r = m_ports.ras->Dial(&m_dial.record.params, &g_hRasConn);
+    const std::uint32_t r = m_ras.Dial(&m_dial.record.params, &g_hRasConn);
     if (r != ras::kSuccess) {
         AttemptEnded(r);
         return;
     }
     // The outcome is also asked for now and then, in case its notice never
     // comes. Without the timer the notice alone moves the dial on.
-    m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kAttemptPollMs);
-    if (m_nDialTimer == 0) m_ports.desktop->Trace("the dial's status timer could not be started");
+    m_nDialTimer = m_timers.SetTimer(TimerId(), kAttemptPollMs);
+    if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
 }
 
-void CTrayWnd::LineHungUp(ras::ConnHandle conn) {
+void DialCourse::AdoptConnection() {
+    const ras::Listing<ras::Conn> listing = ras::EnumerateConnections(m_ras);
+    if (listing.count == 0) return;
+    if (listing.result != ras::kSuccess) {
+        m_events.DialBox(text::kDetectionFailed);
+        return;
+    }
+    if (listing.records.empty() || ras::HandleOf(listing.records.front()) == 0) return;
+
+    // Only the first connection listed, whichever entry it belongs to.
+    const ras::Conn& first = listing.records.front();
+    g_hRasConn = ras::HandleOf(first);
+    m_events.LineAdopted(Field(first.szEntryName), dialnum::IsNumberedLine(Field(first.szDeviceType)));
+}
+
+void DialCourse::Reconnect() {
+    // The dial again waits for this port to be gone.
+    if (m_ras.HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+    g_hRasConn = 0;
+    // The launch list ran after the first connect; the line dialled again
+    // starts nothing again. The dial carries that itself, so ProgFlag stays
+    // as the user set it.
+    Begin(false);
+}
+
+void DialCourse::LineHungUp(ras::ConnHandle conn) {
     if (conn != 0) m_closingConn = conn;
 }
 
-bool CTrayWnd::PortClosed() {
+bool DialCourse::PortClosed() {
     if (m_closingConn == 0) return true;
     ras::ConnStatus status;
     std::memset(&status, 0, sizeof status);
     status.dwSize = ras::kConnStatusSize;
-    if (m_ports.ras->GetConnectStatus(m_closingConn, &status) != ras::kErrorInvalidHandle) return false;
+    if (m_ras.GetConnectStatus(m_closingConn, &status) != ras::kErrorInvalidHandle) return false;
     m_closingConn = 0;
     return true;
 }
 
-void CTrayWnd::PortWaitTick() {
-    if (!PortClosed() && m_ports.clock->TickCount() - m_portWaitStart < kPortWaitMs) {
-        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kPortPollMs);
+void DialCourse::PortWaitTick() {
+    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
         if (m_nDialTimer != 0) return;
     }
-    if (m_closingConn != 0) m_ports.desktop->Trace("the port hung up before is still closing; dialled anyway");
+    if (m_closingConn != 0) m_trace.Trace("the port hung up before is still closing; dialled anyway");
     DialNow();
 }
 
-void CTrayWnd::AttemptPoll() {
+void DialCourse::AttemptPoll() {
     ras::ConnStatus status;
     std::memset(&status, 0, sizeof status);
     status.dwSize = ras::kConnStatusSize;
     const ras::ConnHandle conn = g_hRasConn;
-    const std::uint32_t r = m_ports.ras->GetConnectStatus(conn, &status);
+    const std::uint32_t r = m_ras.GetConnectStatus(conn, &status);
     // The state may have moved on while the call ran.
     if (m_dial.state != DialState::Attempt || conn != g_hRasConn) return;
     if (r != ras::kSuccess) {
-        m_ports.desktop->Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
+        m_trace.Trace("the dial's outcome was not told; its status answers " + text::Decimal(r));
         // A handle the service no longer knows is not hung up: that could
         // only fail, and would be reported as a port left open.
         if (r == ras::kErrorInvalidHandle) g_hRasConn = 0;
         AttemptEnded(r);
     } else if (status.dwError != 0) {
-        m_ports.desktop->Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
+        m_trace.Trace("the dial's outcome was not told; it failed with " + text::Decimal(status.dwError));
         AttemptEnded(status.dwError);
     } else if (status.rasconnstate == ras::kStateConnected) {
-        m_ports.desktop->Trace("the dial's outcome was not told; it is connected");
+        m_trace.Trace("the dial's outcome was not told; it is connected");
         AttemptEnded(ras::kSuccess);
     } else {
-        m_nDialTimer = m_ports.desktop->SetTimer(DialTimerId(), kAttemptPollMs);
-        if (m_nDialTimer == 0) m_ports.desktop->Trace("the dial's status timer could not be started");
+        m_nDialTimer = m_timers.SetTimer(TimerId(), kAttemptPollMs);
+        if (m_nDialTimer == 0) m_trace.Trace("the dial's status timer could not be started");
     }
 }
 
-bool CTrayWnd::HangUpAttempt() {
+bool DialCourse::HangUpAttempt() {
     // A dial that never reached the line handed out no handle and leaves
     // nothing to hang up.
     if (g_hRasConn == 0) return true;
-    if (const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn); h != ras::kSuccess) {
+    if (const std::uint32_t h = m_ras.HangUp(g_hRasConn); h != ras::kSuccess) {
         // The port stays open: reported, and the program closes.
         m_dial.record.Clear();
-        ReportRasFailure(h, FailureKind::HangUpFailed);
-        m_ports.desktop->PostClose();
+        m_events.DialServiceFailed(h, FailureKind::HangUpFailed);
+        m_events.CloseProgram();
         return false;
     }
     LineHungUp(g_hRasConn);
@@ -403,92 +404,61 @@ bool CTrayWnd::HangUpAttempt() {
     return true;
 }
 
-void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
-    const Handling handling(*this);
+void DialCourse::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {
     // A notice of an attempt that is over (hung up, cancelled, or the one
     // before a redial) has nothing left to move on.
     if (m_dial.state != DialState::Attempt || conn == 0 || conn != g_hRasConn) {
-        m_ports.desktop->Trace("dial notice for no attempt under way: state " + text::Decimal(state) + " error " +
-                               text::Decimal(error));
+        m_trace.Trace("dial notice for no attempt under way: state " + text::Decimal(state) + " error " +
+                      text::Decimal(error));
         return;
     }
     if (error != ras::kSuccess) AttemptEnded(error);
     else if (state == ras::kStateConnected) AttemptEnded(ras::kSuccess);
 }
 
-void CTrayWnd::AttemptEnded(std::uint32_t r) {
+void DialCourse::AttemptEnded(std::uint32_t r) {
     // Whichever told the outcome first, the notice or the status asked, the
     // other finds the attempt over.
-    StopDialTimer();
+    StopTimer();
     const Settings& s = m_dial.settings;
     if (dialnum::Redials(r, m_dial.deviceType) && s.ReDial == 1 && m_dial.redials < s.ReCount) {
         if (!HangUpAttempt()) return;
         ++m_dial.redials;
-        m_strStatus =
-            m_dial.entryName + text::kRedialWaitSuffix + text::Decimal(m_dial.redials) + text::kAttemptCounter;
-        UpdateTrayIcon(m_strStatus);
+        m_events.DialStatus(m_dial.entryName + text::kRedialWaitSuffix + text::Decimal(m_dial.redials) +
+                            text::kAttemptCounter);
         m_dial.state = DialState::RedialWait;
-        StartDialTimer(kRedialWaitMs);
+        StartTimer(kRedialWaitMs);
         return;
     }
     m_dial.record.Clear();
     if (r != ras::kSuccess) DialFailed(r);
-    else DialConnected();
+    else Connected();
 }
 
-void CTrayWnd::SwitchWatchOffAfterFailure() {
-    // After a reported failure: the watch goes off, in the file too, so the
-    // next start never retries a scheduled dial that failed. Written whatever
-    // the value.
-    if (m_settings.TimerFlag == 1) {
-        m_settings.TimerFlag = 0;
-        StopMonitorTimer();
-    }
-    settings::WriteKey(settings::KeyOf(settings::KeyId::TimerFlag), m_settings, *m_ports.profile);
-}
-
-void CTrayWnd::DialFailed(std::uint32_t r) {
+void DialCourse::DialFailed(std::uint32_t r) {
     const ras::ConnHandle failed = g_hRasConn;
-    ReportRasFailure(r, FailureKind::DialFailed);
+    m_events.DialServiceFailed(r, FailureKind::DialFailed);
     // A dial the service refused before it reached the line hands out no
     // handle: there is nothing to hang up, and a hang-up of nothing would
     // only add a false report of a port left open.
     if (failed != 0 && g_hRasConn == failed && !HangUpAttempt()) return;
-    SwitchWatchOffAfterFailure();
+    m_events.DialFailedAfterReport();
 }
 
-void CTrayWnd::DialConnected() {
+void DialCourse::Connected() {
     m_dial.state = DialState::Idle;
-    StartStatusTimer();
-    StartMeter(m_dial.numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
-    m_strStatus = m_dial.entryName + text::kConnectedSuffix;
-    UpdateTrayIcon(m_strStatus, IconId::Online);
-    // The launch list follows the connect sound's end, as it always has.
-    if (!m_dial.settings.Sound.empty()) {
-        const std::uint32_t id = StartSound(m_dial.settings.Sound);
-        if (m_dial.launches) {
-            m_launchAfterSound = id;
-            m_launchConn = g_hRasConn;
-        }
-    } else if (m_dial.launches) {
-        m_nNextSlot = 1;
-        LaunchNext();
-    }
-    // The call and its checkpoint after the sound and the launch list:
-    // whatever the checkpoint has to tell holds neither up.
-    BeginCall(m_dial.entryName);
-    m_call.pastBudget = m_dial.pastBudget;
+    m_events.DialConnected();
 }
 
-void CTrayWnd::CancelDial() {
+void DialCourse::Cancel() {
     switch (m_dial.state) {
         case DialState::EndWait:
         case DialState::PortWait:
         case DialState::RedialWait:
-            StopDialTimer();
+            StopTimer();
             break;
         case DialState::Attempt:
-            StopDialTimer();
+            StopTimer();
             if (!HangUpAttempt()) return;
             break;
         case DialState::Idle:
@@ -498,31 +468,5 @@ void CTrayWnd::CancelDial() {
     }
     m_dial.record.Clear();
     m_dial.state = DialState::Idle;
-    UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-}
-
-std::uint32_t CTrayWnd::StartSound(const std::string& path) {
-    // 0 is never an id, so "nothing waits" can be told from any sound.
-    if (++m_lastSoundId == 0) ++m_lastSoundId;
-    m_ports.sound->Play(path, m_lastSoundId);
-    return m_lastSoundId;
-}
-
-void CTrayWnd::OnSoundEnded(std::uint32_t id) {
-    const Handling handling(*this);
-    if (id != 0 && id == m_launchAfterSound) {
-        m_launchAfterSound = 0;
-        // A line hung up or dropped while the sound played starts nothing.
-        if (g_hRasConn != 0 && g_hRasConn == m_launchConn) {
-            m_nNextSlot = 1;
-            LaunchNext();
-        } else {
-            m_ports.desktop->Trace("the line went while the connect sound played; no launch list");
-        }
-        m_launchConn = 0;
-    }
-    if (id != 0 && id == m_shutDownAfterSound) {
-        m_shutDownAfterSound = 0;
-        ShutDownOncePortClosed();
-    }
+    m_events.DialEnded();
 }

@@ -4,20 +4,12 @@
 #include <cstring>
 
 #include "app/TrayWnd.h"
+#include "actions/PopupCloser.h"
 #include "connection/Meter.h"
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
-
-void CTrayWnd::StartMeter(tariff::Price outside) {
-    m_dwStartTick = m_ports.clock->TickCount();
-    // A unit's local time is the connect's plus the seconds the tick count
-    // gives, so a clock set during the call moves no unit.
-    m_charge = tariff::Begin(m_tariff, tariff::WeekSecond(m_ports.clock->Now()), outside);
-    m_nUnits = 0;
-    m_nYen = m_charge.yen;
-}
 
 bool CTrayWnd::HangUp(history::Reason reason) { return HangUpLine(false, reason); }
 
@@ -26,15 +18,15 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     // The call ends as the hang-up is asked for: its byte counts can only be
     // read while the line is there. Its line is written once the line is
     // down, so nothing the history has to tell keeps the line up.
-    FinishCall(reason);
+    m_call.Finish(reason);
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
-        WriteFinishedCall();
+        m_call.WriteFinished();
         ReportRasFailure(h, FailureKind::HangUpFailed);
         m_ports.desktop->PostClose();
         return false;
     }
-    LineHungUp(g_hRasConn);
+    m_dial.LineHungUp(g_hRasConn);
     g_hRasConn = 0;
     StopStatusTimer();
     UpdateTrayIcon(text::kNotConnected, IconId::Offline);
@@ -44,14 +36,14 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
         if (waitForSound) m_ports.sound->PlaySync(m_settings.SoundEnd);
         else m_endSoundId = StartSound(m_settings.SoundEnd);
     }
-    WriteFinishedCall();
+    m_call.WriteFinished();
     return true;
 }
 
 void CTrayWnd::ShowMeter(std::uint32_t seconds) {
     // Fixed buffers: this runs every second for months and allocates nothing.
     char meterText[meter::kTextBuffer];
-    const std::size_t meterLen = meter::Format(meterText, sizeof meterText, seconds, m_nYen);
+    const std::size_t meterLen = meter::Format(meterText, sizeof meterText, seconds, m_call.yen());
 
     // The tip shows 63 bytes; whatever of a long entry name lies beyond the
     // first 255 bytes cannot reach it.
@@ -66,17 +58,13 @@ void CTrayWnd::ShowMeter(std::uint32_t seconds) {
 void CTrayWnd::StatusTick() {
     // Paused while the pop-up closer runs, so no second tick can start.
     m_ports.desktop->KillTimer(m_nStatusTimer);
-    if (m_settings.CloseFlag == 1) CloseBrowserPopups();
+    if (m_settings.CloseFlag == 1) popups::CloseBrowserPopups(*m_ports.windows);
     m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs);
 
-    const std::uint32_t seconds = meter::ElapsedSeconds(m_dwStartTick, m_ports.clock->TickCount());
+    const std::uint32_t seconds = m_call.Seconds();
     // Before the unit that would pass the budget is charged.
-    if (BudgetEndsCall(seconds)) return;
-    // m_nUnits counts the whole units elapsed, the one under way not.
-    if (tariff::Advance(m_charge, m_tariff, seconds)) {
-        m_nUnits = static_cast<int>(m_charge.units) - 1;
-        m_nYen = m_charge.yen;
-    }
+    if (m_budget.EndsCall(seconds)) return;
+    m_call.Advance(m_tariff.table(), seconds);
     ShowMeter(seconds);
 
     ras::ConnStatus status;
@@ -92,84 +80,61 @@ void CTrayWnd::StatusTick() {
                            : (status.dwError != 0 ? std::optional<std::uint32_t>(status.dwError) : std::nullopt);
     switch (ChooseStatusOutcome(r, status.rasconnstate, InWatchWindow(m_settings, now.hour, now.minute))) {
         case StatusOutcome::Keep:
-            CheckpointCall(seconds);
+            m_call.Checkpoint(seconds);
             // Last, after the checkpoint: what it tells is a balloon.
-            TellBudget();
+            m_budget.TellShare();
             return;
         case StatusOutcome::Reconnect:
             StopStatusTimer();
             // A line dialled again is a call of its own.
-            EndCall(history::Reason::Dropped, dropCode);
+            m_call.End(history::Reason::Dropped, dropCode);
             // Ended first, so the month's total counts it: once the budget
             // has stopped a call, a line that drops is not dialled again
             // this month, and is told as a drop outside the window.
-            if (!BudgetStopsDials(now, m_charge.outside)) {
-                Reconnect();
+            if (!m_budget.StopsDials(now, m_call.charge().outside)) {
+                m_dial.Reconnect();
                 return;
             }
             [[fallthrough]];
         case StatusOutcome::LineDropped:
             if (m_nStatusTimer != 0) StopStatusTimer();
             // No scheduled dial may start while the notice is open.
-            if (m_watch == Watch::On) SetWatch(Watch::Held);
+            m_watch.HoldForNotice();
             UpdateTrayIcon(text::kNotConnected, IconId::Offline);
-            FinishCall(history::Reason::Dropped, dropCode);
-            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+            m_call.Finish(history::Reason::Dropped, dropCode);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
             g_hRasConn = 0;
-            WriteFinishedCall();
+            m_call.WriteFinished();
             ShowNotice(text::kLineDropped, notice::kOk);
             // Unless the user has changed the watch meanwhile.
-            if (m_watch == Watch::Held) SetWatch(Watch::On);
+            m_watch.EndHold();
             return;
         case StatusOutcome::ReportGone:
             // The handle is already invalid: it is neither hung up nor cleared.
             StopStatusTimer();
-            EndCall(history::Reason::StatusError, r);
+            m_call.End(history::Reason::StatusError, r);
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
-            FinishCall(history::Reason::StatusError, r);
-            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
+            m_call.Finish(history::Reason::StatusError, r);
+            if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
             g_hRasConn = 0;
-            WriteFinishedCall();
+            m_call.WriteFinished();
             ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }
 }
 
-void CTrayWnd::Reconnect() {
-    // The dial again waits for this port to be gone.
-    if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
-    g_hRasConn = 0;
-    // The launch list ran after the first connect; the line dialled again
-    // starts nothing again. The dial carries that itself, so ProgFlag stays
-    // as the user set it.
-    BeginDial(false);
-}
+void CTrayWnd::AdoptConnection() { m_dial.AdoptConnection(); }
 
-void CTrayWnd::AdoptConnection() {
-    const ras::Listing<ras::Conn> listing = ras::EnumerateConnections(*m_ports.ras);
-    if (listing.count == 0) return;
-    if (listing.result != ras::kSuccess) {
-        ShowNotice(text::kDetectionFailed, notice::kOk);
-        return;
-    }
-    if (listing.records.empty() || ras::HandleOf(listing.records.front()) == 0) return;
-
-    // Only the first connection listed, whichever entry it belongs to; the
-    // meter counts from now, not from when the line came up.
-    const ras::Conn& first = listing.records.front();
-    g_hRasConn = ras::HandleOf(first);
+void CTrayWnd::LineAdopted(std::string_view entry, bool numbered) {
+    // The meter counts from now, not from when the line came up.
     StartStatusTimer();
-    StartMeter(dialnum::IsNumberedLine(
-                   std::string_view(first.szDeviceType, strnlen(first.szDeviceType, sizeof first.szDeviceType)))
-                   ? tariff::kOutsideRules
-                   : tariff::kOutsideRulesFlat);
-    m_strStatus =
-        std::string(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)) + text::kConnectedSuffix;
+    m_call.StartMeter(m_tariff.table(), numbered ? tariff::kOutsideRules : tariff::kOutsideRulesFlat);
+    m_strStatus = std::string(entry) + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
-    BeginCall(std::string_view(first.szEntryName, strnlen(first.szEntryName, sizeof first.szEntryName)));
+    m_call.Begin(entry);
 }
 
 void CTrayWnd::HangUpAtClose() {
@@ -181,7 +146,7 @@ void CTrayWnd::HangUpAtClose() {
     if (status.rasconnstate == ras::kStateConnected) HangUpLine(true, history::Reason::Exit);
     // A call whose line was not up any more, or whose hang-up failed, ends
     // with the program all the same.
-    EndCall(history::Reason::Exit);
+    m_call.End(history::Reason::Exit);
 }
 
 void CTrayWnd::OnQuit() {
@@ -190,9 +155,9 @@ void CTrayWnd::OnQuit() {
     // gone by now, so this wait holds up nothing the user could click.
     constexpr std::uint32_t kWaitMs = 3000;
     constexpr std::uint32_t kPollMs = 50;
-    if (m_closingConn == 0) return;
+    if (m_dial.closingConn() == 0) return;
     const std::uint32_t start = m_ports.clock->TickCount();
-    while (!PortClosed()) {
+    while (!m_dial.PortClosed()) {
         if (m_ports.clock->TickCount() - start >= kWaitMs) {
             m_ports.desktop->Trace("the port hung up last is still closing as the program ends");
             return;

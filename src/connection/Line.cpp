@@ -1,0 +1,3 @@
+#include "connection/Line.h"
+
+ras::ConnHandle g_hRasConn = 0;
