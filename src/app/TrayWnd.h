@@ -108,7 +108,7 @@ public:
     void StatusTick();
     void AdoptConnection();
 
-    void ReportRasFailure(std::uint32_t code, FailureKind kind);
+    void ReportRasFailure(std::uint32_t code, FailureKind kind) { m_dial.ReportRasFailure(code, kind); }
 
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
@@ -229,7 +229,8 @@ private:
     void DialEnded() override;
     void DialRefused(const std::string& text) override { RefuseDial(text); }
     void NoEntries() override;
-    void DialServiceFailed(std::uint32_t code, FailureKind kind) override { ReportRasFailure(code, kind); }
+    void ServiceFailing() override { m_watch.Set(schedule::WatchState::Ended); }
+    void FailureReported(const std::string& message) override;
     void DialFailedAfterReport() override { SwitchWatchOffAfterFailure(); }
     void DialConnected() override;
     void LineAdopted(std::string_view entry, bool numbered) override;
