@@ -58,7 +58,6 @@ int CTrayWnd::OnCreate() {
     m_nStatusTimer = 0;
     m_dial.Reset();
     m_launchAfterSound = 0;
-    m_shutDownAfterSound = 0;
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();

@@ -275,10 +275,9 @@ private:
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;
-    std::uint32_t m_endSoundId = 0;          // the end sound of the last hang-up; 0: none played
-    std::uint32_t m_launchAfterSound = 0;    // the connect sound the launch list waits for
-    ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
-    std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
+    std::uint32_t m_endSoundId = 0;        // the end sound of the last hang-up; 0: none played
+    std::uint32_t m_launchAfterSound = 0;  // the connect sound the launch list waits for
+    ras::ConnHandle m_launchConn = 0;      // the line that connect sound greeted
 
     // The call under way: its meter, its checkpoint and its line.
     billing::CallUnderWay m_call;

@@ -168,6 +168,17 @@ void DialCourse::ShutDownOncePortClosed() {
     if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
 }
 
+void DialCourse::ShutDownAfterSound(std::uint32_t endSound) {
+    if (endSound != 0) m_shutDownAfterSound = endSound;
+    else ShutDownOncePortClosed();
+}
+
+void DialCourse::SoundEnded(std::uint32_t id) {
+    if (id == 0 || id != m_shutDownAfterSound) return;
+    m_shutDownAfterSound = 0;
+    ShutDownOncePortClosed();
+}
+
 void DialCourse::FirstAttempt() {
     const Settings& s = m_dial.settings;
     // The dial's working records start empty, whatever an earlier dial left.

@@ -129,6 +129,7 @@ public:
     void Reset() {
         m_nDialTimer = 0;
         m_dial.state = DialState::Idle;
+        m_shutDownAfterSound = 0;
     }
     // The handle is hung up: it may take a while to close.
     void LineHungUp(ras::ConnHandle conn);
@@ -136,6 +137,11 @@ public:
     bool PortClosed();
     // The end-minute shutdown, once the port hung up is gone (3 s at most).
     void ShutDownOncePortClosed();
+    // The same, once the end sound endSound has been heard to its end
+    // (0: none plays, so at once).
+    void ShutDownAfterSound(std::uint32_t endSound);
+    // A sound has ended: the shutdown may be waiting for it.
+    void SoundEnded(std::uint32_t id);
 
 private:
     void FirstAttempt();
@@ -168,6 +174,7 @@ private:
     // The handle last hung up, until the service answers that it is gone:
     // a dial on the same port before then meets it still closing.
     ras::ConnHandle m_closingConn = 0;
-    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
-    bool m_shutDownWait = false;        // the shutdown waits for that port
+    std::uint32_t m_portWaitStart = 0;       // the tick the attempt began to wait for it
+    bool m_shutDownWait = false;             // the shutdown waits for that port
+    std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 };
