@@ -75,10 +75,7 @@ void CTrayWnd::OnSoundEnded(std::uint32_t id) {
         }
         m_launchConn = 0;
     }
-    if (id != 0 && id == m_shutDownAfterSound) {
-        m_shutDownAfterSound = 0;
-        m_dial.ShutDownOncePortClosed();
-    }
+    m_dial.SoundEnded(id);
 }
 
 void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {

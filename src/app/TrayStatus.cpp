@@ -22,7 +22,7 @@ bool CTrayWnd::HangUpLine(bool waitForSound, history::Reason reason) {
     const std::uint32_t h = m_ports.ras->HangUp(g_hRasConn);
     if (h != ras::kSuccess) {
         m_call.WriteFinished();
-        ReportRasFailure(h, FailureKind::HangUpFailed);
+        m_dial.ReportRasFailure(h, FailureKind::HangUpFailed);
         m_ports.desktop->PostClose();
         return false;
     }
@@ -113,7 +113,7 @@ void CTrayWnd::StatusTick() {
             // The handle is already invalid: it is neither hung up nor cleared.
             StopStatusTimer();
             m_call.End(history::Reason::StatusError, r);
-            ReportRasFailure(r, FailureKind::StatusFailed);
+            m_dial.ReportRasFailure(r, FailureKind::StatusFailed);
             return;
         case StatusOutcome::HangUpAndReport:
             StopStatusTimer();
@@ -121,7 +121,7 @@ void CTrayWnd::StatusTick() {
             if (m_ports.ras->HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
             g_hRasConn = 0;
             m_call.WriteFinished();
-            ReportRasFailure(r, FailureKind::StatusFailed);
+            m_dial.ReportRasFailure(r, FailureKind::StatusFailed);
             return;
     }
 }

@@ -7,6 +7,5 @@ void CTrayWnd::EndMinuteHangUp() {
     // no shutdown then.
     if (!HangUp(history::Reason::EndMinute) || m_settings.ShutDown != 1) return;
     // The end sound is heard to its end before the computer goes down.
-    if (m_endSoundId != 0) m_shutDownAfterSound = m_endSoundId;
-    else m_dial.ShutDownOncePortClosed();
+    m_dial.ShutDownAfterSound(m_endSoundId);
 }

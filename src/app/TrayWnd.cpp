@@ -24,7 +24,7 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
       m_menu(ports.desktop),
       m_launch(*ports.desktop, *ports.shell),
       m_watch(*ports.desktop, *ports.clock, m_settings, *this),
-      m_dial(*ports.ras, *ports.clock, *ports.desktop, *ports.desktop, m_settings, *this),
+      m_dial(*ports.ras, *ports.clock, *ports.desktop, *ports.desktop, *ports.log, m_settings, *this),
       m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
       m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this) {
     m_ports.profile = &m_profile;
@@ -58,7 +58,6 @@ int CTrayWnd::OnCreate() {
     m_nStatusTimer = 0;
     m_dial.Reset();
     m_launchAfterSound = 0;
-    m_shutDownAfterSound = 0;
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();

@@ -108,7 +108,7 @@ public:
     void StatusTick();
     void AdoptConnection();
 
-    void ReportRasFailure(std::uint32_t code, FailureKind kind);
+    void ReportRasFailure(std::uint32_t code, FailureKind kind) { m_dial.ReportRasFailure(code, kind); }
 
     // Read-only views for tests.
     const Settings& settings() const { return m_settings; }
@@ -229,7 +229,8 @@ private:
     void DialEnded() override;
     void DialRefused(const std::string& text) override { RefuseDial(text); }
     void NoEntries() override;
-    void DialServiceFailed(std::uint32_t code, FailureKind kind) override { ReportRasFailure(code, kind); }
+    void ServiceFailing() override { m_watch.Set(schedule::WatchState::Ended); }
+    void FailureReported(const std::string& message) override;
     void DialFailedAfterReport() override { SwitchWatchOffAfterFailure(); }
     void DialConnected() override;
     void LineAdopted(std::string_view entry, bool numbered) override;
@@ -274,10 +275,9 @@ private:
 
     // Sounds started and what waits for their end.
     std::uint32_t m_lastSoundId = 0;
-    std::uint32_t m_endSoundId = 0;          // the end sound of the last hang-up; 0: none played
-    std::uint32_t m_launchAfterSound = 0;    // the connect sound the launch list waits for
-    ras::ConnHandle m_launchConn = 0;        // the line that connect sound greeted
-    std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
+    std::uint32_t m_endSoundId = 0;        // the end sound of the last hang-up; 0: none played
+    std::uint32_t m_launchAfterSound = 0;  // the connect sound the launch list waits for
+    ras::ConnHandle m_launchConn = 0;      // the line that connect sound greeted
 
     // The call under way: its meter, its checkpoint and its line.
     billing::CallUnderWay m_call;

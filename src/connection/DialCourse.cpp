@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::uint32_t kEndTimeWaitMs = 60000;
+constexpr std::uint32_t kErrorTextBuffer = 512;
 constexpr std::uint32_t kRedialWaitMs = 15000;
 // A dial whose outcome notice is lost would wait for ever: its status is
 // asked this often as well.
@@ -167,6 +168,17 @@ void DialCourse::ShutDownOncePortClosed() {
     if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
 }
 
+void DialCourse::ShutDownAfterSound(std::uint32_t endSound) {
+    if (endSound != 0) m_shutDownAfterSound = endSound;
+    else ShutDownOncePortClosed();
+}
+
+void DialCourse::SoundEnded(std::uint32_t id) {
+    if (id == 0 || id != m_shutDownAfterSound) return;
+    m_shutDownAfterSound = 0;
+    ShutDownOncePortClosed();
+}
+
 void DialCourse::FirstAttempt() {
     const Settings& s = m_dial.settings;
     // The dial's working records start empty, whatever an earlier dial left.
@@ -217,7 +229,7 @@ void DialCourse::FirstAttempt() {
     // report's message.
     const auto failBeforeDial = [&](std::uint32_t code, FailureKind kind) {
         m_dial.record.Clear();
-        m_events.DialServiceFailed(code, kind);
+        ReportRasFailure(code, kind);
         m_events.DialFailedAfterReport();
     };
 
@@ -395,7 +407,7 @@ bool DialCourse::HangUpAttempt() {
     if (const std::uint32_t h = m_ras.HangUp(g_hRasConn); h != ras::kSuccess) {
         // The port stays open: reported, and the program closes.
         m_dial.record.Clear();
-        m_events.DialServiceFailed(h, FailureKind::HangUpFailed);
+        ReportRasFailure(h, FailureKind::HangUpFailed);
         m_events.CloseProgram();
         return false;
     }
@@ -437,7 +449,7 @@ void DialCourse::AttemptEnded(std::uint32_t r) {
 
 void DialCourse::DialFailed(std::uint32_t r) {
     const ras::ConnHandle failed = g_hRasConn;
-    m_events.DialServiceFailed(r, FailureKind::DialFailed);
+    ReportRasFailure(r, FailureKind::DialFailed);
     // A dial the service refused before it reached the line hands out no
     // handle: there is nothing to hang up, and a hang-up of nothing would
     // only add a false report of a port left open.
@@ -469,4 +481,23 @@ void DialCourse::Cancel() {
     m_dial.record.Clear();
     m_dial.state = DialState::Idle;
     m_events.DialEnded();
+}
+
+void DialCourse::ReportRasFailure(std::uint32_t code, FailureKind kind) {
+    m_events.ServiceFailing();
+    // Nor any other dial: the program closes once the message is read.
+    Close();
+    const LocalTime now = m_clock.Now();
+
+    char buffer[kErrorTextBuffer];
+    std::memset(buffer, 0, sizeof buffer);
+    m_ras.GetErrorString(code, buffer, kErrorTextBuffer);
+    // Bounded even if the service filled the whole buffer without a zero.
+    const std::string_view errorText(buffer, strnlen(buffer, sizeof buffer));
+
+    const FailureText text = FormatFailure(kind, code, now, errorText);
+    // A log that cannot be written keeps nothing from the user: the message
+    // and the close follow all the same.
+    m_log.Append(kLogFile, text.log);
+    m_events.FailureReported(text.message);
 }

@@ -12,6 +12,7 @@
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
+#include "connection/LogFile.h"
 #include "connection/RasApi.h"
 #include "schedule/Clock.h"
 #include "schedule/Timers.h"
@@ -33,7 +34,13 @@ public:
     // The phonebook holds no entry: the program closes.
     virtual void NoEntries() = 0;
     // A failure of the dial-up service, reported; the program closes.
-    virtual void DialServiceFailed(std::uint32_t code, FailureKind kind) = 0;
+    // A failure of the dial-up service is about to be reported: nothing
+    // scheduled may dial from here on, not even from a dialog closed while
+    // the report shows.
+    virtual void ServiceFailing() = 0;
+    // The report's message, once the log has it; the program closes once it
+    // is read.
+    virtual void FailureReported(const std::string& message) = 0;
     // After a reported failure of the dial itself: the watch goes off.
     virtual void DialFailedAfterReport() = 0;
     // The line is up; job() says what was dialled.
@@ -75,8 +82,15 @@ public:
 
     // settings: the window's own; a dial takes its copy as it begins, and
     // writes back only where the chosen entry moved in the phonebook.
-    DialCourse(IRasApi& ras, IClock& clock, ITimers& timers, ITrace& trace, Settings& settings, IDialEvents& events)
-        : m_ras(ras), m_clock(clock), m_timers(timers), m_trace(trace), m_settings(settings), m_events(events) {}
+    DialCourse(IRasApi& ras, IClock& clock, ITimers& timers, ITrace& trace, ILogFile& log, Settings& settings,
+               IDialEvents& events)
+        : m_ras(ras),
+          m_clock(clock),
+          m_timers(timers),
+          m_trace(trace),
+          m_log(log),
+          m_settings(settings),
+          m_events(events) {}
 
     // Where the dial stands now, as the rules see it.
     dialrules::Phase Phase() const;
@@ -108,10 +122,14 @@ public:
         Close();
         StopTimer();
     }
+    // The one way a failure of the dial-up service is reported: a log entry,
+    // a message with the service's own text, and the end of the program.
+    void ReportRasFailure(std::uint32_t code, FailureKind kind);
     // A new window: no dial and no timer of an earlier one.
     void Reset() {
         m_nDialTimer = 0;
         m_dial.state = DialState::Idle;
+        m_shutDownAfterSound = 0;
     }
     // The handle is hung up: it may take a while to close.
     void LineHungUp(ras::ConnHandle conn);
@@ -119,6 +137,11 @@ public:
     bool PortClosed();
     // The end-minute shutdown, once the port hung up is gone (3 s at most).
     void ShutDownOncePortClosed();
+    // The same, once the end sound endSound has been heard to its end
+    // (0: none plays, so at once).
+    void ShutDownAfterSound(std::uint32_t endSound);
+    // A sound has ended: the shutdown may be waiting for it.
+    void SoundEnded(std::uint32_t id);
 
 private:
     void FirstAttempt();
@@ -142,6 +165,7 @@ private:
     IClock& m_clock;
     ITimers& m_timers;
     ITrace& m_trace;
+    ILogFile& m_log;
     Settings& m_settings;
     IDialEvents& m_events;
 
@@ -150,6 +174,7 @@ private:
     // The handle last hung up, until the service answers that it is gone:
     // a dial on the same port before then meets it still closing.
     ras::ConnHandle m_closingConn = 0;
-    std::uint32_t m_portWaitStart = 0;  // the tick the attempt began to wait for it
-    bool m_shutDownWait = false;        // the shutdown waits for that port
+    std::uint32_t m_portWaitStart = 0;       // the tick the attempt began to wait for it
+    bool m_shutDownWait = false;             // the shutdown waits for that port
+    std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 };
