@@ -10,9 +10,9 @@ fail=0
 
 tree() { # folder/file:include ...
   rm -rf "$tmp/src"
-  local spec path inc
-  for spec in "$@"; do
-    path=${spec%%:*} inc=${spec#*:}
+  local entry path inc
+  for entry in "$@"; do
+    path=${entry%%:*} inc=${entry#*:}
     mkdir -p "$tmp/src/$(dirname "$path")"
     printf '#include "%s"\n#include <string>\n#include "resource.h"\n' "$inc" >"$tmp/src/$path"
   done
