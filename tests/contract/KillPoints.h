@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fakes/DyingRawFiles.h"
+#include "settings/ProfileStore.h"
 #include "settings/RawFiles.h"
 
 namespace kill_points {
@@ -30,6 +31,16 @@ struct Writer {
     // A fresh writer (a program's start) over raw writes value in folder.
     std::function<bool(IRawFiles& raw, const fs::path& folder, const std::string& value)> write;
 };
+
+// The settings store's one write, which both builds hold to the rule.
+inline Writer SettingsStore() {
+    return {"the settings store", "Pellowdraxim.ini",
+            [](const std::string& v) { return "[TimeSet]\r\nTimerFlag=" + v + "\r\n"; },
+            [](IRawFiles& raw, const fs::path& folder, const std::string& v) {
+                ProfileStore store(folder.native(), settings::SystemProfileFiles(), raw);
+                return store.WriteString("TimeSet", "TimerFlag", v.c_str(), ".\\Pellowdraxim.ini");
+            }};
+}
 
 inline std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,21 +1,11 @@
 // The crash-safe replace killed after each raw file call, natively: for the
 // settings store and for the replace the checkpoint is written with.
 #include "contract/KillPoints.h"
-#include "settings/ProfileStore.h"
 #include "settings/SafeWrite.h"
 
 namespace {
 
 using kill_points::fs::path;
-
-kill_points::Writer Store() {
-    return {"the settings store", "Pellowdraxim.ini",
-            [](const std::string& v) { return "[TimeSet]\r\nTimerFlag=" + v + "\r\n"; },
-            [](IRawFiles& raw, const path& folder, const std::string& v) {
-                ProfileStore store(folder.native(), settings::SystemProfileFiles(), raw);
-                return store.WriteString("TimeSet", "TimerFlag", v.c_str(), ".\\Pellowdraxim.ini");
-            }};
-}
 
 kill_points::Writer Replace() {
     return {"the replace itself", "Pellowdraxim.call",
@@ -26,9 +16,9 @@ kill_points::Writer Replace() {
             }};
 }
 
-TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(Store()); }
+TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(kill_points::SettingsStore()); }
 TEST(KillPoints, TheReplaceLeavesTheOldOrTheNewFile) { kill_points::Holds(Replace()); }
-TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Store()); }
+TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(kill_points::SettingsStore()); }
 TEST(KillPoints, TheReplaceSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Replace()); }
 
 }  // namespace

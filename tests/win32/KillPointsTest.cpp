@@ -2,20 +2,10 @@
 // file calls: for the settings store and for the call's checkpoint.
 #include "contract/KillPoints.h"
 #include "platform/win32/Win32HistoryFile.h"
-#include "settings/ProfileStore.h"
 
 namespace {
 
 using kill_points::fs::path;
-
-kill_points::Writer Store() {
-    return {"the settings store", "Pellowdraxim.ini",
-            [](const std::string& v) { return "[TimeSet]\r\nTimerFlag=" + v + "\r\n"; },
-            [](IRawFiles& raw, const path& folder, const std::string& v) {
-                ProfileStore store(folder.native(), settings::SystemProfileFiles(), raw);
-                return store.WriteString("TimeSet", "TimerFlag", v.c_str(), ".\\Pellowdraxim.ini");
-            }};
-}
 
 kill_points::Writer Checkpoint() {
     return {"the checkpoint", "Pellowdraxim.call",
@@ -27,9 +17,9 @@ kill_points::Writer Checkpoint() {
             }};
 }
 
-TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(Store()); }
+TEST(KillPoints, TheSettingsStoreLeavesTheOldOrTheNewFile) { kill_points::Holds(kill_points::SettingsStore()); }
 TEST(KillPoints, TheCheckpointLeavesTheOldOrTheNewFile) { kill_points::Holds(Checkpoint()); }
-TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Store()); }
+TEST(KillPoints, TheSettingsStoreSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(kill_points::SettingsStore()); }
 TEST(KillPoints, TheCheckpointSaysWhenARawCallFailedAndLeavesNoTemporary) { kill_points::FailsCleanly(Checkpoint()); }
 
 }  // namespace
