@@ -52,62 +52,46 @@ work=$out/campaign
 mkdir -p "$work"
 failed=0
 
-if [ "$fuzz_runs" -gt 0 ]; then
-  echo "== fuzz: $fuzz_runs executions in $jobs jobs"
-  fz=$work/fuzz
-  rm -rf "$fz"
-  mkdir -p "$fz/corpus" "$fz/artifacts"
+# One fuzz target for fuzz_runs executions over jobs jobs, and its figures;
+# a crash, an oracle failure or too few executions fail the campaign.
+#   run_fuzz LABEL FOLDER TARGET SEEDS MAX_LEN
+run_fuzz() {
+  local label=$1 dir=$2 target=$3 seeds=$4 max_len=$5 per_job start end executions oracle crashes seconds rate
+  echo "== $label: $fuzz_runs executions in $jobs jobs"
+  rm -rf "$dir"
+  mkdir -p "$dir/corpus" "$dir/artifacts"
   per_job=$(( (fuzz_runs + jobs - 1) / jobs ))
-  # The target's scratch folders live in memory where there is such a file
-  # system: every step of a run writes a file.
-  if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=$(mktemp -d /dev/shm/pellow-campaign-XXXXXX); else scratch=$fz/scratch; mkdir -p "$scratch"; fi
-  export PELLOW_FUZZ_DIR=$scratch
   start=$(date +%s.%N)
   # New inputs go to the first folder (a scratch one); the seeds are read only.
-  # Inputs are kept short: long lines come from the script's own operation.
   # The jobs do not reread that folder for each other's finds: it grows to
   # tens of thousands of files, and listing it every second took a fifth of
   # every job's time and more as it grew.
-  ( cd "$fz" && "$out/fuzz/profile_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=4096 -reload=0 \
-      -artifact_prefix="$fz/artifacts/" -print_final_stats=1 corpus "$root/tests/fuzz/corpus" \
-      >"$fz/driver.log" 2>&1 ) || true
+  ( cd "$dir" && "$out/fuzz/$target" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len="$max_len" -reload=0 \
+      -artifact_prefix="$dir/artifacts/" -print_final_stats=1 corpus "$seeds" \
+      >"$dir/driver.log" 2>&1 ) || true
   end=$(date +%s.%N)
-  rm -rf "$scratch"
-  executions=$(cat "$fz"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
-  oracle=$(cat "$fz"/fuzz-*.log | grep -c '^oracle failure' || true)
-  crashes=$(find "$fz/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
+  executions=$(cat "$dir"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
+  oracle=$(cat "$dir"/fuzz-*.log | grep -c '^oracle failure' || true)
+  crashes=$(find "$dir/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
   seconds=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", b - a}')
   rate=$(awk -v n="$executions" -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", n / (b - a)}')
-  echo "fuzz: executions $executions in ${seconds} s ($rate exec/s over $jobs jobs), crashes and oracle failures: $crashes (oracle failures $oracle)"
+  echo "$label: executions $executions in ${seconds} s ($rate exec/s over $jobs jobs), crashes and oracle failures: $crashes (oracle failures $oracle)"
   if [ "$crashes" -ne 0 ] || [ "$executions" -lt "$fuzz_runs" ]; then
-    grep -h -A2 '^oracle failure\|ERROR: ' "$fz"/fuzz-*.log | head -40 >&2 || true
-    echo "fuzz: FAILED (inputs in $fz/artifacts)" >&2
+    grep -h -A2 '^oracle failure\|ERROR: ' "$dir"/fuzz-*.log | head -40 >&2 || true
+    echo "$label: FAILED (inputs in $dir/artifacts)" >&2
     failed=1
   fi
-fi
+}
 
 if [ "$fuzz_runs" -gt 0 ]; then
-  echo "== history fuzz: $fuzz_runs executions in $jobs jobs"
-  hz=$work/history-fuzz
-  rm -rf "$hz"
-  mkdir -p "$hz/corpus" "$hz/artifacts"
-  per_job=$(( (fuzz_runs + jobs - 1) / jobs ))
-  start=$(date +%s.%N)
-  ( cd "$hz" && "$out/fuzz/history_fuzz" -jobs="$jobs" -workers="$jobs" -runs="$per_job" -max_len=8192 -reload=0 \
-      -artifact_prefix="$hz/artifacts/" -print_final_stats=1 corpus "$root/tests/fuzz/history-corpus" \
-      >"$hz/driver.log" 2>&1 ) || true
-  end=$(date +%s.%N)
-  executions=$(cat "$hz"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s+=$1} END {print s+0}')
-  oracle=$(cat "$hz"/fuzz-*.log | grep -c '^oracle failure' || true)
-  crashes=$(find "$hz/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
-  seconds=$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", b - a}')
-  rate=$(awk -v n="$executions" -v a="$start" -v b="$end" 'BEGIN {printf "%.0f", n / (b - a)}')
-  echo "history fuzz: executions $executions in ${seconds} s ($rate exec/s over $jobs jobs), crashes and oracle failures: $crashes (oracle failures $oracle)"
-  if [ "$crashes" -ne 0 ] || [ "$executions" -lt "$fuzz_runs" ]; then
-    grep -h -A2 '^oracle failure\|ERROR: ' "$hz"/fuzz-*.log | head -40 >&2 || true
-    echo "history fuzz: FAILED (inputs in $hz/artifacts)" >&2
-    failed=1
-  fi
+  # The settings target's scratch folders live in memory where there is
+  # such a file system: every step of a run writes a file. Its inputs are
+  # kept short: long lines come from the script's own operation.
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=$(mktemp -d /dev/shm/pellow-campaign-XXXXXX); else scratch=$work/fuzz-scratch; mkdir -p "$scratch"; fi
+  export PELLOW_FUZZ_DIR=$scratch
+  run_fuzz fuzz "$work/fuzz" profile_fuzz "$root/tests/fuzz/corpus" 4096
+  rm -rf "$scratch"
+  run_fuzz "history fuzz" "$work/history-fuzz" history_fuzz "$root/tests/fuzz/history-corpus" 8192
 fi
 
 if [ "$diff_count" -gt 0 ]; then
