@@ -246,23 +246,11 @@ std::vector<std::uint8_t> Decoded(int group, int size) {
         CreateIconFromResourceEx(const_cast<PBYTE>(bytes), n, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
     if (!icon) return {};
     ICONINFO ii = {};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4));
+    std::vector<std::uint8_t> pixels;
     if (GetIconInfo(icon, &ii)) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = size;
-        bi.bmiHeader.biHeight = -size;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        const HDC dc = GetDC(nullptr);
-        if (GetDIBits(dc, ii.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &bi, DIB_RGB_COLORS) != size)
-            pixels.clear();
-        ReleaseDC(nullptr, dc);
+        pixels = DecodedPixels(ii.hbmColor, size);
         DeleteObject(ii.hbmColor);
         DeleteObject(ii.hbmMask);
-    } else {
-        pixels.clear();
     }
     DestroyIcon(icon);
     return pixels;
