@@ -1,6 +1,8 @@
 // The programs started one after another once a connection is up.
 #include "actions/LaunchList.h"
 
+#include "connection/Line.h"
+
 namespace launch {
 
 SlotStep FindSlot(const std::array<std::string, settings::kProgSlots>& prog, int from) {
@@ -41,6 +43,15 @@ void LaunchList::LaunchNext(const Settings& s) {
         m_timers.KillTimer(m_nLaunchTimer);
         m_nLaunchTimer = 0;
     }
+}
+
+void LaunchList::SoundEnded(std::uint32_t id, const Settings& s) {
+    if (id == 0 || id != m_afterSound) return;
+    m_afterSound = 0;
+    // A line hung up or dropped while the sound played starts nothing.
+    if (g_hRasConn != 0 && g_hRasConn == m_soundConn) Start(s);
+    else m_trace.Trace("the line went while the connect sound played; no launch list");
+    m_soundConn = 0;
 }
 
 }  // namespace launch

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "actions/Shell.h"
+#include "connection/RasApi.h"
 #include "schedule/Timers.h"
 #include "settings/Settings.h"
+#include "text/Trace.h"
 
 namespace launch {
 
@@ -37,16 +39,27 @@ std::uint32_t IntervalMs(int seconds);
 
 // The list run once a connection is up: one program each time the launch
 // timer fires, the slots and the pause read from the settings at each step,
-// so a list edited meanwhile applies to the slots not reached yet.
+// so a list edited meanwhile applies to the slots not reached yet. After a
+// connect sound the run waits for the sound's end.
 class LaunchList {
 public:
-    LaunchList(ITimers& timers, IShell& shell) : m_timers(timers), m_shell(shell) {}
+    LaunchList(ITimers& timers, IShell& shell, ITrace& trace) : m_timers(timers), m_shell(shell), m_trace(trace) {}
 
     // A new run from the first slot.
     void Start(const Settings& s) {
         m_nNextSlot = kFirstSlot;
         LaunchNext(s);
     }
+    // A run that begins once the sound with id sound has ended, if the line
+    // conn is still up then.
+    void StartAfter(std::uint32_t sound, ras::ConnHandle conn) {
+        m_afterSound = sound;
+        m_soundConn = conn;
+    }
+    // A sound has ended: the run waiting for it begins.
+    void SoundEnded(std::uint32_t id, const Settings& s);
+    // A new window: no run waits for a sound.
+    void Forget() { m_afterSound = 0; }
     // The next program of the run, on the launch timer.
     void LaunchNext(const Settings& s);
 
@@ -56,7 +69,10 @@ public:
 private:
     ITimers& m_timers;
     IShell& m_shell;
+    ITrace& m_trace;
     std::uint32_t m_nLaunchTimer = 0;
+    std::uint32_t m_afterSound = 0;   // the connect sound the run waits for
+    ras::ConnHandle m_soundConn = 0;  // the line that sound greeted
     int m_nNextSlot = 0;
 };
 

@@ -158,11 +158,7 @@ void CTrayWnd::OnCommand(std::uint32_t command) {
     const Handling handling(*this);
     switch (command) {
         case IDM_SHOWTOLD:
-            m_boxesPosted = false;
-            // Come through the message loop of another handler's box (the
-            // end-minute question, a report): the boxes wait until that
-            // handler is done, which posts them again.
-            if (m_handlers == 1) ShowDueBoxes();
+            m_notices.ShowPosted();
             break;
         case IDM_EXIT:
             // Always at once: the close cancels a dial under way.
@@ -252,7 +248,7 @@ void CTrayWnd::RequestDisconnect() {
             m_dial.Cancel();
             return;
         case dialrules::Phase::Connected:
-            HangUp();
+            m_line.HangUp();
             return;
         default:
             return;

@@ -21,12 +21,16 @@ const TrayPorts& Complete(const TrayPorts& ports) {
 CTrayWnd::CTrayWnd(const TrayPorts& ports)
     : m_profile(*Complete(ports).profile, *ports.desktop),
       m_ports(ports),
+      m_notices(*ports.desktop, m_nid, m_handlers),
       m_menu(ports.desktop),
-      m_launch(*ports.desktop, *ports.shell),
+      m_sounds(*ports.sound),
+      m_launch(*ports.desktop, *ports.shell, *ports.desktop),
       m_watch(*ports.desktop, *ports.clock, m_settings, *this),
       m_dial(*ports.ras, *ports.clock, *ports.desktop, *ports.desktop, *ports.log, m_settings, *this),
       m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
-      m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this) {
+      m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this),
+      m_line(*ports.ras, *ports.clock, *ports.desktop, m_sounds, m_settings, m_call, m_budget, m_tariff, m_dial,
+             m_watch, *this) {
     m_ports.profile = &m_profile;
     m_call.ShareTrouble(m_ports.saveTrouble);
 }
@@ -40,24 +44,15 @@ void CTrayWnd::TellIfNotSaved(bool written) {
     if (m_ports.writes->ShouldTell(written)) ShowNotice(text::kSettingsNotSaved, notice::kOk);
 }
 
-std::uint32_t CTrayWnd::StatusTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Status); }
-std::uint32_t CTrayWnd::BalloonTimerId() const { return TimerIdOf(*m_ports.desktop, TimerSlot::Balloon); }
-
-void CTrayWnd::StartStatusTimer() { m_nStatusTimer = m_ports.desktop->SetTimer(StatusTimerId(), kTickMs); }
-void CTrayWnd::StopStatusTimer() {
-    m_ports.desktop->KillTimer(m_nStatusTimer);
-    m_nStatusTimer = 0;
-}
-
 int CTrayWnd::OnCreate() {
     const Handling handling(*this);
     CheckSettingsVersion();
     ReadSettings();
     g_hRasConn = 0;
     m_watch.ForgetTimer();
-    m_nStatusTimer = 0;
+    m_line.ForgetTimer();
     m_dial.Reset();
-    m_launchAfterSound = 0;
+    m_launch.Forget();
     m_bNoticeShown = 0;
     if (!m_oldFileKept) settings::WriteCurrentVersion(*m_ports.profile);
     AddTrayIcon();
@@ -65,7 +60,7 @@ int CTrayWnd::OnCreate() {
     // runs: a notice that the history cannot be written must dial nothing.
     m_call.Recover();
     m_watch.Set(m_settings.TimerFlag == 1 ? schedule::WatchState::On : schedule::WatchState::Off);
-    AdoptConnection();
+    m_dial.AdoptConnection();
     m_ports.power->EnableShutdownPrivilege();
     TellBadTariffRules();
     m_budget.TellBadValues();
@@ -75,22 +70,14 @@ int CTrayWnd::OnCreate() {
 void CTrayWnd::OnClose() {
     const Handling handling(*this);
     RemoveTrayIcon();
-    if (m_nBalloonTimer != 0) m_ports.desktop->KillTimer(m_nBalloonTimer);
-    m_nBalloonTimer = 0;
+    m_notices.StopBalloons();
     // A dial under way is cancelled, not waited for; from here on nothing
     // dials, also not from a box the close itself shows.
     m_dial.Cancel();
     m_dial.CloseAndStop();
-    HangUpAtClose();
-    // The window goes with this message, and no posted message reaches it
-    // any more: what the icon can no longer show is shown now, the line
-    // being down. Nested inside another handler's box, it waits for that
-    // handler instead.
-    if (m_handlers == 1) {
-        for (std::string& text : m_balloonsWaiting) m_boxesDue.push_back(std::move(text));
-        m_balloonsWaiting.clear();
-        ShowDueBoxes();
-    }
+    m_line.HangUpAtClose();
+    // The notices left, once the line is down.
+    m_notices.ShowLeftAsBoxes();
 }
 
 TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
@@ -107,12 +94,12 @@ TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t s
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
     switch (
-        ClassifyTimer(nIDEvent, m_watch.timer(), m_nStatusTimer, m_launch.timer(), m_dial.timer(), m_nBalloonTimer)) {
+        ClassifyTimer(nIDEvent, m_watch.timer(), m_line.timer(), m_launch.timer(), m_dial.timer(), m_notices.timer())) {
         case TimerKind::Monitor:
-            MonitorTick();
+            m_watch.MonitorTick();
             break;
         case TimerKind::Status:
-            StatusTick();
+            m_line.StatusTick();
             break;
         case TimerKind::Launch:
             m_launch.LaunchNext(m_settings);
@@ -121,7 +108,7 @@ void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
             m_dial.TimerFired();
             break;
         case TimerKind::Balloon:
-            BalloonTimerFired();
+            m_notices.TimerFired();
             break;
         case TimerKind::None:
             break;
@@ -145,62 +132,6 @@ void CTrayWnd::OnIconSizeChanged() {
     m_ports.desktop->NotifyIcon(TrayOp::Modify, m_nid);
 }
 
-int CTrayWnd::ShowNotice(const std::string& text, unsigned type) {
-    m_ports.desktop->Activate();
-    return m_ports.desktop->ShowMessageBox(text, type);
-}
-
-void CTrayWnd::Tell(const std::string& text) {
-    // A notice already waiting is not shown a second time.
-    for (const std::string& waiting : m_balloonsWaiting)
-        if (waiting == text) return;
-    for (const std::string& due : m_boxesDue)
-        if (due == text) return;
-    m_balloonsWaiting.push_back(text);
-    ShowWaitingBalloons();
-}
-
-void CTrayWnd::ShowWaitingBalloons() {
-    // The notification area shows one balloon and replaces it with the
-    // next at once: each gets its time before the next is given.
-    while (m_nBalloonTimer == 0 && !m_balloonsWaiting.empty()) {
-        std::string text = std::move(m_balloonsWaiting.front());
-        m_balloonsWaiting.pop_front();
-        if (m_nid.cbSize != 0 && m_ports.desktop->ShowBalloon(m_nid, text)) {
-            // Without its timer the next balloon simply follows at once.
-            m_nBalloonTimer = m_ports.desktop->SetTimer(BalloonTimerId(), kBalloonMs);
-            continue;
-        }
-        m_ports.desktop->Trace("the balloon was refused; the notice waits to be shown as a box");
-        m_boxesDue.push_back(std::move(text));
-    }
-    PostDueBoxes();
-}
-
-void CTrayWnd::BalloonTimerFired() {
-    m_ports.desktop->KillTimer(m_nBalloonTimer);
-    m_nBalloonTimer = 0;
-    ShowWaitingBalloons();
-}
-
-void CTrayWnd::PostDueBoxes() {
-    // Posted, not shown: a box runs a message loop, which must never open
-    // inside a dial, a hang-up or a tick. Posted once the outermost handler
-    // is done, so it comes back from the window's own message loop.
-    if (m_boxesDue.empty() || m_boxesPosted || m_handlers > 0) return;
-    m_boxesPosted = true;
-    m_ports.desktop->PostCommand(IDM_SHOWTOLD);
-}
-
-void CTrayWnd::ShowDueBoxes() {
-    // One at a time; those told while one is open follow it.
-    while (!m_boxesDue.empty()) {
-        const std::string text = std::move(m_boxesDue.front());
-        m_boxesDue.pop_front();
-        ShowNotice(text, notice::kOk);
-    }
-}
-
 void CTrayWnd::LeaveHandler() {
     if (--m_handlers > 0) return;
     // Back at rest: nothing of the window runs now.
@@ -208,6 +139,7 @@ void CTrayWnd::LeaveHandler() {
         using DialState = DialCourse::DialState;
         switch (m_dial.state()) {
             case DialState::Idle:
+            case DialState::ShutDownWait:
             case DialState::Closing:
                 RestorePickedEntry();
                 break;
@@ -219,7 +151,7 @@ void CTrayWnd::LeaveHandler() {
                 break;
         }
     }
-    PostDueBoxes();
+    m_notices.AtRest();
 }
 
 void CTrayWnd::AddTrayIcon() {

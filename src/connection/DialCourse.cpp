@@ -57,6 +57,7 @@ dialrules::Phase DialCourse::Phase() const {
             return Phase::Attempt;
         case DialState::RedialWait:
             return Phase::RedialWait;
+        case DialState::ShutDownWait:
         case DialState::Closing:
             return Phase::Closing;
     }
@@ -142,9 +143,10 @@ void DialCourse::TimerFired() {
         case DialState::Attempt:
             AttemptPoll();
             return;
-        case DialState::Closing:
-            if (m_shutDownWait) ShutDownOncePortClosed();
+        case DialState::ShutDownWait:
+            ShutDownOncePortClosed();
             return;
+        case DialState::Closing:
         case DialState::Idle:
         case DialState::Question:
             return;
@@ -152,20 +154,20 @@ void DialCourse::TimerFired() {
 }
 
 void DialCourse::ShutDownOncePortClosed() {
-    if (!m_shutDownWait) {
+    // A program on its way out stays so; its own end waits for the port.
+    if (m_dial.state == DialState::Closing) return;
+    if (m_dial.state != DialState::ShutDownWait) {
         // From here on nothing dials: the computer is going down.
-        m_shutDownWait = true;
-        m_dial.state = DialState::Closing;
+        m_dial.state = DialState::ShutDownWait;
         m_portWaitStart = m_clock.TickCount();
     }
     if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
         m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
         if (m_nDialTimer != 0) return;
     }
-    m_shutDownWait = false;
     m_events.ShutDown();
     // A shutdown the system refused leaves the program running, ready to dial.
-    if (m_dial.state == DialState::Closing) m_dial.state = DialState::Idle;
+    if (m_dial.state == DialState::ShutDownWait) m_dial.state = DialState::Idle;
 }
 
 void DialCourse::ShutDownAfterSound(std::uint32_t endSound) {
@@ -199,7 +201,8 @@ void DialCourse::FirstAttempt() {
             return;
         }
         if (listing.count == 0) {
-            m_dial.state = DialState::Closing;
+            Close();
+            m_events.ClosingBegun();
             m_events.NoEntries();
             return;
         }
@@ -355,6 +358,20 @@ void DialCourse::LineHungUp(ras::ConnHandle conn) {
     if (conn != 0) m_closingConn = conn;
 }
 
+void DialCourse::WaitForPortAtExit() {
+    // The window is gone by now, so this wait holds up nothing the user
+    // could click.
+    if (m_closingConn == 0) return;
+    const std::uint32_t start = m_clock.TickCount();
+    while (!PortClosed()) {
+        if (m_clock.TickCount() - start >= kPortWaitMs) {
+            m_trace.Trace("the port hung up last is still closing as the program ends");
+            return;
+        }
+        m_clock.Sleep(kPortPollMs);
+    }
+}
+
 bool DialCourse::PortClosed() {
     if (m_closingConn == 0) return true;
     ras::ConnStatus status;
@@ -475,6 +492,7 @@ void DialCourse::Cancel() {
             break;
         case DialState::Idle:
         case DialState::Question:
+        case DialState::ShutDownWait:
         case DialState::Closing:
             return;
     }
@@ -484,9 +502,10 @@ void DialCourse::Cancel() {
 }
 
 void DialCourse::ReportRasFailure(std::uint32_t code, FailureKind kind) {
-    m_events.ServiceFailing();
-    // Nor any other dial: the program closes once the message is read.
+    // No dial of any kind from here on: the program closes once the message
+    // is read.
     Close();
+    m_events.ClosingBegun();
     const LocalTime now = m_clock.Now();
 
     char buffer[kErrorTextBuffer];

@@ -33,11 +33,10 @@ public:
     virtual void DialRefused(const std::string& text) = 0;
     // The phonebook holds no entry: the program closes.
     virtual void NoEntries() = 0;
-    // A failure of the dial-up service, reported; the program closes.
-    // A failure of the dial-up service is about to be reported: nothing
-    // scheduled may dial from here on, not even from a dialog closed while
-    // the report shows.
-    virtual void ServiceFailing() = 0;
+    // The program has begun to close (a failure is about to be reported, or
+    // the phonebook is empty): nothing scheduled may dial from here on, not
+    // even from a dialog closed while the notice shows.
+    virtual void ClosingBegun() = 0;
     // The report's message, once the log has it; the program closes once it
     // is read.
     virtual void FailureReported(const std::string& message) = 0;
@@ -58,7 +57,10 @@ class DialCourse {
 public:
     // Where a dial stands. PortWait: the attempt waits for the handle hung
     // up before it to be gone. Idle with a line up is the rules' Connected.
-    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, Closing };
+    // ShutDownWait: the computer is to go down once the port hung up last
+    // is gone; nothing dials meanwhile, and a refused shutdown is Idle again.
+    // Closing: the program is on its way out, for good.
+    enum class DialState { Idle, Question, EndWait, PortWait, Attempt, RedialWait, ShutDownWait, Closing };
 
     // One dial, as it began.
     struct Job {
@@ -135,6 +137,9 @@ public:
     void LineHungUp(ras::ConnHandle conn);
     // True when the handle last hung up is gone (or was never there).
     bool PortClosed();
+    // After the message loop: the program ends once the port hung up last
+    // is gone (3 s at most), as the service wants.
+    void WaitForPortAtExit();
     // The end-minute shutdown, once the port hung up is gone (3 s at most).
     void ShutDownOncePortClosed();
     // The same, once the end sound endSound has been heard to its end
@@ -174,7 +179,6 @@ private:
     // The handle last hung up, until the service answers that it is gone:
     // a dial on the same port before then meets it still closing.
     ras::ConnHandle m_closingConn = 0;
-    std::uint32_t m_portWaitStart = 0;       // the tick the attempt began to wait for it
-    bool m_shutDownWait = false;             // the shutdown waits for that port
+    std::uint32_t m_portWaitStart = 0;       // the tick the wait for it began
     std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 };

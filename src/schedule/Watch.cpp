@@ -6,7 +6,8 @@ namespace schedule {
 
 void Watch::Set(WatchState state) {
     m_state = state;
-    if (state == WatchState::On) {
+    const bool closing = m_events.ProgramClosing();
+    if (state == WatchState::On && !closing) {
         m_settings.TimerFlag = 1;
         if (m_nMonitorTimer == 0) m_nMonitorTimer = m_timers.SetTimer(TimerIdOf(m_timers, TimerSlot::Monitor), kTickMs);
         return;
@@ -14,7 +15,7 @@ void Watch::Set(WatchState state) {
     // A closing program keeps the user's choice for the next start; any other
     // stopped watch reads as off. A value other than 1 already means off and
     // stays as the file has it.
-    if (state != WatchState::Ended && m_settings.TimerFlag == 1) m_settings.TimerFlag = 0;
+    if (!closing && m_settings.TimerFlag == 1) m_settings.TimerFlag = 0;
     if (m_nMonitorTimer != 0) {
         m_timers.KillTimer(m_nMonitorTimer);
         m_nMonitorTimer = 0;
@@ -22,14 +23,17 @@ void Watch::Set(WatchState state) {
 }
 
 void Watch::KeepFlag(int heldFlag) {
+    // A flag edited into the file by hand takes effect when a dialog closes
+    // or the watch is switched, not behind the user's back.
+    if (m_events.ProgramClosing()) {
+        m_settings.TimerFlag = heldFlag;
+        return;
+    }
     switch (m_state) {
         case WatchState::On:
             m_settings.TimerFlag = 1;
             break;
         case WatchState::Off:
-        case WatchState::Ended:
-            // A flag edited into the file by hand takes effect when a dialog
-            // closes or the watch is switched, not behind the user's back.
             m_settings.TimerFlag = heldFlag;
             break;
         case WatchState::Paused:
@@ -41,6 +45,10 @@ void Watch::KeepFlag(int heldFlag) {
 }
 
 void Watch::Reloaded(int heldFlag, bool oldFileKept) {
+    if (m_events.ProgramClosing()) {
+        KeepFlag(heldFlag);
+        return;
+    }
     switch (m_state) {
         case WatchState::Off:
         case WatchState::On:
@@ -53,7 +61,6 @@ void Watch::Reloaded(int heldFlag, bool oldFileKept) {
             break;
         case WatchState::Resuming:
         case WatchState::Held:
-        case WatchState::Ended:
             KeepFlag(heldFlag);
             break;
     }
@@ -61,7 +68,7 @@ void Watch::Reloaded(int heldFlag, bool oldFileKept) {
 
 void Watch::Toggle() {
     // Only the timer and the flag change: a connection that is up stays up.
-    if (m_state == WatchState::Ended) {
+    if (m_events.ProgramClosing()) {
         // The program is closing and nothing may dial now; the choice still
         // goes to the file for the next start.
         m_settings.TimerFlag = m_settings.TimerFlag == 1 ? 0 : 1;
@@ -103,6 +110,13 @@ void Watch::MonitorTick() {
     const LocalTime now = m_clock.Now();
     if (InWatchWindow(m_settings, now.hour, now.minute)) m_events.WatchTick();
     else if (IsEndMinute(m_settings, now.hour, now.minute)) m_events.EndMinuteTick();
+}
+
+void Watch::EndMinuteHangUp() {
+    // A hang-up that failed has been reported and the program is closing:
+    // no shutdown then.
+    if (!m_events.HangUpAtEnd() || m_settings.ShutDown != 1) return;
+    m_events.ShutDownAfterHangUp();
 }
 
 }  // namespace schedule

@@ -2,7 +2,9 @@
 // does, and what that tick finds (inside the watch window, or its end minute).
 // TimerFlag in memory, which the menu's check mark reads, and the monitor
 // timer follow from its state, and Set is the one place that changes any of
-// them, so the three never disagree.
+// them, so the three never disagree. Once the program is closing, which the
+// dial's course knows, the watch starts nothing and keeps the user's choice
+// for the next start, whatever its state.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,6 @@ enum class WatchState {
     Paused,    // a refused dial stopped it for this run; the file still says 1
     Resuming,  // paused, and runs again once the refusal on screen closes
     Held,      // stopped while the line-dropped notice shows, then runs again
-    Ended,     // a failure was reported and the program is closing
 };
 
 // What the monitor tick found; the window turns each into the dial rules'
@@ -31,6 +32,13 @@ public:
     virtual void WatchTick() = 0;
     // A tick in the end minute: a line that is up may be hung up.
     virtual void EndMinuteTick() = 0;
+    // Whether the program is on its way out.
+    virtual bool ProgramClosing() const = 0;
+    // The end minute's hang-up of the line; false when it failed (it has
+    // been reported and the program closes).
+    virtual bool HangUpAtEnd() = 0;
+    // The computer shut down once the hang-up's end sound is over.
+    virtual void ShutDownAfterHangUp() = 0;
 };
 
 class Watch {
@@ -57,6 +65,8 @@ public:
     // The menu's switch; a closing program only flips the flag for the next
     // start.
     void Toggle();
+    // The program has begun to close: the timer stops, the flag stays.
+    void Closing() { Set(m_state); }
     // A refusal of a dial is shown, and closed: no scheduled dial asks again
     // every second meanwhile, and a dialog closed while it showed lets the
     // watch run again once no refusal is on screen.
@@ -72,6 +82,9 @@ public:
 
     // The once-a-second check, on the monitor timer.
     void MonitorTick();
+    // The end minute's hang-up of a line that is up, and the shutdown after
+    // it when the settings ask for one.
+    void EndMinuteHangUp();
 
 private:
     static constexpr std::uint32_t kTickMs = 1000;
