@@ -154,8 +154,12 @@ void DialCourse::TimerFired() {
 }
 
 void DialCourse::ShutDownOncePortClosed() {
-    // A program on its way out stays so; its own end waits for the port.
-    if (m_dial.state == DialState::Closing) return;
+    // A program on its way out stays so, and its own end waits for the
+    // port; the computer still goes down as the settings ask.
+    if (m_dial.state == DialState::Closing) {
+        m_events.ShutDown();
+        return;
+    }
     if (m_dial.state != DialState::ShutDownWait) {
         // From here on nothing dials: the computer is going down.
         m_dial.state = DialState::ShutDownWait;

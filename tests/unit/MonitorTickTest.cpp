@@ -370,3 +370,24 @@ TEST_F(MonitorTickTest, TheShutdownWaitsForThePortHungUp) {
         ras.closingPolls = 0;
     }
 }
+
+// A failure reported while the end sound plays closes the program for good:
+// the shutdown the settings ask for still follows the sound, and nothing
+// dials after it, whatever the system made of the shutdown.
+TEST_F(MonitorTickTest, AFailureDuringTheEndSoundLeavesTheProgramClosingAfterTheShutdown) {
+    Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nSoundEnd=c:\\bye.wav\r\n"
+          "ShutDown=1\r\n");
+    clock.SetTime(12, 0);
+    Connect();
+    clock.SetTime(17, 0, 30);
+    wnd.OnTimer(kMonitor);
+    ASSERT_EQ(journal.Starting("HangUp").size(), 1u);
+    ASSERT_FALSE(journal.Has("ShutDown")) << "the end sound still plays";
+    wnd.ReportRasFailure(633, FailureKind::StatusFailed);
+    Settle();
+    EXPECT_TRUE(journal.Has("ShutDown"));
+    EXPECT_EQ(wnd.Phase(), dialrules::Phase::Closing);
+    wnd.OnTrayNotify(kLButtonDblClk);
+    Tick(9, 30);
+    EXPECT_TRUE(journal.Starting("Dial ").empty());
+}
