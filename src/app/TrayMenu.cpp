@@ -67,7 +67,7 @@ void CTrayWnd::PickEntryOrTellConnected() {
     // A line that is up, read where the dial's phase says so: the picker
     // would dial nothing over it.
     if (Phase() != dialrules::Phase::Connected) {
-        PickEntryAndDial();
+        m_pick.PickAndDial();
         return;
     }
     m_ports.desktop->Activate();
@@ -101,57 +101,6 @@ void CTrayWnd::ShowHeldMenu() {
     if (menu == 0) return;
     m_ports.desktop->TrackPopupMenu(menu, m_ports.desktop->CursorPos());
     m_ports.desktop->DestroyMenu(menu);
-}
-
-namespace {
-
-// What the picker's OK writes, and so what its restore puts back. The
-// picker writes the name only in a file that keeps one, so the restore does
-// too.
-constexpr settings::KeyId kPickedKeys[] = {settings::KeyId::SelectHost, settings::KeyId::SelectHostName};
-
-}  // namespace
-
-void CTrayWnd::PickEntryAndDial() {
-    // The pick is for this one call: the entry saved before comes back once
-    // the dial has run its course, while m_settings keeps the pick until the
-    // next reload.
-    Settings remembered;
-    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), remembered, *m_ports.profile);
-    if (m_ports.dialogs->RunEntryPicker() != notice::kIdOk) return;
-    // A write-back still due from an earlier pick is done first.
-    if (m_pick.due) RestorePickedEntry();
-    Settings picked;
-    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), picked, *m_ports.profile);
-    m_pick.remembered = remembered;
-    m_pick.picked = picked;
-    m_pick.due = true;
-    // The pick is for one call, not a mended setting: the reload leaves a
-    // paused watch paused.
-    LoadSettings();
-    // The write-back follows once the outermost handler returns with the
-    // dial's course over (connected, given up, cancelled, refused, or the
-    // close), so a failed dial's TimerFlag=0 reaches the file first.
-    DialByHand();
-}
-
-void CTrayWnd::RestorePickedEntry() {
-    // Counted as a handler: a box of a refused write opens no box of a
-    // refused balloon inside it.
-    const Handling handling(*this);
-    m_pick.due = false;
-    Settings now;
-    for (const settings::KeyId id : kPickedKeys) settings::ReadKey(settings::KeyOf(id), now, *m_ports.profile);
-    // Chosen again meanwhile (a dialog, another pick): the file keeps that.
-    // A file that cannot be read now is written all the same, so a write it
-    // refuses is told.
-    if (!m_ports.profile->Unreadable(settings::kFile) &&
-        (now.SelectHost != m_pick.picked.SelectHost || now.SelectHostName != m_pick.picked.SelectHostName)) {
-        m_ports.desktop->Trace("the entry was chosen again during the picked dial; the earlier one stays away");
-        return;
-    }
-    const Settings& r = m_pick.remembered;
-    TellIfNotSaved(settings::WriteEntryChoice(r, *m_ports.profile, !r.SelectHostName.empty()));
 }
 
 void CTrayWnd::OnCommand(std::uint32_t command) {

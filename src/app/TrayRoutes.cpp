@@ -156,3 +156,10 @@ void CTrayWnd::LineAdopted(std::string_view entry, bool numbered) {
 void CTrayWnd::DialBox(const std::string& text) { ShowNotice(text, notice::kOk); }
 void CTrayWnd::CloseProgram() { m_ports.desktop->PostClose(); }
 void CTrayWnd::ShutDown() { m_ports.power->ShutDown(); }
+
+// The entry picker's pick. It is for one call, not a mended setting: the
+// reload leaves a paused watch paused.
+void CTrayWnd::DialPicked() {
+    LoadSettings();
+    DialByHand();
+}

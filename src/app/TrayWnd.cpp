@@ -30,7 +30,8 @@ CTrayWnd::CTrayWnd(const TrayPorts& ports)
       m_call(*ports.history, *ports.clock, *ports.ras, *ports.desktop, *this),
       m_budget(m_settings, m_profile, *ports.history, *ports.desktop, m_call, m_tariff, *this),
       m_line(*ports.ras, *ports.clock, *ports.desktop, m_sounds, m_settings, m_call, m_budget, m_tariff, m_dial,
-             m_watch, *this) {
+             m_watch, *this),
+      m_pick(m_profile, *ports.dialogs, *ports.desktop, *this) {
     m_ports.profile = &m_profile;
     m_call.ShareTrouble(m_ports.saveTrouble);
 }
@@ -135,14 +136,18 @@ void CTrayWnd::OnIconSizeChanged() {
 void CTrayWnd::LeaveHandler() {
     if (--m_handlers > 0) return;
     // Back at rest: nothing of the window runs now.
-    if (m_pick.due) {
+    if (m_pick.due()) {
         using DialState = DialCourse::DialState;
         switch (m_dial.state()) {
             case DialState::Idle:
             case DialState::ShutDownWait:
-            case DialState::Closing:
-                RestorePickedEntry();
+            case DialState::Closing: {
+                // Counted as a handler: a box of a refused write opens no
+                // box of a refused balloon inside it.
+                const Handling handling(*this);
+                m_pick.Restore();
                 break;
+            }
             case DialState::Question:
             case DialState::EndWait:
             case DialState::PortWait:

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "actions/LaunchList.h"
+#include "app/EntryPick.h"
 #include "app/Notices.h"
 #include "app/TracedProfile.h"
 #include "app/TrayEvents.h"
@@ -37,7 +38,8 @@ class CTrayWnd final : public ITrayEvents,
                        private billing::ICallEvents,
                        private billing::IBudgetEvents,
                        private billing::ILineEvents,
-                       private IDialEvents {
+                       private IDialEvents,
+                       private IPickEvents {
 public:
     explicit CTrayWnd(const TrayPorts& ports);
     CTrayWnd(const CTrayWnd&) = delete;
@@ -129,11 +131,6 @@ private:
     // Tray menu pieces (app/TrayMenu.cpp).
     void BuildMenu();
     void ShowHeldMenu();
-    void PickEntryAndDial();
-    // Once the picked entry's dial has run its course: the entry saved
-    // before goes back into the file, unless the file no longer holds the
-    // pick (the user chose again meanwhile).
-    void RestorePickedEntry();
     void ToggleWatch();
     void ToggleFlag(settings::KeyId key);
     // After a write the user asked for: a failed one is told, once in a run.
@@ -177,6 +174,8 @@ private:
     void DialBox(const std::string& text) override;
     void CloseProgram() override;
     void ShutDown() override;
+    void DialPicked() override;
+    void PickRestored(bool written) override { TellIfNotSaved(written); }
 
     // Before m_ports, whose profile is this one once the window is built.
     TracedProfile m_profile;
@@ -203,12 +202,5 @@ private:
     billing::CallUnderWay m_call;
     billing::BudgetWatch m_budget;
     billing::LineInUse m_line;
-
-    // The entry picker's pick, for one dial.
-    struct PickedEntry {
-        bool due = false;  // the remembered entry goes back once the dial's course ends
-        Settings remembered;
-        Settings picked;  // what the picker wrote into the file
-    };
-    PickedEntry m_pick;
+    EntryPick m_pick;
 };
