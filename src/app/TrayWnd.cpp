@@ -81,17 +81,6 @@ void CTrayWnd::OnClose() {
     m_notices.ShowLeftAsBoxes();
 }
 
-TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
-                        std::uint32_t dial, std::uint32_t balloon) {
-    if (id == 0) return TimerKind::None;
-    if (id == monitor) return TimerKind::Monitor;
-    if (id == status) return TimerKind::Status;
-    if (id == launch) return TimerKind::Launch;
-    if (id == dial) return TimerKind::Dial;
-    if (id == balloon) return TimerKind::Balloon;
-    return TimerKind::None;
-}
-
 void CTrayWnd::OnTimer(std::uint32_t nIDEvent) {
     const Handling handling(*this);
     switch (

@@ -25,14 +25,6 @@
 #include "connection/Line.h"
 #include "settings/Keys.h"
 
-enum class TimerKind { None, Monitor, Status, Launch, Dial, Balloon };
-
-// Which of the timers an event belongs to. A stopped timer's id is 0, so 0
-// never matches: a late event of a stopped timer, or a stray event with id
-// 0, runs nothing.
-TimerKind ClassifyTimer(std::uint32_t id, std::uint32_t monitor, std::uint32_t status, std::uint32_t launch,
-                        std::uint32_t dial, std::uint32_t balloon = 0);
-
 class CTrayWnd final : public ITrayEvents,
                        private schedule::IWatchEvents,
                        private billing::ICallEvents,

@@ -20,10 +20,6 @@ constexpr std::uint32_t kRedialWaitMs = 15000;
 // A dial whose outcome notice is lost would wait for ever: its status is
 // asked this often as well.
 constexpr std::uint32_t kAttemptPollMs = 5000;
-// How often, and how long at most, a new dial waits for the handle hung up
-// before it to be gone; past that it is dialled anyway.
-constexpr std::uint32_t kPortPollMs = 50;
-constexpr std::uint32_t kPortWaitMs = 3000;
 // The largest entry record read when the service asks for more than the
 // first version's size (an entry with alternate numbers).
 constexpr std::uint32_t kMaxEntryBytes = 64 * 1024;
@@ -165,8 +161,8 @@ void DialCourse::ShutDownOncePortClosed() {
         m_dial.state = DialState::ShutDownWait;
         m_portWaitStart = m_clock.TickCount();
     }
-    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
-        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+    if (m_port.KeepWaiting(m_portWaitStart)) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
         if (m_nDialTimer != 0) return;
     }
     m_events.ShutDown();
@@ -307,10 +303,10 @@ void DialCourse::StartAttempt() {
     // A port hung up a moment ago may still be closing, and a dial on it
     // would be refused: the attempt waits for it first, on the dial's timer,
     // and can be cancelled meanwhile as any attempt can.
-    if (!PortClosed()) {
+    if (!m_port.Closed()) {
         m_dial.state = DialState::PortWait;
         m_portWaitStart = m_clock.TickCount();
-        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+        m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
         if (m_nDialTimer != 0) return;
         m_trace.Trace("the dial's timer could not be started; dialled without waiting for the port");
     }
@@ -318,7 +314,7 @@ void DialCourse::StartAttempt() {
 }
 
 void DialCourse::DialNow() {
-    m_closingConn = 0;
+    m_port.Forget();
     m_dial.state = DialState::Attempt;
     // The attempt's handle goes straight to g_hRasConn, so a cancel, the
     // close and the crash guard all find the line being dialled.
@@ -358,40 +354,12 @@ void DialCourse::Reconnect() {
     Begin(false);
 }
 
-void DialCourse::LineHungUp(ras::ConnHandle conn) {
-    if (conn != 0) m_closingConn = conn;
-}
-
-void DialCourse::WaitForPortAtExit() {
-    // The window is gone by now, so this wait holds up nothing the user
-    // could click.
-    if (m_closingConn == 0) return;
-    const std::uint32_t start = m_clock.TickCount();
-    while (!PortClosed()) {
-        if (m_clock.TickCount() - start >= kPortWaitMs) {
-            m_trace.Trace("the port hung up last is still closing as the program ends");
-            return;
-        }
-        m_clock.Sleep(kPortPollMs);
-    }
-}
-
-bool DialCourse::PortClosed() {
-    if (m_closingConn == 0) return true;
-    ras::ConnStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.dwSize = ras::kConnStatusSize;
-    if (m_ras.GetConnectStatus(m_closingConn, &status) != ras::kErrorInvalidHandle) return false;
-    m_closingConn = 0;
-    return true;
-}
-
 void DialCourse::PortWaitTick() {
-    if (!PortClosed() && m_clock.TickCount() - m_portWaitStart < kPortWaitMs) {
-        m_nDialTimer = m_timers.SetTimer(TimerId(), kPortPollMs);
+    if (m_port.KeepWaiting(m_portWaitStart)) {
+        m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
         if (m_nDialTimer != 0) return;
     }
-    if (m_closingConn != 0) m_trace.Trace("the port hung up before is still closing; dialled anyway");
+    if (m_port.waiting()) m_trace.Trace("the port hung up before is still closing; dialled anyway");
     DialNow();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "connection/ClosingPort.h"
 #include "connection/DialRecord.h"
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
@@ -92,15 +93,14 @@ public:
           m_trace(trace),
           m_log(log),
           m_settings(settings),
-          m_events(events) {}
+          m_events(events),
+          m_port(ras, clock, trace) {}
 
     // Where the dial stands now, as the rules see it.
     dialrules::Phase Phase() const;
     DialState state() const { return m_dial.state; }
     const Job& job() const { return m_dial; }
     std::uint32_t timer() const { return m_nDialTimer; }
-    // The handle last hung up, until the service answers that it is gone.
-    ras::ConnHandle closingConn() const { return m_closingConn; }
 
     // Begins a dial, if no dial runs and no line is up; returns once it is
     // under way (or, in the end minute, once the question is answered).
@@ -133,13 +133,12 @@ public:
         m_dial.state = DialState::Idle;
         m_shutDownAfterSound = 0;
     }
-    // The handle is hung up: it may take a while to close.
-    void LineHungUp(ras::ConnHandle conn);
-    // True when the handle last hung up is gone (or was never there).
-    bool PortClosed();
+    // The handle is hung up: it may take a while to close, and the next dial
+    // waits for it.
+    void LineHungUp(ras::ConnHandle conn) { m_port.HungUp(conn); }
     // After the message loop: the program ends once the port hung up last
     // is gone (3 s at most), as the service wants.
-    void WaitForPortAtExit();
+    void WaitForPortAtExit() { m_port.WaitAtExit(); }
     // The end-minute shutdown, once the port hung up is gone (3 s at most).
     void ShutDownOncePortClosed();
     // The same, once the end sound endSound has been heard to its end
@@ -176,9 +175,7 @@ private:
 
     Job m_dial;
     std::uint32_t m_nDialTimer = 0;
-    // The handle last hung up, until the service answers that it is gone:
-    // a dial on the same port before then meets it still closing.
-    ras::ConnHandle m_closingConn = 0;
+    ClosingPort m_port;
     std::uint32_t m_portWaitStart = 0;       // the tick the wait for it began
     std::uint32_t m_shutDownAfterSound = 0;  // the end sound the shutdown waits for
 };

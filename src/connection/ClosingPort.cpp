@@ -1,0 +1,25 @@
+#include "connection/ClosingPort.h"
+
+#include <cstring>
+
+bool ClosingPort::Closed() {
+    if (m_conn == 0) return true;
+    ras::ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = ras::kConnStatusSize;
+    if (m_ras.GetConnectStatus(m_conn, &status) != ras::kErrorInvalidHandle) return false;
+    m_conn = 0;
+    return true;
+}
+
+void ClosingPort::WaitAtExit() {
+    if (m_conn == 0) return;
+    const std::uint32_t start = m_clock.TickCount();
+    while (!Closed()) {
+        if (m_clock.TickCount() - start >= kWaitMs) {
+            m_trace.Trace("the port hung up last is still closing as the program ends");
+            return;
+        }
+        m_clock.Sleep(kPollMs);
+    }
+}
