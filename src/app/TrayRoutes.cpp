@@ -41,7 +41,7 @@ void CTrayWnd::DialByHand() {
     if (Phase() != dialrules::Phase::Idle) return;
     bool past = false;
     if (!m_budget.HandDialGoesAhead(m_ports.clock->Now(), past)) return;
-    m_dial.Begin(true, past);
+    m_dial.Dial(true, past);
 }
 
 void CTrayWnd::OnDialEvent(std::uintptr_t conn, std::uint32_t state, std::uint32_t error) {

@@ -68,7 +68,7 @@ public:
     void DialByHand();
     void MonitorTick() { m_watch.MonitorTick(); }
     // Begins a dial of the chosen entry, if no dial runs and no line is up.
-    void Dial() { m_dial.Begin(true); }
+    void Dial() { m_dial.Dial(true); }
     dialrules::Phase Phase() const { return m_dial.Phase(); }
     // The rules the window acts on; a test hands in a table of its own.
     void UseRules(const dialrules::Table& rules) { m_rules = &rules; }

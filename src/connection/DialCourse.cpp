@@ -78,7 +78,7 @@ void DialCourse::StopTimer() {
     m_nDialTimer = 0;
 }
 
-void DialCourse::Begin(bool mayLaunch, bool pastBudget) {
+void DialCourse::Dial(bool mayLaunch, bool pastBudget) {
     // The one guard against a second dial: nothing begins unless the window
     // is idle, whoever asks.
     if (Phase() != dialrules::Phase::Idle) return;
@@ -351,7 +351,7 @@ void DialCourse::Reconnect() {
     // The launch list ran after the first connect; the line dialled again
     // starts nothing again. The dial carries that itself, so ProgFlag stays
     // as the user set it.
-    Begin(false);
+    Dial(false);
 }
 
 void DialCourse::PortWaitTick() {

@@ -105,7 +105,7 @@ public:
     // Begins a dial, if no dial runs and no line is up; returns once it is
     // under way (or, in the end minute, once the question is answered).
     // pastBudget: the user chose to dial although the budget is reached.
-    void Begin(bool mayLaunch, bool pastBudget = false);
+    void Dial(bool mayLaunch, bool pastBudget = false);
     // Takes over a connection that is up as the program starts.
     void AdoptConnection();
     // A line that dropped inside the watch window: hung up, and dialled
