@@ -8,20 +8,7 @@
 
 #include "AllocationCount.h"
 #include "actions/PopupCloser.h"
-#include "app/TrayWnd.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDesktop.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakeHistoryFile.h"
-#include "fakes/FakeLogFile.h"
-#include "fakes/FakePower.h"
-#include "fakes/FakeRas.h"
-#include "fakes/FakeShell.h"
-#include "fakes/FakeSound.h"
 #include "fakes/FakeWindowTree.h"
-#include "fakes/JournalingProfile.h"
-#include "fakes/TempDir.h"
-#include "settings/ProfileStore.h"
 
 namespace {
 
@@ -62,32 +49,7 @@ void FillDesktop(FakeWindowTree& tree) {
 
 void BM_CloseBrowserPopups(benchmark::State& state) {
     Journal journal;
-    TempDir dir;
-    ProfileStore store{dir.path()};
-    JournalingProfile profile{store, journal};
-    FakeDesktop desktop{journal, 0x1230};
-    FakeClock clock{journal};
-    FakeRas ras{journal};
-    FakePower power{journal};
-    FakeSound sound{journal};
-    FakeLogFile log{journal};
-    FakeShell shell{journal};
-    FakeDialogs dialogs{journal, profile};
     FakeWindowTree windows{journal};
-    FakeHistoryFile history;
-    settings::WriteFailures writes;
-    CTrayWnd wnd{TrayPorts{.desktop = &desktop,
-                           .profile = &profile,
-                           .clock = &clock,
-                           .ras = &ras,
-                           .power = &power,
-                           .sound = &sound,
-                           .log = &log,
-                           .shell = &shell,
-                           .dialogs = &dialogs,
-                           .windows = &windows,
-                           .history = &history,
-                           .writes = &writes}};
     const std::uint64_t atFill = AllocationCount();
     FillDesktop(windows);
     // Building the fake desktop does allocate: proof that the count sees
