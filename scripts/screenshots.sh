@@ -6,7 +6,8 @@
 #   bash scripts/screenshots.sh [--build DIR] [--no-build] [PICTURE...]
 #     PICTURE       a file name of docs/, such as schedule.png
 #     --build DIR   the Windows build folder (default build/win32, or
-#                   $PELLOW_BUILD/win32); it is built there first
+#                   $PELLOW_BUILD/win32), a folder called win32; what the
+#                   scenarios need is built there first
 #     --no-build    take that folder as it is
 #
 # The scenarios' own logs and every picture they took stay in the run folder
@@ -51,7 +52,13 @@ for picture in "${wanted[@]}"; do
 done
 
 if [ $do_build = 1 ]; then
-  bash "$root/scripts/build.sh" win32
+  # What the scenarios need, built in the folder named: the build script
+  # builds its trees under PELLOW_BUILD, the Windows one as win32.
+  [ "${build##*/}" = win32 ] || {
+    echo "screenshots: --build names a Windows tree, a folder called win32 (or add --no-build)" >&2
+    exit 2
+  }
+  PELLOW_BUILD=$(dirname "$build") bash "$root/scripts/build.sh" e2e
 fi
 [ -f "$build/Pellowdraxim.exe" ] || { echo "screenshots: no $build/Pellowdraxim.exe" >&2; exit 1; }
 
