@@ -1,6 +1,5 @@
 #include "billing/LineInUse.h"
 
-#include <cstring>
 #include <optional>
 
 #include "connection/Line.h"
@@ -61,9 +60,7 @@ bool LineInUse::HangUpLine(bool waitForSound, history::Reason reason) {
 }
 
 void LineInUse::HangUpAtClose() {
-    ras::ConnStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.dwSize = ras::kConnStatusSize;
+    ras::ConnStatus status = ras::EmptyConnStatus();
     // Without a connection the query fails and the state stays 0.
     m_ras.GetConnectStatus(g_hRasConn, &status);
     if (status.rasconnstate == ras::kStateConnected) HangUpLine(true, history::Reason::Exit);
@@ -90,9 +87,7 @@ void LineInUse::StatusTick() {
         m_events.LineMeter(std::string_view(meterText, meterLen));
     }
 
-    ras::ConnStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.dwSize = ras::kConnStatusSize;
+    ras::ConnStatus status = ras::EmptyConnStatus();
     const std::uint32_t r = m_ras.GetConnectStatus(g_hRasConn, &status);
     if (g_hRasConn == 0) return;
 

@@ -1,12 +1,8 @@
 #include "connection/ClosingPort.h"
 
-#include <cstring>
-
 bool ClosingPort::Closed() {
     if (m_conn == 0) return true;
-    ras::ConnStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.dwSize = ras::kConnStatusSize;
+    ras::ConnStatus status = ras::EmptyConnStatus();
     if (m_ras.GetConnectStatus(m_conn, &status) != ras::kErrorInvalidHandle) return false;
     m_conn = 0;
     return true;

@@ -364,9 +364,7 @@ void DialCourse::PortWaitTick() {
 }
 
 void DialCourse::AttemptPoll() {
-    ras::ConnStatus status;
-    std::memset(&status, 0, sizeof status);
-    status.dwSize = ras::kConnStatusSize;
+    ras::ConnStatus status = ras::EmptyConnStatus();
     const ras::ConnHandle conn = g_hRasConn;
     const std::uint32_t r = m_ras.GetConnectStatus(conn, &status);
     // The state may have moved on while the call ran.

@@ -156,6 +156,14 @@ static_assert(sizeof(ConnStatus) == kConnStatusSize);
 static_assert(sizeof(Statistics) == kStatisticsSize);
 static_assert(sizeof(void*) != 4 || sizeof(Conn) == kConnSize);
 
+// A status record ready to be asked for: zeroed, with its size set.
+inline ConnStatus EmptyConnStatus() {
+    ConnStatus status;
+    std::memset(&status, 0, sizeof status);
+    status.dwSize = kConnStatusSize;
+    return status;
+}
+
 static_assert(offsetof(EntryName, szEntryName) == 4);
 static_assert(offsetof(DialParams, szPhoneNumber) == 261);
 static_assert(offsetof(DialParams, szUserName) == 519);

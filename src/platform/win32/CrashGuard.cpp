@@ -38,9 +38,7 @@ CrashFacts g_facts;
 
 void WaitUntilGone(IRasApi& ras, ras::ConnHandle h) {
     for (DWORD waited = 0; waited < kHangUpSettleMs; waited += kHangUpPollMs) {
-        ras::ConnStatus status;
-        std::memset(&status, 0, sizeof status);
-        status.dwSize = ras::kConnStatusSize;
+        ras::ConnStatus status = ras::EmptyConnStatus();
         if (ras.GetConnectStatus(h, &status) == ras::kErrorInvalidHandle) return;
         Sleep(kHangUpPollMs);
     }
