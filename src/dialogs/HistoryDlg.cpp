@@ -14,21 +14,10 @@ namespace history {
 
 namespace {
 
-// Decimal digits of n, at least width of them (zeros in front).
-void AppendDigits(std::string& out, std::uint64_t n, int width = 1) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    for (int i = count; i < width; ++i) out += '0';
-    while (count > 0) out += digits[--count];
-}
-
-std::string Digits(std::uint64_t n, int width = 1) {
-    std::string out;
-    AppendDigits(out, n, width);
+// Decimal digits of n, at least two of them (a zero in front).
+std::string TwoDigits(std::uint64_t n) {
+    std::string out = text::Decimal(n);
+    if (out.size() < 2) out.insert(0, 1, '0');
     return out;
 }
 
@@ -51,19 +40,13 @@ std::int64_t Projection(std::int64_t total, int today, int daysInMonth) {
 }
 
 std::string Duration(std::uint64_t seconds) {
-    std::string out;
-    AppendDigits(out, seconds / 3600);
-    out += ':';
-    AppendDigits(out, seconds / 60 % 60, 2);
-    out += ':';
-    AppendDigits(out, seconds % 60, 2);
-    return out;
+    return text::Decimal(seconds / 3600) + ':' + TwoDigits(seconds / 60 % 60) + ':' + TwoDigits(seconds % 60);
 }
 
 std::string Grouped(std::int64_t n) {
     // The magnitude as unsigned, so that the lowest value has one too.
     const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    const std::string digits = Digits(magnitude);
+    const std::string digits = text::Decimal(magnitude);
     std::string out = n < 0 ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -76,7 +59,7 @@ std::string Yen(std::int64_t yen) { return Grouped(yen) + text::kMeterYen; }
 
 std::string ListRow(const Call& call, bool underWay) {
     // Two digits each, as the fields of a time always have them.
-    auto two = [](int v) { return Digits(static_cast<std::uint64_t>(v < 0 ? 0 : v % 100), 2); };
+    auto two = [](int v) { return TwoDigits(static_cast<std::uint64_t>(v < 0 ? 0 : v % 100)); };
     std::string row = two(call.start.month) + '/' + two(call.start.day) + ' ' + two(call.start.hour) + ':' +
                       two(call.start.minute) + ':' + two(call.start.second);
     // A tab in an entry's name would push the later fields a column on.
@@ -95,19 +78,19 @@ std::string ListRow(const Call& call, bool underWay) {
 }
 
 std::string MonthText(int year, int month) {
-    return Digits(static_cast<std::uint64_t>(year < 0 ? 0 : year)) + text::kHistoryYear +
-           Digits(static_cast<std::uint64_t>(month < 0 ? 0 : month)) + text::kHistoryMonth;
+    return text::Decimal(static_cast<std::uint64_t>(year < 0 ? 0 : year)) + text::kHistoryYear +
+           text::Decimal(static_cast<std::uint64_t>(month < 0 ? 0 : month)) + text::kHistoryMonth;
 }
 
 std::string TotalsText(const Totals& t) {
-    return text::kTotalsCalls + Digits(t.calls) + text::kHistoryCalls + text::kTotalsTime + Duration(t.seconds) +
+    return text::kTotalsCalls + text::Decimal(t.calls) + text::kHistoryCalls + text::kTotalsTime + Duration(t.seconds) +
            text::kTotalsYen + Yen(t.yen);
 }
 
 std::string BudgetText(std::int64_t yen, std::int64_t budget) {
     if (budget <= 0) return text::kBudgetNone;
     const std::int64_t percent = yen * 100 / budget;
-    const std::string used = Digits(static_cast<std::uint64_t>(percent < 0 ? 0 : percent));
+    const std::string used = text::Decimal(static_cast<std::uint64_t>(percent < 0 ? 0 : percent));
     // Once past the budget it says so; up to it, how much of it is used.
     if (yen > budget)
         return text::kBudgetOf + Grouped(budget) + text::kBudgetPassedBefore + used + text::kBudgetPassedAfter;
