@@ -9,7 +9,7 @@ namespace budget {
 std::int64_t MonthYen(std::span<const history::Call> calls, int year, int month) {
     std::int64_t yen = 0;
     for (const history::Call& c : calls)
-        if (c.start.year == year && c.start.month == month && c.yen >= 0 && c.yen <= kMaxCallYen) yen += c.yen;
+        if (c.start.year == year && c.start.month == month) yen += c.yen;
     return yen;
 }
 

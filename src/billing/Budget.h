@@ -26,12 +26,9 @@ inline constexpr int kFullPercent = 100;
 constexpr int MonthOf(int year, int month) { return year * 100 + month; }
 constexpr int MonthOf(const LocalTime& t) { return MonthOf(t.year, t.month); }
 
-// No call costs more than this; the same bound as the budget's.
-inline constexpr std::int64_t kMaxCallYen = 99999999;
-
-// The yen of the calls of that month. A call whose yen is below 0 or above
-// kMaxCallYen (a hand-edited line) is no cost the program can have
-// reckoned, and counts nothing: summed, it would make the total nonsense.
+// The yen of the calls of that month, as the history reads them: a line
+// whose yen is below 0 or above history::kMaxCallYen (a hand-edited one) is
+// no call, so no total can be made nonsense by it.
 std::int64_t MonthYen(std::span<const history::Call> calls, int year, int month);
 
 // The highest told share the total has reached: 0, 80 or 100. A budget of

@@ -23,8 +23,6 @@ constexpr ReasonName kReasons[] = {
     {Reason::Crashed, text::kReasonCrashed},
 };
 
-constexpr std::uint32_t kMaxYen = 99999999;
-
 // Splits one line into its fields, their quotes undone. Shift-JIS trail bytes
 // never take the values of a comma or a quote, so a byte-wise scan is safe.
 // A field is a view into the line, or, where quotes were undone, into scratch
@@ -128,7 +126,7 @@ bool ParseLine(std::string_view line, CallFields& call, std::string& scratch) {
     // what a crash of the machine leaves.
     if (f[3].find('\0') != std::string_view::npos) return false;
     std::uint32_t yen = 0;
-    if (!ParseNumber(f[2], call.seconds) || !ParseNumber(f[4], yen) || yen > kMaxYen ||
+    if (!ParseNumber(f[2], call.seconds) || !ParseNumber(f[4], yen) || yen > kMaxCallYen ||
         !ParseOptional(f[6], call.code) || !ParseOptional(f[7], call.received) || !ParseOptional(f[8], call.sent))
         return false;
     call.start = *start;

@@ -38,6 +38,10 @@ std::optional<Reason> ReasonOf(std::string_view text);
 // The header line, CR LF included.
 std::string_view Header();
 
+// No call costs more than this, the same bound as the budget's: a line
+// holding more (or a sign) is no call the program can have reckoned.
+inline constexpr std::int64_t kMaxCallYen = 99999999;
+
 // One call: as it is written, its entry the bytes of the name the caller
 // holds, and as it is read back, with a name of its own.
 template <typename Entry>
@@ -56,6 +60,13 @@ struct BasicCall {
 };
 using CallFields = BasicCall<std::string_view>;
 using Call = BasicCall<std::string>;
+
+// Two records of one call: a call is known by its start and its entry, so a
+// checkpoint's line and the history's line of the same call match.
+template <typename A, typename B>
+bool SameCall(const BasicCall<A>& a, const BasicCall<B>& b) {
+    return a.start == b.start && a.entry == b.entry;
+}
 
 // A line is formatted into a buffer of its own, so the checkpoint written
 // once a minute during a call allocates nothing. The longest line (an entry

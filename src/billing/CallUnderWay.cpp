@@ -76,7 +76,7 @@ void SortCheckpoint(std::string_view checkpoint, std::string_view history, std::
         bool written = false;
         history::CallReader reader(history);
         history::CallFields had;
-        while (!written && reader.Next(had)) written = had.start == call.start && had.entry == call.entry;
+        while (!written && reader.Next(had)) written = history::SameCall(had, call);
         if (written) continue;
         pending.append(bare);
         pending += "\r\n";

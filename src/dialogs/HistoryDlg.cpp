@@ -1,5 +1,7 @@
 #include "dialogs/HistoryDlg.h"
 
+#include <algorithm>
+
 #include "actions/Shell.h"
 #include "billing/HistoryFile.h"
 #include "dialogs/Dialogs.h"
@@ -151,9 +153,7 @@ void CHistoryDlg::Show() {
     std::vector<history::Call> underWay;
     if (m_ports.history->ReadCheckpoint(checkpoint)) underWay = history::CallsOfMonth(checkpoint, m_year, m_month);
     std::erase_if(underWay, [&](const history::Call& u) {
-        for (const history::Call& c : calls)
-            if (c.start == u.start && c.entry == u.entry) return true;
-        return false;
+        return std::ranges::any_of(calls, [&](const history::Call& c) { return history::SameCall(c, u); });
     });
 
     m_controls.ListReset(IDC_HIST_LIST);
