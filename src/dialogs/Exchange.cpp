@@ -114,9 +114,13 @@ void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& con
 
 bool RefusedUnreadable(const DialogPorts& ports, IDialogControls& controls) {
     if (!ports.profile->Unreadable(settings::kFile)) return false;
+    RefuseUnreadable(controls);
+    return true;
+}
+
+void RefuseUnreadable(IDialogControls& controls) {
     controls.ShowMessage(text::kSettingsUnreadable);
     controls.End(dlgcode::kIdCancel);
-    return true;
 }
 
 void Exchange::Fail(int id, const std::string& message) {

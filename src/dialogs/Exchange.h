@@ -46,6 +46,8 @@ void TellIfNotSaved(bool written, const DialogPorts& ports, IDialogControls& con
 // the dialog ends as cancelled, having written nothing. True then. Asked
 // again after the dialog's reads, since the file can be taken while they run.
 bool RefusedUnreadable(const DialogPorts& ports, IDialogControls& controls);
+// The refusal itself, for a dialog whose reads found the file taken.
+void RefuseUnreadable(IDialogControls& controls);
 
 class Exchange {
 public:

@@ -56,18 +56,24 @@ bool CLaunchListDlg::OnInitDialog() {
     if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
     DoDataExchange(false);
     m_controls.BringToFront();
-    LoadSlots();
-    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
+    // The boxes hold defaults until the slots are read: a file taken
+    // meanwhile leaves them so, even if it is free again by now.
+    if (!LoadSlots()) {
+        dialogs::RefuseUnreadable(m_controls);
+        return false;
+    }
     return true;
 }
 
-void CLaunchListDlg::LoadSlots() {
+bool CLaunchListDlg::LoadSlots() {
     Settings read = m_fields;
     for (const KeyId id : kOrder) settings::ReadKey(settings::KeyOf(id), read, *m_ports.profile);
     // A file taken by another program since the dialog opened reads as
     // empty slots: the boxes keep what they hold, so OK cannot write those.
-    if (!m_ports.profile->Unreadable(settings::kFile)) m_fields = std::move(read);
+    const bool taken = !m_ports.profile->Unreadable(settings::kFile);
+    if (taken) m_fields = std::move(read);
     DoDataExchange(false);
+    return taken;
 }
 
 bool CLaunchListDlg::SaveSlots() {

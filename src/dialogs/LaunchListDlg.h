@@ -27,7 +27,8 @@ public:
 
     bool DoDataExchange(bool take);
     bool SaveSlots();
-    void LoadSlots();
+    // false when the file could not be read: the boxes kept what they held.
+    bool LoadSlots();
     // slot 1..10; any other number saves and browses but writes no slot.
     void BrowseProgram(int slot);
     void ClearSlot(int slot);

@@ -83,8 +83,12 @@ bool CScheduleDlg::OnInitDialog() {
     // position that moved is mended. Not a save the user asked for: a
     // failure here is not told.
     settings::WriteKey(settings::KeyOf(KeyId::SelectHost), m_fields, p);
-    LoadFields(kLoadBothSounds);
-    if (dialogs::RefusedUnreadable(m_ports, m_controls)) return false;
+    // The boxes hold defaults until the fields are read: a file taken
+    // meanwhile leaves them so, even if it is free again by now.
+    if (!LoadFields(kLoadBothSounds)) {
+        dialogs::RefuseUnreadable(m_controls);
+        return false;
+    }
     return true;
 }
 
@@ -113,7 +117,7 @@ bool CScheduleDlg::SaveFields() {
     return true;
 }
 
-void CScheduleDlg::LoadFields(int mode) {
+bool CScheduleDlg::LoadFields(int mode) {
     IProfile& p = *m_ports.profile;
     Settings read = m_fields;
     for (const KeyId id : kLoadOrder) Read(p, id, read);
@@ -121,8 +125,10 @@ void CScheduleDlg::LoadFields(int mode) {
     if (mode == kLoadBothSounds || mode == kLoadSoundOnly) Read(p, KeyId::Sound, read);
     // A file taken by another program since the dialog opened reads as
     // defaults: the boxes keep what they hold, so OK cannot write those.
-    if (!p.Unreadable(settings::kFile)) m_fields = std::move(read);
+    const bool taken = !p.Unreadable(settings::kFile);
+    if (taken) m_fields = std::move(read);
     DoDataExchange(false);
+    return taken;
 }
 
 void CScheduleDlg::BrowseSoundFile(int which) {

@@ -31,7 +31,8 @@ public:
     // Takes the fields and, when they pass, writes them; SelectHost is
     // written only by the list's own selection (and its name by OK too).
     bool SaveFields();
-    void LoadFields(int mode);
+    // false when the file could not be read: the boxes kept what they held.
+    bool LoadFields(int mode);
     void BrowseSoundFile(int which);
     void OnSelChange();
     // The name of the entry selected in the list, when one is, to

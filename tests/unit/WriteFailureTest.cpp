@@ -327,10 +327,12 @@ TEST_F(WindowWriteFailure, PickOverAFileThatCannotBeReadKeepsTheSettingsHeld) {
 namespace {
 
 // The real file behind, taken by another program (every read then gives its
-// default) once the dialog has made reads reads of it.
+// default) once the dialog has made reads reads of it. A brief hold lets
+// the file go again as soon as the dialog has seen it taken.
 class TakenAfter final : public IProfile {
 public:
-    TakenAfter(JournalingProfile& inner, int reads) : m_inner(inner), m_left(reads) {}
+    TakenAfter(JournalingProfile& inner, int reads, bool brief = false)
+        : m_inner(inner), m_left(reads), m_brief(brief) {}
     std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
                           const char* file) override {
         Count();
@@ -342,7 +344,12 @@ public:
     }
     bool Unreadable(const char* file) override {
         if (m_left == 0) m_inner.failReads = true;
-        return m_inner.Unreadable(file);
+        const bool taken = m_inner.Unreadable(file);
+        if (taken && m_brief) {
+            m_inner.failReads = false;
+            m_left = -1;
+        }
+        return taken;
     }
     bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
         return m_inner.WriteString(section, key, value, file);
@@ -356,6 +363,7 @@ private:
     }
     JournalingProfile& m_inner;
     int m_left;
+    bool m_brief;
 };
 
 }  // namespace
@@ -369,13 +377,18 @@ TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesN
         // The entry's position, read whole before the file was taken, is
         // written back as found (the same bytes); nothing else is.
         bool entryWrittenBack = false;
+        // Free again once the dialog has seen it taken: the boxes still hold
+        // defaults, and the dialog must not open with them.
+        bool brief = false;
     };
     const Case cases[] = {
         {"settings, taken before", Dlg::Schedule, 0},
         {"settings, taken during the entry's reads", Dlg::Schedule, 1},
         {"settings, taken during the fields' reads", Dlg::Schedule, 6, true},
+        {"settings, taken a moment during the fields' reads", Dlg::Schedule, 6, true, true},
         {"launch list, taken before", Dlg::LaunchList, 0},
         {"launch list, taken during its reads", Dlg::LaunchList, 3},
+        {"launch list, taken a moment during its reads", Dlg::LaunchList, 3, false, true},
         {"picker, taken before", Dlg::Picker, 0},
         {"picker, taken during its reads", Dlg::Picker, 1},
         {"tariff, taken before", Dlg::Tariff, 0},
@@ -387,7 +400,7 @@ TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesN
         profile.failReads = false;
         Prepare();
         const std::string file = FileText();
-        TakenAfter taken(profile, c.readsBefore);
+        TakenAfter taken(profile, c.readsBefore, c.brief);
         DialogPorts ports = Ports();
         ports.profile = &taken;
         std::optional<CScheduleDlg> schedule;
