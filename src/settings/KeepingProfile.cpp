@@ -1,35 +1,11 @@
 #include "settings/KeepingProfile.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "settings/ProfileStore.h"
-
-namespace {
-
-// Section and key names compare as the file's reads compare them: blanks
-// around them dropped, ASCII letters in either case.
-std::string_view Blankless(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    a = Blankless(a);
-    b = Blankless(b);
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 KeepingProfile::Kept* KeepingProfile::Find(const char* section, const char* key, const char* file) {
     if (!section || !key || !file) return nullptr;
     for (Kept& k : m_kept)
-        if (k.file == file && SameName(k.section, section) && SameName(k.key, key)) return &k;
+        if (k.file == file && settings::SameKeyName(k.section, section) && settings::SameKeyName(k.key, key)) return &k;
     return nullptr;
 }
 

@@ -203,6 +203,11 @@ std::string ValueText(const Key& key, const Settings& s) {
     return text;
 }
 
+namespace {
+
+// A value of a key read strictly: ASCII decimal digits only, within
+// min..max. An empty text is no value (None, value untouched); on a fault
+// value is untouched too.
 ValueFault ParseStrict(std::string_view text, int min, int max, int& value) {
     if (text.empty()) return ValueFault::None;
     for (const char c : text)
@@ -217,6 +222,8 @@ ValueFault ParseStrict(std::string_view text, int min, int max, int& value) {
     value = static_cast<int>(n);
     return ValueFault::None;
 }
+
+}  // namespace
 
 void ReadKey(const Key& key, Settings& s, IProfile& profile) {
     if (key.fault) {

@@ -149,11 +149,6 @@ std::string ValueText(const Key& key, const Settings& s);
 // when the key says so), or the key's default.
 void ReadKey(const Key& key, Settings& s, IProfile& profile);
 
-// A value of a key read strictly: ASCII decimal digits only, within
-// min..max. An empty text is no value (None, value untouched); on a fault
-// value is untouched too.
-ValueFault ParseStrict(std::string_view text, int min, int max, int& value);
-
 // For a key that must never be used cut: marks in its flag whether the
 // file's value is longer than the field holds. Only the program's own load
 // needs it; a dialog shows the value as read.

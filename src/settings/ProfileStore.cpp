@@ -241,17 +241,9 @@ std::string Updated(std::string_view data, std::string_view section, std::string
 }  // namespace
 
 settings::FileRead settings::ReadWholeFile(const Path& path, std::string& out) {
-    switch (SystemProfileFiles().ReadWhole(path, out)) {
-        case State::Present:
-            return FileRead::Present;
-        case State::Missing:
-            out.clear();
-            return FileRead::Missing;
-        case State::Unusable:
-            break;
-    }
-    out.clear();
-    return FileRead::Unusable;
+    const State state = SystemProfileFiles().ReadWhole(path, out);
+    if (state != State::Present) out.clear();
+    return state;
 }
 
 ProfileStore::ProfileStore(Path baseDir)
@@ -275,7 +267,7 @@ std::string ProfileStore::GetString(const char* section, const char* key, const 
     std::string& data = m_bytes;
     if (section && key && file && m_files.ReadWhole(Resolve(file), data) == State::Present) {
         const Location loc = Locate(data, Trim(section), Trim(key));
-        if (loc.keyFound) return sjis::Fit(ReadValue(loc.value), limit);
+        if (loc.keyFound) return settings::ValueAsRead(loc.value, bufferSize);
     }
     return sjis::Fit(def ? def : "", limit);
 }
@@ -284,10 +276,7 @@ int ProfileStore::GetInt(const char* section, const char* key, int def, const ch
     std::string& data = m_bytes;
     if (!section || !key || !file || m_files.ReadWhole(Resolve(file), data) != State::Present) return def;
     const Location loc = Locate(data, Trim(section), Trim(key));
-    if (!loc.keyFound) return def;
-    const std::string_view value = ReadValue(loc.value);
-    if (value.empty()) return def;
-    return ParseInteger(value.substr(0, kIntegerChars));
+    return loc.keyFound ? settings::IntegerAsRead(loc.value, def) : def;
 }
 
 bool ProfileStore::Unreadable(const char* file) {
@@ -319,6 +308,8 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
 }
 
 namespace settings {
+
+bool SameKeyName(std::string_view a, std::string_view b) { return SameName(Trim(a), Trim(b)); }
 
 std::string ValueAsRead(std::string_view written, std::size_t bufferSize) {
     if (bufferSize == 0) return {};

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "settings/Profile.h"
 #include "settings/ProfileFiles.h"
@@ -72,8 +71,13 @@ namespace settings {
 // other readers and writers, for the program's other files beside it.
 // Missing: nothing of that name; Unusable: a folder, a device or a file that
 // cannot be read. out holds the bytes only when Present.
-enum class FileRead { Missing, Present, Unusable };
+using FileRead = IProfileFiles::State;
 FileRead ReadWholeFile(const ProfileStore::Path& path, std::string& out);
+
+// Section and key names compare as the file's reads compare them: blanks
+// around them dropped, ASCII letters in either case, the bytes of a two-byte
+// character exactly.
+bool SameKeyName(std::string_view a, std::string_view b);
 
 // What the store's reads give of a value as it was written, for a value held
 // in memory in place of the file's: the string read through a buffer of

@@ -27,9 +27,9 @@ Path TempEnding(std::uint32_t random) {
     return out;
 }
 
-}  // namespace
-
-bool settings::IsTemporaryEnding(IRawFiles::Ending rest) {
+// Whether rest, what follows a file's name, is the ending of one of its
+// temporaries.
+bool IsTemporaryEnding(IRawFiles::Ending rest) {
     if (rest.size() != kTempMark.size() + kTempDigits) return false;
     for (std::size_t i = 0; i < kTempMark.size(); ++i)
         if (rest[i] != static_cast<Char>(kTempMark[i])) return false;
@@ -37,9 +37,7 @@ bool settings::IsTemporaryEnding(IRawFiles::Ending rest) {
                        [](Char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-void settings::RemoveLeftTemporaries(IRawFiles& files, const Path& path) {
-    files.RemoveWhere(path, &IsTemporaryEnding);
-}
+}  // namespace
 
 bool settings::SafeWriter::Replace(const Path& path, std::string_view bytes, std::optional<std::uint32_t> keep) {
     Path temp;
@@ -65,7 +63,10 @@ bool settings::SafeWriter::Replace(const Path& path, std::string_view bytes, std
     // a crash that is the restarted program's first write. Listing the
     // folder on every write cost more than the write.
     if (std::find(m_swept.begin(), m_swept.end(), path) == m_swept.end()) {
-        RemoveLeftTemporaries(m_files, path);
+        // Where the system tells a temporary still open (Windows) a busy
+        // writer keeps its own; elsewhere it loses that one write, never the
+        // file.
+        m_files.RemoveWhere(path, &IsTemporaryEnding);
         m_swept.push_back(path);
     }
     return true;

@@ -31,13 +31,4 @@ private:
     std::vector<Path> m_swept;
 };
 
-// Takes away the temporaries of path that a killed writer left. Where the
-// system tells a temporary still open (Windows) a busy writer keeps its own;
-// elsewhere it loses that one write, never the file.
-void RemoveLeftTemporaries(IRawFiles& files, const IRawFiles::Path& path);
-
-// Whether rest, what follows a file's name, is the ending of one of its
-// temporaries.
-bool IsTemporaryEnding(IRawFiles::Ending rest);
-
 }  // namespace settings
