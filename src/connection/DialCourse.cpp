@@ -150,9 +150,11 @@ void DialCourse::TimerFired() {
 }
 
 void DialCourse::ShutDownOncePortClosed() {
-    // A program on its way out stays so, and its own end waits for the
-    // port; the computer still goes down as the settings ask.
-    if (m_dial.state == DialState::Closing) {
+    // A program on its way out, or a dial the user began while the end
+    // sound played, stays as it is: the computer goes down at once, as the
+    // settings ask, and a system that does not go down leaves the dial to
+    // run its course (the wait would take the dial's timer).
+    if (m_dial.state != DialState::Idle && m_dial.state != DialState::ShutDownWait) {
         m_events.ShutDown();
         return;
     }

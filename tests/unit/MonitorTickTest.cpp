@@ -391,3 +391,23 @@ TEST_F(MonitorTickTest, AFailureDuringTheEndSoundLeavesTheProgramClosingAfterThe
     Tick(9, 30);
     EXPECT_TRUE(journal.Starting("Dial ").empty());
 }
+
+// A dial the user asks for and confirms while the end sound plays goes on
+// when the sound ends: the shutdown comes at once, and a system that does
+// not go down leaves the dial to run its course.
+TEST_F(MonitorTickTest, ADialConfirmedDuringTheEndSoundOutlivesAShutdownThatDoesNotCome) {
+    Start("StartHour=9\r\nStartMin=0\r\nEndHour=17\r\nEndMin=0\r\nTimerFlag=1\r\nSoundEnd=c:\\bye.wav\r\n"
+          "ShutDown=1\r\n");
+    clock.SetTime(12, 0);
+    Connect();
+    clock.SetTime(17, 0, 30);
+    wnd.OnTimer(kMonitor);
+    ASSERT_FALSE(journal.Has("ShutDown")) << "the end sound still plays";
+    wnd.OnTrayNotify(kLButtonDblClk);
+    ASSERT_EQ(wnd.Phase(), dialrules::Phase::EndWait) << "the end-minute question was answered OK";
+    Settle();
+    EXPECT_TRUE(journal.Has("ShutDown"));
+    EXPECT_EQ(journal.Starting("Dial ").size(), 1u);
+    EXPECT_EQ(wnd.Phase(), dialrules::Phase::Connected);
+    EXPECT_NE(wnd.statusTimer(), 0u);
+}
