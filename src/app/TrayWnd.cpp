@@ -205,6 +205,7 @@ bool CTrayWnd::RereadSettings() {
         if (!unreadable()) return true;
         m_settings = std::move(held);
         m_tariff.Read(m_settings);
+        m_budget.KeepMonth();
     }
     m_ports.desktop->Trace("settings file could not be read; kept the settings in memory");
     return false;

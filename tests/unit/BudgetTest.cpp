@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/TrayMenu.h"
 #include "billing/Budget.h"
 #include "billing/CallHistory.h"
 #include "unit/ConnectionFixture.h"
@@ -368,6 +369,71 @@ TEST_F(BudgetTest, CallsWhoseYenNoCallCanCostAddNothingToTheMonth) {
     StartWith("", "Month=1000\r\n");
     Connect();
     EXPECT_EQ(wnd.budgetTotal(), 40 + 99999999 + 10);
+}
+
+namespace {
+
+// The real file behind, taken by another program once armed, from the next
+// question whether it can be read: every read after it gives its default.
+class TakenWhenArmed final : public IProfile {
+public:
+    explicit TakenWhenArmed(JournalingProfile& inner) : m_inner(inner) {}
+    bool armed = false;
+    std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
+                          const char* file) override {
+        return m_inner.GetString(section, key, def, size, file);
+    }
+    int GetInt(const char* section, const char* key, int def, const char* file) override {
+        return m_inner.GetInt(section, key, def, file);
+    }
+    bool Unreadable(const char* file) override {
+        const bool taken = m_inner.Unreadable(file);
+        if (armed) {
+            armed = false;
+            m_inner.failReads = true;
+        }
+        return taken;
+    }
+    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
+        return m_inner.WriteString(section, key, value, file);
+    }
+    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
+
+private:
+    JournalingProfile& m_inner;
+};
+
+}  // namespace
+
+// A reload after a dialog that finds the file taken while it reads keeps the
+// settings the window held, the budget's among them: the call is still hung
+// up before the unit that would pass the budget.
+TEST_F(BudgetTest, AReloadThatFindsTheFileTakenKeepsTheBudgetOfTheCallUnderWay) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "taken during the reload" : "readable");
+        Reset();
+        history.file.clear();  // the month holds no call of an earlier case
+        TakenWhenArmed file(profile);
+        TrayPorts ports = Ports();
+        ports.profile = &file;
+        CTrayWnd w(ports);
+        dir.Write("Pellowdraxim.ini",
+                  "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n[Budget]\r\nMonth=30\r\nAction=1\r\n");
+        clock.SetTime(10, 0, 0);
+        w.OnCreate();
+        w.Dial();
+        Settle(w);
+        ASSERT_NE(g_hRasConn, 0u);
+        Ticks(100, w);
+        file.armed = taken;
+        w.OnCommand(IDM_LAUNCHSETTINGS);
+        profile.failReads = false;
+        Ticks(438, w);
+        ASSERT_NE(g_hRasConn, 0u) << "the third unit is still within the budget";
+        Ticks(1, w);
+        EXPECT_EQ(g_hRasConn, 0u) << "the budget ends the call before its fourth unit";
+        w.OnClose();
+    }
 }
 
 TEST_F(BudgetTest, AToldWriteTheFileRefusedIsToldOnceInARunByBalloon) {
