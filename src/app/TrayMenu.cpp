@@ -3,7 +3,6 @@
 #include "app/TrayMenu.h"
 
 #include "app/TrayWnd.h"
-#include "connection/Meter.h"
 #include "schedule/WatchWindow.h"
 #include "text/Literals.h"
 

@@ -131,7 +131,7 @@ void CTrayWnd::DialFailedAfterReport() {
 
 void CTrayWnd::DialConnected() {
     const DialCourse::Job& dial = m_dial.job();
-    m_line.Up(dial.numbered);
+    m_line.Up(dial.numbered());
     m_strStatus = dial.entryName + text::kConnectedSuffix;
     UpdateTrayIcon(m_strStatus, IconId::Online);
     // The launch list starts once the connect sound has ended.

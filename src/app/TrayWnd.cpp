@@ -125,25 +125,11 @@ void CTrayWnd::OnIconSizeChanged() {
 void CTrayWnd::LeaveHandler() {
     if (--m_handlers > 0) return;
     // Back at rest: nothing of the window runs now.
-    if (m_pick.due()) {
-        using DialState = DialCourse::DialState;
-        switch (m_dial.state()) {
-            case DialState::Idle:
-            case DialState::ShutDownWait:
-            case DialState::Closing: {
-                // Counted as a handler: a box of a refused write opens no
-                // box of a refused balloon inside it.
-                const Handling handling(*this);
-                m_pick.Restore();
-                break;
-            }
-            case DialState::Question:
-            case DialState::EndWait:
-            case DialState::PortWait:
-            case DialState::Attempt:
-            case DialState::RedialWait:
-                break;
-        }
+    if (m_pick.due() && m_dial.CourseOver()) {
+        // Counted as a handler: a box of a refused write opens no box of a
+        // refused balloon inside it.
+        const Handling handling(*this);
+        m_pick.Restore();
     }
     m_notices.AtRest();
 }

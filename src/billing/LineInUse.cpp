@@ -27,11 +27,6 @@ void LineInUse::BeginCall(std::string_view entry, bool pastBudget) {
     m_call.DialledPastBudget(pastBudget);
 }
 
-void LineInUse::Drop() {
-    if (m_ras.HangUp(g_hRasConn) == ras::kSuccess) m_dial.LineHungUp(g_hRasConn);
-    g_hRasConn = 0;
-}
-
 bool LineInUse::HangUpLine(bool waitForSound, history::Reason reason) {
     m_endSoundId = 0;
     // The call ends as the hang-up is asked for: its byte counts can only be
@@ -120,7 +115,7 @@ void LineInUse::StatusTick() {
             m_watch.HoldForNotice();
             m_events.LineDown();
             m_call.Finish(history::Reason::Dropped, dropCode);
-            Drop();
+            m_dial.DropLine();
             m_call.WriteFinished();
             m_events.LineDropped();
             // Unless the user has changed the watch meanwhile.
@@ -135,7 +130,7 @@ void LineInUse::StatusTick() {
         case StatusOutcome::HangUpAndReport:
             StopTimer();
             m_call.Finish(history::Reason::StatusError, r);
-            Drop();
+            m_dial.DropLine();
             m_call.WriteFinished();
             m_dial.ReportRasFailure(r, FailureKind::StatusFailed);
             return;

@@ -80,8 +80,6 @@ private:
     static constexpr std::uint32_t kTickMs = 1000;
 
     bool HangUpLine(bool waitForSound, history::Reason reason);
-    // The handle goes; a hang-up that worked leaves the port closing.
-    void Drop();
     void StartTimer();
     void StopTimer();
 

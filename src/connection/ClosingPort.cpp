@@ -11,11 +11,6 @@ bool ClosingPort::Closed() {
 void ClosingPort::WaitAtExit() {
     if (m_conn == 0) return;
     const std::uint32_t start = m_clock.TickCount();
-    while (!Closed()) {
-        if (m_clock.TickCount() - start >= kWaitMs) {
-            m_trace.Trace("the port hung up last is still closing as the program ends");
-            return;
-        }
-        m_clock.Sleep(kPollMs);
-    }
+    while (KeepWaiting(start)) m_clock.Sleep(kPollMs);
+    if (waiting()) m_trace.Trace("the port hung up last is still closing as the program ends");
 }

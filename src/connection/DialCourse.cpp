@@ -8,7 +8,6 @@
 #include "connection/PhoneNumber.h"
 #include "connection/RasEnum.h"
 #include "schedule/WatchWindow.h"
-#include "settings/Keys.h"
 #include "text/Decimal.h"
 #include "text/Literals.h"
 
@@ -90,7 +89,6 @@ void DialCourse::Dial(bool mayLaunch, bool pastBudget) {
     m_dial.digit = 1;
     // Known once the entry's properties are read.
     m_dial.deviceType.clear();
-    m_dial.numbered = true;
 
     const LocalTime now = m_clock.Now();
     if (!IsEndMinute(m_dial.settings, now.hour, now.minute)) {
@@ -124,7 +122,7 @@ void DialCourse::TimerFired() {
             // Never longer than the first number, which fitted: the same
             // prefix and digit on the same base, or on an empty one. An
             // unnumbered entry dials its own server again, as the first time.
-            if (m_dial.numbered) {
+            if (m_dial.numbered()) {
                 SetField(m_dial.record.params.szPhoneNumber,
                          dialnum::Compose(s.Parusu, dialnum::RedialBase(m_dial.entryNumber, s.PhoneNumber), s.ReDial,
                                           m_dial.digit));
@@ -163,10 +161,7 @@ void DialCourse::ShutDownOncePortClosed() {
         m_dial.state = DialState::ShutDownWait;
         m_portWaitStart = m_clock.TickCount();
     }
-    if (m_port.KeepWaiting(m_portWaitStart)) {
-        m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
-        if (m_nDialTimer != 0) return;
-    }
+    if (PollPortAgain()) return;
     m_events.ShutDown();
     // A shutdown the system refused leaves the program running, ready to dial.
     if (m_dial.state == DialState::ShutDownWait) m_dial.state = DialState::Idle;
@@ -265,12 +260,11 @@ void DialCourse::FirstAttempt() {
     }
     m_dial.entryNumber = std::string(Field(entry.szLocalPhoneNumber));
     m_dial.deviceType = std::string(Field(entry.szDeviceType));
-    m_dial.numbered = dialnum::IsNumberedLine(m_dial.deviceType);
 
     // The service dials an unnumbered entry's own server (and its
     // alternates) when the record holds no number: nothing of ours is put
     // around an address, and no fallback number replaces it.
-    if (!m_dial.numbered) {
+    if (!m_dial.numbered()) {
         SetField(params.szPhoneNumber, "");
         m_events.DialStatus(entryName + text::kDiallingSuffix);
         StartAttempt();
@@ -346,10 +340,36 @@ void DialCourse::AdoptConnection() {
     m_events.LineAdopted(Field(first.szEntryName), dialnum::IsNumberedLine(Field(first.szDeviceType)));
 }
 
-void DialCourse::Reconnect() {
-    // The dial again waits for this port to be gone.
+void DialCourse::DropLine() {
     if (m_ras.HangUp(g_hRasConn) == ras::kSuccess) LineHungUp(g_hRasConn);
     g_hRasConn = 0;
+}
+
+bool DialCourse::CourseOver() const {
+    switch (m_dial.state) {
+        case DialState::Idle:
+        case DialState::ShutDownWait:
+        case DialState::Closing:
+            return true;
+        case DialState::Question:
+        case DialState::EndWait:
+        case DialState::PortWait:
+        case DialState::Attempt:
+        case DialState::RedialWait:
+            return false;
+    }
+    return true;
+}
+
+bool DialCourse::PollPortAgain() {
+    if (!m_port.KeepWaiting(m_portWaitStart)) return false;
+    m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
+    return m_nDialTimer != 0;
+}
+
+void DialCourse::Reconnect() {
+    // The dial again waits for this port to be gone.
+    DropLine();
     // The launch list ran after the first connect; the line dialled again
     // starts nothing again. The dial carries that itself, so ProgFlag stays
     // as the user set it.
@@ -357,10 +377,7 @@ void DialCourse::Reconnect() {
 }
 
 void DialCourse::PortWaitTick() {
-    if (m_port.KeepWaiting(m_portWaitStart)) {
-        m_nDialTimer = m_timers.SetTimer(TimerId(), ClosingPort::kPollMs);
-        if (m_nDialTimer != 0) return;
-    }
+    if (PollPortAgain()) return;
     if (m_port.waiting()) m_trace.Trace("the port hung up before is still closing; dialled anyway");
     DialNow();
 }

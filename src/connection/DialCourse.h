@@ -14,6 +14,7 @@
 #include "connection/DialRules.h"
 #include "connection/FailureText.h"
 #include "connection/LogFile.h"
+#include "connection/PhoneNumber.h"
 #include "connection/RasApi.h"
 #include "schedule/Clock.h"
 #include "schedule/Timers.h"
@@ -73,7 +74,7 @@ public:
         std::string entryNumber;  // the entry's own local number
         // The entry's device type: a VPN or broadband entry gets no number.
         std::string deviceType;
-        bool numbered = true;
+        bool numbered() const { return dialnum::IsNumberedLine(deviceType); }
         // Holds the stored password: wiped whenever the dial ends.
         ras::DialRecord record;
         int redials = 0;  // redials made so far: the attempt number of the tips
@@ -136,6 +137,11 @@ public:
     // The handle is hung up: it may take a while to close, and the next dial
     // waits for it.
     void LineHungUp(ras::ConnHandle conn) { m_port.HungUp(conn); }
+    // The line in g_hRasConn hung up whatever the service answers, and
+    // forgotten; a hang-up that worked leaves its port closing.
+    void DropLine();
+    // Whether the dial's course is over: no dial waits or runs.
+    bool CourseOver() const;
     // After the message loop: the program ends once the port hung up last
     // is gone (3 s at most), as the service wants.
     void WaitForPortAtExit() { m_port.WaitAtExit(); }
@@ -161,6 +167,9 @@ private:
     void StopTimer();
     std::uint32_t TimerId() { return TimerIdOf(m_timers, TimerSlot::Dial); }
     void PortWaitTick();
+    // Asks again, on the dial's timer, whether the port is gone; false when
+    // the wait is over (gone, too long, or no timer).
+    bool PollPortAgain();
     // Asks how a dial under way stands, in case its outcome is never told.
     void AttemptPoll();
     void DialNow();
