@@ -2,21 +2,14 @@
 
 #include <cstdint>
 
+#include "text/Sjis.h"
+
 namespace dialnum {
 
 namespace {
 
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-bool IsVpn(std::string_view type) { return SameWithoutCase(type, "vpn"); }
-bool IsBroadband(std::string_view type) { return SameWithoutCase(type, "PPPoE"); }
+bool IsVpn(std::string_view type) { return sjis::SameIgnoringAsciiCase(type, "vpn"); }
+bool IsBroadband(std::string_view type) { return sjis::SameIgnoringAsciiCase(type, "PPPoE"); }
 
 }  // namespace
 

@@ -29,24 +29,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// ASCII letters match without regard to case. Both bytes of a two-byte
-// character compare exactly, since a trail byte can look like a letter.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size();) {
-        if (sjis::IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            i += 2;
-        } else {
-            if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-            ++i;
-        }
-    }
-    return true;
-}
-
 struct Line {
     std::size_t begin = 0;  // first byte
     std::size_t end = 0;    // one past the last byte before the line end
@@ -144,7 +126,7 @@ Location Locate(std::string_view data, std::string_view section, std::string_vie
         const Parsed p = Classify(data.substr(line.begin, line.end - line.begin));
         if (p.kind == LineKind::Section) {
             if (inSection) break;
-            if (SameName(p.name, section)) {
+            if (sjis::SameIgnoringAsciiCase(p.name, section)) {
                 inSection = loc.sectionFound = true;
                 loc.insertAt = line.next;
                 loc.insertNeedsLineEnd = !line.HasLineEnd();
@@ -152,7 +134,7 @@ Location Locate(std::string_view data, std::string_view section, std::string_vie
             continue;
         }
         if (!inSection || p.kind != LineKind::Key) continue;
-        if (SameName(p.name, key)) {
+        if (sjis::SameIgnoringAsciiCase(p.name, key)) {
             loc.keyFound = true;
             loc.keyLine = line;
             loc.keyName = p.name;
@@ -309,7 +291,7 @@ IProfile::MoveResult ProfileStore::RenameFile(const char* from, const char* to) 
 
 namespace settings {
 
-bool SameKeyName(std::string_view a, std::string_view b) { return SameName(Trim(a), Trim(b)); }
+bool SameKeyName(std::string_view a, std::string_view b) { return sjis::SameIgnoringAsciiCase(Trim(a), Trim(b)); }
 
 std::string ValueAsRead(std::string_view written, std::size_t bufferSize) {
     if (bufferSize == 0) return {};

@@ -29,4 +29,24 @@ std::size_t CopyFit(std::string_view text, std::span<char> out) {
     return n;
 }
 
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            i += 2;
+        } else {
+            if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 }  // namespace sjis

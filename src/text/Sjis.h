@@ -26,4 +26,9 @@ std::string Fit(std::string_view text, std::size_t maxBytes);
 // empty out receives nothing.
 std::size_t CopyFit(std::string_view text, std::span<char> out);
 
+// Whether a and b are the same text with ASCII letters in either case. Both
+// bytes of a two-byte character compare exactly, since a trail byte can look
+// like a letter.
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace sjis
