@@ -101,6 +101,25 @@ TEST_F(Win32WindowTest, EachMessageReachesItsHandlerAndCloseEndsTheLoop) {
     EXPECT_EQ(desktop.hwnd(), nullptr);
 }
 
+// A balloon whose text does not fit the record is refused, so the notice can
+// be told as a box: shown, it would be an empty balloon, which only takes
+// away the one on show.
+TEST_F(Win32WindowTest, ABalloonWhoseTextDoesNotFitIsRefused) {
+    Win32TrayWindow window(instance, desktop);
+    ASSERT_TRUE(window.Create(events));
+    TrayIconData icon;
+    icon.cbSize = TrayIconData::kSize;
+    icon.hWnd = desktop.WindowHandle();
+    icon.uFlags = TrayIconData::kFlags;
+    icon.uCallbackMessage = TrayIconData::kCallbackMessage;
+    icon.hIcon = IconId::Offline;
+    ASSERT_TRUE(desktop.NotifyIcon(TrayOp::Add, icon));
+    EXPECT_TRUE(desktop.ShowBalloon(icon, "\x90\xda\x91\xb1")) << "a text that fits is taken";
+    EXPECT_FALSE(desktop.ShowBalloon(icon, std::string(300, 'a')));
+    desktop.NotifyIcon(TrayOp::Delete, icon);
+    SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+}
+
 TEST_F(Win32WindowTest, NothingIsSentToAWindowThatIsGone) {
     {
         Win32TrayWindow window(instance, desktop);

@@ -139,8 +139,12 @@ bool Win32Desktop::ShowBalloon(const TrayIconData& icon, const std::string& text
     nid.uFlags = NIF_INFO;
     nid.dwInfoFlags = NIIF_INFO;
     const int room = static_cast<int>(sizeof nid.szInfo / sizeof nid.szInfo[0]) - 1;
-    if (!text.empty() && win32::WidenInto(text, nid.szInfo, room) == 0)
+    // A text that does not fit would show as an empty balloon, which takes
+    // any balloon away: the notice is refused, so it is told as a box.
+    if (!text.empty() && win32::WidenInto(text, nid.szInfo, room) == 0) {
         win32::TraceLastError(L"MultiByteToWideChar (balloon)");
+        return false;
+    }
     const int titleRoom = static_cast<int>(sizeof nid.szInfoTitle / sizeof nid.szInfoTitle[0]) - 1;
     m_appName.copy(nid.szInfoTitle, static_cast<std::size_t>(titleRoom));
     if (Shell_NotifyIconW(NIM_MODIFY, &nid)) return true;
