@@ -29,7 +29,6 @@ add_custom_command(
 add_custom_target(pellow_error_list ALL DEPENDS ${CMAKE_BINARY_DIR}/ErrorList.html)
 
 add_library(pellow_win32 STATIC
-  src/platform/win32/Win32Text.cpp
   src/platform/win32/Win32Profile.cpp
   src/platform/win32/Win32Ras.cpp
   src/platform/win32/Win32Desktop.cpp

@@ -7,6 +7,7 @@
 
 #include "billing/CallHistory.h"
 #include "platform/win32/Trace.h"
+#include "platform/win32/Win32Text.h"
 #include "settings/ProfileStore.h"
 
 namespace {
@@ -24,20 +25,6 @@ bool WriteAll(HANDLE h, const char* bytes, std::size_t size) {
         done += written;
     }
     return true;
-}
-
-std::string Convert(std::string_view in, UINT from, UINT to) {
-    if (in.empty()) return {};
-    const int size = static_cast<int>(in.size());
-    const int wide = MultiByteToWideChar(from, 0, in.data(), size, nullptr, 0);
-    if (wide <= 0) return {};
-    std::wstring w(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(from, 0, in.data(), size, w.data(), wide);
-    const int narrow = WideCharToMultiByte(to, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (narrow <= 0) return {};
-    std::string out(static_cast<std::size_t>(narrow), '\0');
-    WideCharToMultiByte(to, 0, w.data(), wide, out.data(), narrow, nullptr, nullptr);
-    return out;
 }
 
 // Appends to the side file and flushes it.
@@ -110,9 +97,6 @@ private:
 }  // namespace
 
 namespace win32 {
-
-std::string Utf8FromCp932(std::string_view cp932) { return Convert(cp932, 932, CP_UTF8); }
-std::string Cp932FromUtf8(std::string_view utf8) { return Convert(utf8, CP_UTF8, 932); }
 
 bool HistoryIsUtf8(std::string_view head) {
     if (head.starts_with(kBom)) return true;

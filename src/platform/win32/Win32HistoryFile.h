@@ -60,8 +60,4 @@ namespace win32 {
 // True when a history file's first bytes are those of a UTF-8 file: a byte-
 // order mark, or the header line in UTF-8.
 bool HistoryIsUtf8(std::string_view head);
-// Between the code page 932 bytes the program keeps and UTF-8; a character
-// that has no form in the other is written as the system's default one.
-std::string Utf8FromCp932(std::string_view cp932);
-std::string Cp932FromUtf8(std::string_view utf8);
 }  // namespace win32

@@ -4,11 +4,10 @@
 // language and in a folder whose name has no code page 932 form.
 #include <windows.h>
 
+#include "platform/win32/Win32Text.h"
 #include "settings/ProfileFiles.h"
 
 namespace {
-
-constexpr UINT kCodePage = 932;
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
@@ -24,14 +23,7 @@ public:
     Path Join(const Path& base, const std::string& file) override {
         // Converted whole: the 0x5C trail byte of a character such as
         // "\x83\x5C" becomes part of that character, not a folder separator.
-        std::wstring wide;
-        if (!file.empty()) {
-            const int n = MultiByteToWideChar(kCodePage, 0, file.data(), static_cast<int>(file.size()), nullptr, 0);
-            if (n > 0) {
-                wide.resize(static_cast<std::size_t>(n));
-                MultiByteToWideChar(kCodePage, 0, file.data(), static_cast<int>(file.size()), wide.data(), n);
-            }
-        }
+        const std::wstring wide = win32::Widen(file);
         const bool standsAlone =
             (!wide.empty() && (wide[0] == L'\\' || wide[0] == L'/')) || (wide.size() >= 2 && wide[1] == L':');
         if (base.empty() || standsAlone) return wide;

@@ -22,5 +22,9 @@ std::optional<std::string> NarrowExact(std::wstring_view wide);
 // written (no zero is added), or 0 when the text does not fit or cannot be
 // converted.
 int NarrowInto(std::wstring_view wide, char* out, int capacity);
+// Between the code page 932 bytes the program keeps and UTF-8; a character
+// that has no form in the other is written as the system's default one.
+std::string Utf8FromCp932(std::string_view cp932);
+std::string Cp932FromUtf8(std::string_view utf8);
 
 }  // namespace win32
