@@ -93,7 +93,12 @@ TEST(HistoryAppend, ALastLineWithoutItsEndIsEndedWhenACallAndSetAsideWhole) {
 class HistoryKillTest : public ConnectionFixture {};
 
 TEST_F(HistoryKillTest, AKillAtEveryStepLeavesEveryCallOnceInOrder) {
-    // How many file calls the undisturbed sequence makes.
+    // Returns how many file calls the call's end made, and the start after
+    // it: a start's count depends on what the kill left.
+    struct Used {
+        int end = 0;
+        int recovery = 0;
+    };
     const auto run = [&](int killAt, int recoverKillAt, std::size_t torn) {
         Reset();
         history = FakeHistoryFile{};
@@ -111,7 +116,8 @@ TEST_F(HistoryKillTest, AKillAtEveryStepLeavesEveryCallOnceInOrder) {
             w.HangUp();
             g_hRasConn = 0;
         }
-        const int used = history.fileCalls;
+        Used used;
+        used.end = history.fileCalls;
         history.Restart();
         ras.connections.clear();
         {
@@ -119,16 +125,17 @@ TEST_F(HistoryKillTest, AKillAtEveryStepLeavesEveryCallOnceInOrder) {
             CTrayWnd w{Ports()};
             w.OnCreate();
         }
+        used.recovery = history.fileCalls;
         history.Restart();
         CTrayWnd last{Ports()};
         last.OnCreate();
         return used;
     };
-    const int steps = run(-1, -1, 0);
+    const int steps = run(-1, -1, 0).end;
     ASSERT_GT(steps, 2);
     for (int kill = 0; kill <= steps; ++kill)
-        for (int recover = -1; recover <= 8; ++recover)
-            for (const std::size_t torn : {std::size_t{0}, std::size_t{30}}) {
+        for (const std::size_t torn : {std::size_t{0}, std::size_t{30}})
+            for (int recover = -1, recoverySteps = run(kill, -1, torn).recovery; recover <= recoverySteps; ++recover) {
                 SCOPED_TRACE("killed after " + std::to_string(kill) + " file calls, recovery after " +
                              std::to_string(recover) + ", torn at " + std::to_string(torn));
                 run(kill, recover, torn);
@@ -153,7 +160,6 @@ TEST_F(HistoryKillTest, ACheckpointThatCannotBeRemovedIsToldAndNeverWrittenTwice
     ASSERT_TRUE(history.checkpoint);
     for (int start = 0; start < 3; ++start) {
         Reset();
-        desktop.balloons.clear();
         CTrayWnd again{Ports()};
         again.OnCreate();
         EXPECT_EQ(Calls().size(), 2u) << "start " << start;
@@ -218,7 +224,6 @@ TEST_F(HostileHistoryTest, EachFileShowsWhatItCanAndKeepsItsBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        desktop.balloons.clear();
         history = FakeHistoryFile{};
         history.file = c.file;
         dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[TimeSet]\r\n[Budget]\r\nMonth=100000\r\n");
