@@ -311,7 +311,6 @@ TEST_F(BudgetTest, MonthAndActionAreReadAsAsciiDigitsInRangeOrAreNoneAndNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         Reset();
-        desktop.balloons.clear();
         CTrayWnd w(Ports());
         dir.Write("Pellowdraxim.ini", "[Pellowdraxim]\r\nVersion=3.07\r\n[Budget]\r\n" + std::string(c.key) + "=" +
                                           c.value + "\r\n");

@@ -33,7 +33,10 @@ protected:
         ras.dialResults.clear();
         ras.failNext.clear();
         ras.nextHandle = 0x5000;
+        ras.closingPolls = 0;
+        ras.outcomeTold.clear();
         desktop.shown.reset();
+        desktop.balloons.clear();
         desktop.runningTimers.clear();
         desktop.posted.clear();
         desktop.notices.clear();

@@ -945,7 +945,6 @@ TEST_F(Dial, AnOutcomeNeverToldIsFoundByItsStatus) {
         EXPECT_EQ(journal.lines().size(), lines);
         EXPECT_EQ(Tips().size(), tips);
         EXPECT_EQ(g_hRasConn != 0, c.connected);
-        ras.outcomeTold.clear();
     }
 }
 
@@ -998,7 +997,6 @@ TEST_F(Dial, ADialAfterAHangUpWaitsForThePortToClose) {
             EXPECT_EQ(wnd.Phase(), dialrules::Phase::Idle);
             EXPECT_EQ(wnd.dialTimer(), 0u);
         }
-        ras.closingPolls = 0;
     }
 }
 
@@ -1019,7 +1017,6 @@ TEST_F(Dial, TheEndWaitsForThePortHungUpLast) {
         const std::uint32_t expected = closingPolls == 0 ? 0u : closingPolls == 4 ? 200u : 3000u;
         EXPECT_EQ(waited, expected);
         EXPECT_GE(journal.Starting("GetConnectStatus").size(), 1u);
-        ras.closingPolls = 0;
     }
 }
 

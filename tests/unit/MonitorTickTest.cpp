@@ -367,7 +367,6 @@ TEST_F(MonitorTickTest, TheShutdownWaitsForThePortHungUp) {
         EXPECT_TRUE(journal.Has("ShutDown"));
         EXPECT_EQ(clock.TickCount() - began, c.waited);
         EXPECT_EQ(journal.Starting("Dial ").size(), 0u);
-        ras.closingPolls = 0;
     }
 }
 

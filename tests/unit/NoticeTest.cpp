@@ -96,7 +96,6 @@ protected:
 
     void Run(Phase phase, bool refuseBalloons) {
         Reset();
-        desktop.balloons.clear();
         shown.clear();
         boxDepth = 0;
         desktop.failBalloon = refuseBalloons;
