@@ -3,22 +3,9 @@
 # share: the holder that keeps Pellowdraxim.csv open without sharing, and
 # what must hold once a hang-up met it. Sourced by those scenarios.
 
-HOLDER_PID=
 history_hold() {
-    local holder=${PELLOW_WIN32_BUILD:?}/tests/e2e/holder.exe
-    [ -f "$holder" ] || pellow_fail "missing $holder"
     [ -f Pellowdraxim.csv ] || : >Pellowdraxim.csv
-    rm -f holder.ready holder.stop
-    pellow_start "$holder" Pellowdraxim.csv holder.ready holder.stop 150000
-    HOLDER_PID=$PELLOW_PID
-    pellow_wait 20 test -f holder.ready || pellow_fail "the holder did not take the history file"
-    pellow_log "the holder has the history file"
-}
-
-history_release() {
-    touch holder.stop
-    pellow_wait_pid 20 "$HOLDER_PID" || pellow_fail "the holder did not let go"
-    pellow_log "the holder let go"
+    pellow_hold Pellowdraxim.csv 150000 "the history file"
 }
 
 # After the hang-up that met the held file: the line went down before
@@ -32,7 +19,7 @@ history_hung_up_first() {
         pellow_fail "a box is open at the hang-up"
     fi
     pellow_wait_tip 10 '未接続' || pellow_fail "the tip does not say not connected"
-    pellow_driver balloon-text 15000 | tr -d '\r' >balloon.txt || pellow_fail "no balloon about the history"
+    pellow_read_text balloon-text 15000 balloon.txt || pellow_fail "no balloon about the history"
     [ "$(cat balloon.txt)" = '接続履歴ファイル Pellowdraxim.csv に書き込めないため、接続の記録を保存できませんでした。' ] ||
         pellow_fail "the balloon reads: $(cat balloon.txt)"
     pellow_log "balloon: $(cat balloon.txt)"

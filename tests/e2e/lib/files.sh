@@ -12,6 +12,10 @@
 #   pellow_history               the call history ./Pellowdraxim.csv in UTF-8, without
 #                                the CRs; nothing when there is none.
 #   pellow_history_lines N       whether it holds at least N lines (its header too).
+#   pellow_hold FILE MS WHAT     another program (holder.exe of the build) holds FILE
+#                                open without sharing, for MS ms at most; WHAT names
+#                                it in the log and the failure. Its pid: HOLDER_PID.
+#   pellow_let_go                the holder lets go of it and ends.
 
 # The settings file as a user might have written it, in the program's own
 # encoding; the first-start keys the program adds are left out on purpose.
@@ -38,3 +42,20 @@ pellow_history() {
 }
 
 pellow_history_lines() { [ "$(pellow_history | wc -l)" -ge "$1" ]; }
+
+HOLDER_PID=
+pellow_hold() {
+    local holder=${PELLOW_WIN32_BUILD:?}/tests/e2e/holder.exe
+    [ -f "$holder" ] || pellow_fail "missing $holder"
+    rm -f holder.ready holder.stop
+    pellow_start "$holder" "$1" holder.ready holder.stop "$2"
+    HOLDER_PID=$PELLOW_PID
+    pellow_wait 20 test -f holder.ready || pellow_fail "the holder did not take $3"
+    pellow_log "the holder has $3"
+}
+
+pellow_let_go() {
+    touch holder.stop
+    pellow_wait_pid 20 "$HOLDER_PID" || pellow_fail "the holder did not let go"
+    pellow_log "the holder let go"
+}

@@ -30,7 +30,7 @@ history_hung_up_first "$pid"
 
 pellow_command 100 || pellow_fail "cannot post Exit"
 pellow_wait_pid 20 "$pid" || pellow_fail "still running after Exit"
-history_release
+pellow_let_go
 [ "$(pellow_history | wc -l)" = 0 ] || pellow_fail "the held file took a line: $(pellow_history)"
 pellow_settings TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99
 pellow_start_program

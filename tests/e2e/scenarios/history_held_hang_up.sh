@@ -26,7 +26,7 @@ sleep 2
 pellow_command 106 || pellow_fail "cannot post 切断"
 history_hung_up_first "$pid"
 
-history_release
+pellow_let_go
 hist='接続履歴'
 unsaved_line() {
     pellow_command 111 || pellow_fail "cannot post 接続履歴"

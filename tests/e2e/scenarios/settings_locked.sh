@@ -8,19 +8,6 @@
 . "$PELLOW_E2E_DIR/refused_writes.sh"
 pellow_scenario_begin
 
-holder=${PELLOW_WIN32_BUILD:?}/tests/e2e/holder.exe
-[ -f "$holder" ] || pellow_fail "missing $holder"
-HOLDER_PID=
-refuse() {
-    rm -f holder.ready holder.stop
-    pellow_start "$holder" Pellowdraxim.ini holder.ready holder.stop 100000
-    HOLDER_PID=$PELLOW_PID
-    pellow_wait 20 test -f holder.ready || pellow_fail "the holder did not take the file"
-    pellow_log "the holder has the file"
-}
-accept() {
-    touch holder.stop
-    pellow_wait_pid 20 "$HOLDER_PID" || pellow_fail "the holder did not let go"
-    pellow_log "the holder let go"
-}
+refuse() { pellow_hold Pellowdraxim.ini 100000 "the file"; }
+accept() { pellow_let_go; }
 refused_writes_run
