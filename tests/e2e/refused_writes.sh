@@ -33,7 +33,7 @@ unreadable_dialog_refused() {
         '設定ファイル Pellowdraxim.ini を読み込めないため、設定画面を開けませんでした。ほかのプログラムがファイルを使っていないか確かめてください。' \
         >expected-unreadable.txt
     pellow_command 108 || pellow_fail "cannot post WM_COMMAND 108"
-    pellow_driver msgbox-text 10000 | tr -d '\r' >box4.txt || pellow_fail "no box for the dialog over the held file"
+    pellow_read_text msgbox-text 10000 box4.txt || pellow_fail "no box for the dialog over the held file"
     if ! cmp -s expected-unreadable.txt box4.txt; then
         sed 's/^/    /' box4.txt >&2
         pellow_fail "the box is not the one naming the unreadable settings file"
@@ -72,7 +72,7 @@ refused_writes_run() {
         refuse
     fi
     pellow_command 104 || pellow_fail "cannot post WM_COMMAND 104"
-    pellow_driver msgbox-text 10000 | tr -d '\r' >box.txt || pellow_fail "no notice after a toggle the file refused"
+    pellow_read_text msgbox-text 10000 box.txt || pellow_fail "no notice after a toggle the file refused"
     if ! cmp -s expected.txt box.txt; then
         sed 's/^/    /' box.txt >&2
         pellow_fail "the notice is not the one naming the settings file"

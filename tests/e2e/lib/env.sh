@@ -22,6 +22,9 @@
 #   pellow_driver ARG...         run the driver (PELLOW_DRIVER, a Unix path) in the
 #                                current prefix; its commands are the table in
 #                                driver/driver.cpp.
+#   pellow_read_text CMD MS FILE the text a reading command of the driver
+#                                (msgbox-text, balloon-text) finds within MS ms, into
+#                                FILE without its CRs; fails when it finds none.
 #   pellow_wait SECONDS CMD...   run CMD every 0.2 s until it succeeds; 1 if the
 #                                deadline passes first.
 #   pellow_wait_pid SECONDS PID  wait for a process to end; 1 if it is still there.
@@ -123,4 +126,12 @@ pellow_start() {
 pellow_driver() {
     [ -n "${PELLOW_DRIVER:-}" ] || { echo "pellow: PELLOW_DRIVER is not set" >&2; return 2; }
     timeout 60 wine "$PELLOW_DRIVER" "$@" </dev/null 2>>driver.log
+}
+
+# Not a pipe into tr: a pipe's status is its last command's, so a text that
+# never came would pass.
+pellow_read_text() {
+    local text
+    text=$(pellow_driver "$1" "$2") || return 1
+    printf '%s\n' "${text//$'\r'/}" >"$3"
 }

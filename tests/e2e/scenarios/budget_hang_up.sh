@@ -21,7 +21,7 @@ pellow_settings TimerFlag=0 SelectHost=0 StartHour=99 StartMin=99 EndHour=99 End
 pellow_start_program
 
 pellow_wait_tip 15 '会社 に接続中.*' || pellow_fail "the line was not taken over"
-pellow_driver balloon-text 40000 | tr -d '\r' >balloon.txt || pellow_fail "no notice of the budget's hang-up"
+pellow_read_text balloon-text 40000 balloon.txt || pellow_fail "no notice of the budget's hang-up"
 sed 's/^/    /' balloon.txt >&2
 [ "$(cat balloon.txt)" = "次の料金で今月の予算を超えるため、回線を切断しました。" ] ||
     pellow_fail "the notice is not the budget's"

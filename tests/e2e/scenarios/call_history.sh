@@ -67,7 +67,7 @@ pellow_log "call 1: $(pellow_history | sed -n 2p)"
 # 2: the line drops.
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 connected "call 2"
-pellow_driver msgbox-text 20000 | tr -d '\r' >box.txt || pellow_fail "no line-dropped notice"
+pellow_read_text msgbox-text 20000 box.txt || pellow_fail "no line-dropped notice"
 [ "$(sed -n 2p box.txt)" = "回線が切断されました" ] || pellow_fail "the notice is not the line-dropped one"
 pellow_wait 10 pellow_history_lines 3 || pellow_fail "no line for call 2"
 check_line 2 回線切断 0

@@ -22,11 +22,8 @@ LINE
 # cannot be played; the list follows its end.
 pellow_settings TimerFlag=0 StartHour=99 StartMin=99 EndHour=99 EndMin=99 ProgFlag=1 'Sound=C:\no such\ring.wav' \
     '[ProgSet]' "1=$first" 'Time=0'
-holder=${PELLOW_WIN32_BUILD:?}/tests/e2e/holder.exe
 : >Pellowdraxim.call
-pellow_start "$holder" Pellowdraxim.call holder.ready holder.stop 100000
-holder_pid=$PELLOW_PID
-pellow_wait 20 test -f holder.ready || pellow_fail "the holder did not take the checkpoint"
+pellow_hold Pellowdraxim.call 100000 "the checkpoint"
 pellow_start_program
 pid=$PELLOW_PID
 
@@ -38,7 +35,7 @@ if pellow_driver msgbox-text 0 >box.txt; then
     sed 's/^/    /' box.txt >&2
     pellow_fail "a box is open at the connect"
 fi
-pellow_driver balloon-text 15000 | tr -d '\r' >balloon.txt || pellow_fail "no balloon about the checkpoint"
+pellow_read_text balloon-text 15000 balloon.txt || pellow_fail "no balloon about the checkpoint"
 [ "$(cat balloon.txt)" = '通話中の記録ファイル Pellowdraxim.call に書き込めないため、通話中の接続を記録できませんでした。' ] ||
     pellow_fail "the balloon reads: $(cat balloon.txt)"
 pellow_log "started $(cut -d' ' -f2- marker.log), told: $(cat balloon.txt)"
@@ -49,14 +46,12 @@ pellow_wait 10 pellow_history_lines 2 || pellow_fail "no line for the call"
 [ "$(pellow_history | sed -n 2p | cut -d, -f6)" = 切断 ] || pellow_fail "the line: $(pellow_history | sed -n 2p)"
 kill -0 "$pid" 2>/dev/null || pellow_fail "the program ended"
 [ ! -f Pellowdraxim.log ] || pellow_fail "a failure was logged"
-touch holder.stop
-pellow_wait_pid 20 "$holder_pid" || pellow_fail "the holder did not let go"
+pellow_let_go
 pellow_command 100 || pellow_fail "cannot post Exit"
 # The checkpoint could not be removed while it was held: that notice, still
 # waiting its turn as a balloon when the icon goes, is shown as a box once
 # the line is down.
-if pellow_driver msgbox-text 5000 | tr -d '\r' >box.txt; then
-    grep -q 'Pellowdraxim.call' box.txt || pellow_fail "the box at exit: $(cat box.txt)"
-    pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
-fi
+pellow_read_text msgbox-text 5000 box.txt || pellow_fail "no box at exit"
+grep -q 'Pellowdraxim.call' box.txt || pellow_fail "the box at exit: $(cat box.txt)"
+pellow_driver msgbox-press 1 5000 || pellow_fail "cannot press OK"
 pellow_wait_pid 20 "$pid" || pellow_fail "still running after Exit"

@@ -2,7 +2,8 @@
 # A dial right after a cancel: the port hung up takes 1.5 s to close, during
 # which the line refuses a dial with 602. The program waits for the handle to
 # be gone before it dials again, so the second dial connects, with no 602 and
-# no failure report; the tip reads ダイヤル中 throughout the wait.
+# no failure report. The tip during the wait is logged, not checked: the wait
+# can be over before the tip is read.
 . "$PELLOW_E2E_DIR/lib.sh"
 pellow_scenario_begin
 

@@ -21,7 +21,7 @@ printf '%s\n' Pellowdraxim '接続監視時間内です、回線を切断する�
     'アプリケーションの終了を選択してください' >expected.txt
 refused() { # HOW ARG
     "$@" || pellow_fail "cannot post $*"
-    pellow_driver msgbox-text 10000 | tr -d '\r' >box.txt || pellow_fail "no notice after $*"
+    pellow_read_text msgbox-text 10000 box.txt || pellow_fail "no notice after $*"
     if ! cmp -s expected.txt box.txt; then
         sed 's/^/    /' box.txt >&2
         pellow_fail "the notice after $* is not the refusal"

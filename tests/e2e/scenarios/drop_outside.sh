@@ -20,7 +20,7 @@ pellow_start_program
 pellow_icon_shot offline.png || pellow_fail "no shot of the icon"
 pellow_tray 515 || pellow_fail "cannot post the double-click"
 pellow_wait_calls 1 RasDialA 20 || pellow_fail "no dial"
-pellow_driver msgbox-text 20000 | tr -d '\r' >box.txt || pellow_fail "no notice within 20 s"
+pellow_read_text msgbox-text 20000 box.txt || pellow_fail "no notice within 20 s"
 sed 's/^/    /' box.txt >&2
 [ "$(sed -n 2p box.txt)" = "回線が切断されました" ] || pellow_fail "the notice is not the line-dropped one"
 pellow_calls RasHangUpA | grep -q -- '-> 0 ' || pellow_fail "the dropped line was not hung up"

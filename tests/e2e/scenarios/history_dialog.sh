@@ -89,7 +89,8 @@ cp Pellowdraxim.ini before.ini
 pellow_driver dlg-set "$tariff" 1110 '23:00-08:00,0,60' && pellow_driver dlg-set "$tariff" 1111 '25:00-01:00,5,60' ||
     pellow_fail "cannot type the rules"
 pellow_driver dlg-press "$tariff" 1 || pellow_fail "cannot press OK"
-box=$(pellow_driver dlg-box-text "$tariff" 10000 | tr -d '\r') || pellow_fail "no box for the bad rule"
+box=$(pellow_driver dlg-box-text "$tariff" 10000) || pellow_fail "no box for the bad rule"
+box=${box//$'\r'/}
 [ "$box" = 'Pellowdraxim
 料金の規則 Rule2 は書式が正しくありません。HH:MM-HH:MM,円,秒 または HH:MM-HH:MM,円,秒,曜日 の形で入力してください。
 例: 23:00-08:00,10,180（23時から8時まで180秒ごとに10円）' ] ||

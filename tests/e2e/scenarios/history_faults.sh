@@ -117,7 +117,7 @@ size_before=$(stat -c %s "$csv")
 hangups=$(pellow_calls RasHangUpA | wc -l)
 pellow_tray 515 || pellow_fail "cannot post the double-click to hang up"
 # The notice that the history was not saved comes in a balloon.
-pellow_driver balloon-text 15000 | tr -d '\r' >balloon.txt || pellow_fail "no balloon about the history"
+pellow_read_text balloon-text 15000 balloon.txt || pellow_fail "no balloon about the history"
 grep -q 'Pellowdraxim.csv' balloon.txt || pellow_fail "the balloon reads: $(cat balloon.txt)"
 pellow_wait_calls $((hangups + 1)) RasHangUpA 20 || pellow_fail "the call on a full disk was not hung up"
 [ "$(stat -c %s "$csv")" = "$size_before" ] ||

@@ -28,7 +28,8 @@ icon_colours() {
 icon_drawn() { [ "$(icon_colours)" -ge 16 ] 2>/dev/null; }
 pellow_wait 10 icon_drawn || pellow_fail "the icon area shows $(icon_colours) colours: no 32-bit icon drawn"
 pellow_log "the icon is drawn ($(icon_colours) colours)"
-tip=$(pellow_driver tray-tip 0 15000 | tr -d '\r') || pellow_fail "no tip shown on the icon"
+tip=$(pellow_driver tray-tip 0 15000) || pellow_fail "no tip shown on the icon"
+tip=${tip//$'\r'/}
 [ "$tip" = "未接続" ] || pellow_fail "tip is '$tip', expected 未接続"
 pellow_tip_shot "$shots/tray-200.png" || pellow_fail "no shot of the icon and its tip"
 pellow_log "wrote $shots/tray-200.png"

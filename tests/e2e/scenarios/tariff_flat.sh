@@ -18,7 +18,7 @@ flat=$(printf '%02d:00-%02d:00,0,180' "$PELLOW_START_H" "$PELLOW_END_H")
 pellow_settings TimerFlag=0 SelectHost=0 '[Tariff]' "Rule1=$flat" 'Rule2=24:00-01:00,5,60'
 pellow_start_program
 
-pellow_driver balloon-text 20000 | tr -d '\r' >balloon.txt || pellow_fail "no notice of the rule that does not parse"
+pellow_read_text balloon-text 20000 balloon.txt || pellow_fail "no notice of the rule that does not parse"
 sed 's/^/    /' balloon.txt >&2
 want="料金の規則 Rule2 は書式が正しくないため、使わずに料金を計算します。設定ファイルの [Tariff] を確かめてください。"
 [ "$(cat balloon.txt)" = "$want" ] || pellow_fail "the notice does not name Rule2 as it should"

@@ -16,7 +16,7 @@ pellow_hours_around
 pellow_settings TimerFlag=1 SelectHost=5 "StartHour=$PELLOW_START_H" StartMin=0 "EndHour=$PELLOW_END_H" EndMin=0
 pellow_start_program
 
-pellow_driver msgbox-text 20000 | tr -d '\r' >box.txt || pellow_fail "no refusal from the schedule"
+pellow_read_text msgbox-text 20000 box.txt || pellow_fail "no refusal from the schedule"
 grep -q '^選択されている接続先が電話帳にありません' box.txt || { sed 's/^/    /' box.txt >&2; pellow_fail "not the refusal"; }
 pellow_log "the schedule's dial was refused"
 
