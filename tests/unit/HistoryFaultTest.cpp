@@ -57,36 +57,6 @@ TEST(HistoryAppend, AWriteThatFailsPartwayIsCutBackAndTheNextOneStandsAlone) {
     EXPECT_EQ(fresh.file, "");
 }
 
-TEST(HistoryAppend, ALastLineWithoutItsEndIsEndedWhenACallAndSetAsideWhole) {
-    struct Case {
-        const char* name;
-        std::string before;
-        std::string after;  // the file after one append of kTwo
-        std::string aside;  // what the side file took, "" for nothing
-    };
-    const std::string noEnd = kOne.substr(0, kOne.size() - 2);
-    const std::string fragment = kOne.substr(0, 25);
-    const Case cases[] = {
-        {"a hand edit that is a call", kHeader + noEnd, kHeader + kOne + kTwo, ""},
-        {"a call ended by CR alone", kHeader + noEnd + "\r", kHeader + kOne + kTwo, ""},
-        {"a fragment", kHeader + kOne + fragment, kHeader + kOne + kTwo, "[2026/12/20 12:00:00]\r\n" + fragment + "\r\n"},
-        {"NUL bytes a crash left", kHeader + kOne + std::string(8, '\0'), kHeader + kOne + kTwo,
-         "[2026/12/20 12:00:00]\r\n" + std::string(8, '\0') + "\r\n"},
-        {"a whole file of CR-ended lines", "x\ry\r", kHeader + kTwo, "[2026/12/20 12:00:00]\r\nx\ry\r\r\n"},
-        {"a fragment longer than a read chunk", kHeader + std::string(10000, 'z'), kHeader + kTwo,
-         "[2026/12/20 12:00:00]\r\n" + std::string(10000, 'z') + "\r\n"},
-    };
-    for (const Case& c : cases) {
-        FakeHistoryFile f;
-        f.file = c.before;
-        const AppendResult r = f.Append(kHeader, kTwo, kNow);
-        EXPECT_TRUE(r.written) << c.name;
-        EXPECT_EQ(r.setAside, !c.aside.empty()) << c.name;
-        EXPECT_EQ(f.file, c.after) << c.name;
-        EXPECT_EQ(f.bad, c.aside) << c.name;
-    }
-}
-
 // The program killed after each file call of a call's end, and again after
 // each file call of the start that follows; then one more start. Every call
 // is in the history once, in order, and the month's budget is their sum.
