@@ -19,6 +19,7 @@
 #include "platform/win32/Win32CurrentDirectory.h"
 #include "platform/win32/Win32FileChooser.h"
 #include "billing/CallHistory.h"
+#include "contract/HistoryContract.h"
 #include "platform/win32/Win32HistoryFile.h"
 #include "platform/win32/Win32LogFile.h"
 #include "platform/win32/Win32Shell.h"
@@ -335,11 +336,11 @@ protected:
 };
 
 namespace {
-const LocalTime kAt{2026, 12, 20, 12, 0, 0};
-const std::string kHead(history::Header());
-// 会社, 切断
-const std::string kOne = "2026/12/01 10:00:00,2026/12/01 10:05:00,300,\x89\xEF\x8E\xD0,40,\x90\xD8\x92\x66,,1000,200\r\n";
-const std::string kTwo = "2026/12/02 10:00:00,2026/12/02 10:10:00,600,\x89\xEF\x8E\xD0,70,\x90\xD8\x92\x66,,,\r\n";
+// The history contract's own lines and time.
+using history_contract::kAt;
+using history_contract::kHead;
+using history_contract::kOne;
+using history_contract::kTwo;
 }  // namespace
 
 TEST_F(Win32HistoryFileTest, TheHeaderGoesFirstATornLineIsSetAsideAndAHandEditEnded) {
