@@ -8,6 +8,7 @@
 #include "app/TrayMenu.h"
 #include "billing/Budget.h"
 #include "billing/CallHistory.h"
+#include "fakes/ForwardingProfile.h"
 #include "unit/ConnectionFixture.h"
 
 namespace {
@@ -374,29 +375,18 @@ namespace {
 
 // The real file behind, taken by another program once armed, from the next
 // question whether it can be read: every read after it gives its default.
-class TakenWhenArmed final : public IProfile {
+class TakenWhenArmed final : public ForwardingProfile {
 public:
-    explicit TakenWhenArmed(JournalingProfile& inner) : m_inner(inner) {}
+    explicit TakenWhenArmed(JournalingProfile& inner) : ForwardingProfile(inner), m_inner(inner) {}
     bool armed = false;
-    std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
-                          const char* file) override {
-        return m_inner.GetString(section, key, def, size, file);
-    }
-    int GetInt(const char* section, const char* key, int def, const char* file) override {
-        return m_inner.GetInt(section, key, def, file);
-    }
     bool Unreadable(const char* file) override {
-        const bool taken = m_inner.Unreadable(file);
+        const bool taken = ForwardingProfile::Unreadable(file);
         if (armed) {
             armed = false;
             m_inner.failReads = true;
         }
         return taken;
     }
-    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
-        return m_inner.WriteString(section, key, value, file);
-    }
-    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
 
 private:
     JournalingProfile& m_inner;

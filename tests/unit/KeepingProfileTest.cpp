@@ -2,6 +2,7 @@
 // written with the next write the file takes.
 #include <gtest/gtest.h>
 
+#include "fakes/ForwardingProfile.h"
 #include "fakes/JournalingProfile.h"
 #include "fakes/TempDir.h"
 #include "settings/KeepingProfile.h"
@@ -82,24 +83,15 @@ TEST_F(KeepingProfileTest, AWriteNoFileCouldHoldIsRefusedAndNotKept) {
 
 TEST_F(KeepingProfileTest, AFileThatRefusesAgainWhileTheKeptAreWrittenKeepsTheRest) {
     // A file that takes exactly one write, then refuses again (the disk fills).
-    class TakesOne final : public IProfile {
+    class TakesOne final : public ForwardingProfile {
     public:
-        explicit TakesOne(IProfile& inner) : m_inner(inner) {}
+        using ForwardingProfile::ForwardingProfile;
         int left = 0;
-        std::string GetString(const char* s, const char* k, const char* d, std::size_t n, const char* f) override {
-            return m_inner.GetString(s, k, d, n, f);
-        }
-        int GetInt(const char* s, const char* k, int d, const char* f) override { return m_inner.GetInt(s, k, d, f); }
-        bool Unreadable(const char* f) override { return m_inner.Unreadable(f); }
         bool WriteString(const char* s, const char* k, const char* v, const char* f) override {
             if (left == 0) return false;
             --left;
-            return m_inner.WriteString(s, k, v, f);
+            return ForwardingProfile::WriteString(s, k, v, f);
         }
-        MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
-
-    private:
-        IProfile& m_inner;
     };
     dir.Write("Pellowdraxim.ini", "[TimeSet]\r\n");
     TakesOne disk(store);

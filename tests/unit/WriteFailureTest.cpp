@@ -18,6 +18,7 @@
 #include "fakes/FakeFileChooser.h"
 #include "resource.h"
 #include "text/Literals.h"
+#include "fakes/ForwardingProfile.h"
 #include "unit/ConnectionFixture.h"
 #include "unit/DialogFixture.h"
 
@@ -329,32 +330,28 @@ namespace {
 // The real file behind, taken by another program (every read then gives its
 // default) once the dialog has made reads reads of it. A brief hold lets
 // the file go again as soon as the dialog has seen it taken.
-class TakenAfter final : public IProfile {
+class TakenAfter final : public ForwardingProfile {
 public:
     TakenAfter(JournalingProfile& inner, int reads, bool brief = false)
-        : m_inner(inner), m_left(reads), m_brief(brief) {}
+        : ForwardingProfile(inner), m_inner(inner), m_left(reads), m_brief(brief) {}
     std::string GetString(const char* section, const char* key, const char* def, std::size_t size,
                           const char* file) override {
         Count();
-        return m_inner.GetString(section, key, def, size, file);
+        return ForwardingProfile::GetString(section, key, def, size, file);
     }
     int GetInt(const char* section, const char* key, int def, const char* file) override {
         Count();
-        return m_inner.GetInt(section, key, def, file);
+        return ForwardingProfile::GetInt(section, key, def, file);
     }
     bool Unreadable(const char* file) override {
         if (m_left == 0) m_inner.failReads = true;
-        const bool taken = m_inner.Unreadable(file);
+        const bool taken = ForwardingProfile::Unreadable(file);
         if (taken && m_brief) {
             m_inner.failReads = false;
             m_left = -1;
         }
         return taken;
     }
-    bool WriteString(const char* section, const char* key, const char* value, const char* file) override {
-        return m_inner.WriteString(section, key, value, file);
-    }
-    MoveResult RenameFile(const char* from, const char* to) override { return m_inner.RenameFile(from, to); }
 
 private:
     void Count() {
