@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,8 +185,28 @@ protected:
 
 }  // namespace
 
+namespace {
+
+enum class Dlg { Schedule, LaunchList, Picker, Tariff };
+
+// The dialog of that kind over the ports, not opened yet.
+std::unique_ptr<IDialogEvents> Make(Dlg dlg, FakeDialogControls& controls, const DialogPorts& ports) {
+    switch (dlg) {
+        case Dlg::Schedule:
+            return std::make_unique<CScheduleDlg>(controls, ports);
+        case Dlg::LaunchList:
+            return std::make_unique<CLaunchListDlg>(controls, ports);
+        case Dlg::Picker:
+            return std::make_unique<CEntryPickDlg>(controls, ports);
+        case Dlg::Tariff:
+            return std::make_unique<CTariffDlg>(controls, ports);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TEST_F(DialogWriteFailure, EverySaveTheUserAskedForIsToldOnceAndTheDialogGoesOn) {
-    enum class Dlg { Schedule, LaunchList, Picker };
     struct Case {
         const char* name;
         Dlg dlg;
@@ -219,21 +240,8 @@ TEST_F(DialogWriteFailure, EverySaveTheUserAskedForIsToldOnceAndTheDialogGoesOn)
         Prepare();
         const std::string file = FileText();
         profile.failWrites = true;
-        std::optional<CScheduleDlg> schedule;
-        std::optional<CLaunchListDlg> launch;
-        std::optional<CEntryPickDlg> picker;
-        IDialogEvents* events = nullptr;
-        switch (c.dlg) {
-            case Dlg::Schedule:
-                events = &schedule.emplace(controls, Ports());
-                break;
-            case Dlg::LaunchList:
-                events = &launch.emplace(controls, Ports());
-                break;
-            case Dlg::Picker:
-                events = &picker.emplace(controls, Ports());
-                break;
-        }
+        const std::unique_ptr<IDialogEvents> dialog = Make(c.dlg, controls, Ports());
+        IDialogEvents* events = dialog.get();
         controls.Bind(events);
         events->OnInitDialog();
         EXPECT_TRUE(controls.messages.empty()) << "opening writes nothing the user asked for";
@@ -366,7 +374,6 @@ private:
 }  // namespace
 
 TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesNothing) {
-    enum class Dlg { Schedule, LaunchList, Picker, Tariff };
     struct Case {
         const char* name;
         Dlg dlg;
@@ -400,25 +407,8 @@ TEST_F(DialogWriteFailure, ADialogOverAFileThatCannotBeReadDoesNotOpenAndWritesN
         TakenAfter taken(profile, c.readsBefore, c.brief);
         DialogPorts ports = Ports();
         ports.profile = &taken;
-        std::optional<CScheduleDlg> schedule;
-        std::optional<CLaunchListDlg> launch;
-        std::optional<CEntryPickDlg> picker;
-        std::optional<CTariffDlg> tariff;
-        IDialogEvents* events = nullptr;
-        switch (c.dlg) {
-            case Dlg::Schedule:
-                events = &schedule.emplace(controls, ports);
-                break;
-            case Dlg::LaunchList:
-                events = &launch.emplace(controls, ports);
-                break;
-            case Dlg::Picker:
-                events = &picker.emplace(controls, ports);
-                break;
-            case Dlg::Tariff:
-                events = &tariff.emplace(controls, ports);
-                break;
-        }
+        const std::unique_ptr<IDialogEvents> dialog = Make(c.dlg, controls, ports);
+        IDialogEvents* events = dialog.get();
         controls.Bind(events);
         const std::size_t mark = Mark();
         events->OnInitDialog();
