@@ -877,13 +877,14 @@ TEST_F(Dial, UnnumberedCallsCostNothingOutsideTheRules) {
     struct Case {
         const char* type;
         const char* rules;
-        std::int64_t yen;
+        std::int64_t yen;         // at once
+        std::int64_t yenAfter400;  // 400 s later
     };
     const Case cases[] = {
-        {"vpn", "", 0},
-        {"PPPoE", "", 0},
-        {"modem", "", 10},
-        {"PPPoE", "Rule1=00:00-00:00,5,60\r\n", 5},
+        {"vpn", "", 0, 0},
+        {"PPPoE", "", 0, 0},
+        {"modem", "", 10, 30},
+        {"PPPoE", "Rule1=00:00-00:00,5,60\r\n", 5, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.rules);
@@ -894,7 +895,7 @@ TEST_F(Dial, UnnumberedCallsCostNothingOutsideTheRules) {
         ASSERT_NE(g_hRasConn, 0u);
         EXPECT_EQ(wnd.yen(), c.yen);
         Ticks(400);
-        EXPECT_EQ(wnd.yen(), c.yen == 0 ? 0 : c.yen * (c.yen == 10 ? 3 : 7));
+        EXPECT_EQ(wnd.yen(), c.yenAfter400);
     }
 }
 
@@ -1003,19 +1004,21 @@ TEST_F(Dial, ADialAfterAHangUpWaitsForThePortToClose) {
 // The program's own end waits the same way for the port it hung up last, at
 // most 3 s, once its window is gone.
 TEST_F(Dial, TheEndWaitsForThePortHungUpLast) {
-    for (const int closingPolls : {0, 4, 1000000}) {
-        SCOPED_TRACE(closingPolls);
+    struct Case {
+        int closingPolls;
+        std::uint32_t waited;  // ms
+    };
+    for (const Case c : {Case{0, 0}, Case{4, 200}, Case{1000000, 3000}}) {
+        SCOPED_TRACE(c.closingPolls);
         Reset();
-        ras.closingPolls = closingPolls;
+        ras.closingPolls = c.closingPolls;
         Start("");
         Connect();
         wnd.OnClose();
         journal.Clear();
         const std::uint32_t began = clock.TickCount();
         wnd.OnQuit();
-        const std::uint32_t waited = clock.TickCount() - began;
-        const std::uint32_t expected = closingPolls == 0 ? 0u : closingPolls == 4 ? 200u : 3000u;
-        EXPECT_EQ(waited, expected);
+        EXPECT_EQ(clock.TickCount() - began, c.waited);
         EXPECT_GE(journal.Starting("GetConnectStatus").size(), 1u);
     }
 }
@@ -1030,10 +1033,17 @@ TEST_F(Dial, ThePicksWriteBackComesWhenTheDialsCourseEnds) {
         std::function<void()> arrange;  // before the pick
         std::function<void()> during;   // once the picked dial is under way
         bool writtenBack;
+        std::function<void()> then = [] {};  // what else the course left
     };
     const Case cases[] = {
-        {"connected", [] {}, [] {}, true},
-        {"given up", [&] { ras.dialResults = {692}; }, [] {}, true},
+        {"connected", [] {}, [] {}, true,
+         [&] { EXPECT_GT(journal.IndexOf(kWriteBack), journal.IndexOf("SetTimer 4657 1000")); }},
+        {"given up", [&] { ras.dialResults = {692}; }, [] {}, true,
+         [&] {
+             EXPECT_LT(journal.IndexOf("WriteProfile TimeSet TimerFlag=0"), journal.IndexOf(kWriteBack))
+                 << "the failure's TimerFlag=0 first";
+             EXPECT_EQ(FileValue("TimerFlag"), "0");
+         }},
         {"cancelled", [] {}, [&] { wnd.OnCommand(IDM_DISCONNECT); }, true},
         {"refused", [&] { ras.failNext["EnumEntries"] = {5}; }, [] {}, true},
         {"question cancelled",
@@ -1042,7 +1052,8 @@ TEST_F(Dial, ThePicksWriteBackComesWhenTheDialsCourseEnds) {
              desktop.noticeAnswers = {notice::kIdCancel};
          },
          [] {}, true},
-        {"end wait, then connected", [&] { clock.SetTime(17, 0, 10); }, [] {}, true},
+        {"end wait, then connected", [&] { clock.SetTime(17, 0, 10); }, [] {}, true,
+         [&] { EXPECT_NE(g_hRasConn, 0u); }},
         {"closed",
          [] {},
          [&] {
@@ -1078,16 +1089,6 @@ TEST_F(Dial, ThePicksWriteBackComesWhenTheDialsCourseEnds) {
         EXPECT_NE(wnd.Phase(), dialrules::Phase::Attempt);
         EXPECT_EQ(journal.Starting(kWriteBack).size(), c.writtenBack ? 1u : 0u);
         EXPECT_EQ(FileValue("SelectHost"), c.writtenBack ? "0" : "5");
-        if (std::string(c.name) == "given up") {
-            EXPECT_LT(journal.IndexOf("WriteProfile TimeSet TimerFlag=0"), journal.IndexOf(kWriteBack))
-                << "the failure's TimerFlag=0 first";
-            EXPECT_EQ(FileValue("TimerFlag"), "0");
-        }
-        if (std::string(c.name) == "connected") {
-            EXPECT_GT(journal.IndexOf(kWriteBack), journal.IndexOf("SetTimer 4657 1000"));
-        }
-        if (std::string(c.name) == "end wait, then connected") {
-            EXPECT_NE(g_hRasConn, 0u);
-        }
+        c.then();
     }
 }

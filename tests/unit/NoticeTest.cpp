@@ -209,14 +209,17 @@ TEST_P(LineFirst, AHangUpIsDoneBeforeTheHistoryTellsAnything) {
     struct Case {
         const char* name;
         std::function<void(CTrayWnd&)> hangUp;
+        history::Reason reason;  // the first call's, in the history
     };
     const Case cases[] = {
-        {"disconnect", [](CTrayWnd& w) { w.OnCommand(IDM_DISCONNECT); }},
-        {"double-click", [](CTrayWnd& w) { w.OnTrayNotify(kLButtonDblClk); }},
-        {"end minute", [this](CTrayWnd& w) {
+        {"disconnect", [](CTrayWnd& w) { w.OnCommand(IDM_DISCONNECT); }, history::Reason::HungUp},
+        {"double-click", [](CTrayWnd& w) { w.OnTrayNotify(kLButtonDblClk); }, history::Reason::HungUp},
+        {"end minute",
+         [this](CTrayWnd& w) {
              clock.SetTime(17, 0, 30);
              w.OnTimer(kMonitor);
-         }},
+         },
+         history::Reason::EndMinute},
     };
     // One case a window: a window tells a history not written once.
     {
@@ -260,8 +263,7 @@ TEST_P(LineFirst, AHangUpIsDoneBeforeTheHistoryTellsAnything) {
         const std::vector<history::Call> calls = Calls();
         ASSERT_EQ(calls.size(), 2u);
         EXPECT_FALSE(wnd.saveTrouble().Any());
-        EXPECT_EQ(calls[0].reason, c.name == std::string("end minute") ? history::Reason::EndMinute
-                                                                         : history::Reason::HungUp);
+        EXPECT_EQ(calls[0].reason, c.reason);
     }
 }
 
