@@ -389,15 +389,8 @@ std::vector<std::uint8_t> bitmapFile(const Image& img, const std::vector<std::ui
     return out;
 }
 
-// FNV-1a over the palette indices, rows top first, one byte a pixel.
-std::uint32_t pixelChecksum(const Image& img) {
-    std::uint32_t h = 2166136261U;
-    for (std::uint8_t p : img.pixels()) {
-        h ^= p;
-        h *= 16777619U;
-    }
-    return h;
-}
+// Over the palette indices, rows top first, one byte a pixel.
+std::uint32_t pixelChecksum(const Image& img) { return bitmap16::Fnv1a(img.pixels()); }
 
 std::vector<std::uint8_t> checksumHeader(const Image& img, const Image& twice) {
     char text[768];

@@ -1,6 +1,7 @@
 // What the build-time picture generators share: the standard 16-colour
 // palette that every picture of the program is drawn in, the little-endian
-// writers for the Windows bitmap structures, and writing a file.
+// writers for the Windows bitmap structures, writing a file, and the checksum
+// the generators print of what they drew.
 #pragma once
 
 #include <array>
@@ -85,6 +86,14 @@ inline bool writeFile(const char* tool, const std::string& path, const std::vect
         return false;
     }
     return true;
+}
+
+// FNV-1a over the bytes: what a generator prints of the pixels it drew, so a
+// change in a picture shows in the build's output.
+inline std::uint32_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t h = 2166136261U;
+    for (const std::uint8_t b : bytes) h = (h ^ b) * 16777619U;
+    return h;
 }
 
 }  // namespace bitmap16

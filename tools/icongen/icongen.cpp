@@ -687,12 +687,6 @@ std::vector<std::uint8_t> decodePng(const std::vector<std::uint8_t>& png, int n)
     return rgba;
 }
 
-std::uint32_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t h = 2166136261U;
-    for (const std::uint8_t b : bytes) h = (h ^ b) * 16777619U;
-    return h;
-}
-
 struct IconImage {
     int size;
     int bitsPerPixel;
@@ -761,7 +755,7 @@ std::optional<Icon> makeIcon(bool broken, const std::vector<const Layout*>& sixt
             return std::nullopt;
         }
         icon.images.push_back({size, 32, std::move(png)});
-        icon.sums.push_back({size, Fnv1a(bgra)});
+        icon.sums.push_back({size, bitmap16::Fnv1a(bgra)});
     }
     for (const Layout* l : sixteenColour) icon.images.push_back({l->size, 4, encodeImage(drawPicture(*l, broken))});
     return icon;
