@@ -117,7 +117,6 @@ INT_PTR CALLBACK Win32DialogHost::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
         auto* self = reinterpret_cast<Win32DialogHost*>(lParam);
         win32::BindObject(hwnd, self);
         self->m_hwnd = hwnd;
-        if (self->m_opened) self->m_opened(hwnd);
         win32::ShowPicturesForDpi(hwnd, self->m_instance, win32::DisplayDpi(hwnd), self->m_pictures);
         win32::FitPictures(hwnd);
         return self->m_events->OnInitDialog() ? TRUE : FALSE;

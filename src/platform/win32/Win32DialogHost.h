@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -40,9 +39,6 @@ public:
     // End, or IDCANCEL when the dialog could not be made (traced), so that a
     // caller takes it as closed without a change.
     int Run(HINSTANCE instance, int templateId, IDialogEvents& events, HWND owner = nullptr);
-    // Told the dialog's window once it exists, before its logic's start.
-    void OnOpen(std::function<void(HWND)> opened) { m_opened = std::move(opened); }
-
     // The open dialog's window; null before WM_INITDIALOG and after the
     // window's last message.
     HWND hwnd() const { return m_hwnd; }
@@ -79,9 +75,8 @@ private:
     std::wstring m_caption;
     std::map<int, dialogs::ByteLimit> m_byteLimits;
     std::map<int, std::vector<int>> m_tabStops;  // as the logic gave them, in dialog units
-    std::function<void(HWND)> m_opened;
-    int m_settingText = 0;   // text set whole, not typed: nested sets counted
-    bool m_cutting = false;  // the cut's own changes
+    int m_settingText = 0;                       // text set whole, not typed: nested sets counted
+    bool m_cutting = false;                      // the cut's own changes
 
     IDialogEvents* m_events = nullptr;
     HINSTANCE m_instance = nullptr;

@@ -25,10 +25,10 @@ int Win32Dialogs::Run(int templateId) {
     // One dialog opened from another is owned by it: the system keeps the
     // first from taking clicks while the second is open, and gives it back
     // the activation when the second closes.
-    const HWND owner = m_front;
-    host.OnOpen([this](HWND hwnd) { m_front = hwnd; });
-    const int result = host.Run(m_instance, templateId, dialog, owner);
-    m_front = owner;
+    Win32DialogHost* const outer = m_front;
+    m_front = &host;
+    const int result = host.Run(m_instance, templateId, dialog, outer ? outer->hwnd() : nullptr);
+    m_front = outer;
     return result;
 }
 

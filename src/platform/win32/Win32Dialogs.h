@@ -11,6 +11,8 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/OpenDialogs.h"
 
+class Win32DialogHost;
+
 class Win32Dialogs final : public IDialogs {
 public:
     // caption: the program's name, the title of the dialogs' message boxes.
@@ -34,5 +36,5 @@ private:
     // The dialogs open now, one of each at most.
     dialogs::OpenDialogs m_open;
     // The dialog in front now, which owns one opened from it.
-    HWND m_front = nullptr;
+    Win32DialogHost* m_front = nullptr;
 };
